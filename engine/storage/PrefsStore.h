@@ -1,0 +1,65 @@
+#pragma once
+// Persistent key-value store on SQLite: integer, float and text values under text keys.
+// Every value carries its kind; reading a missing key, or a key stored as another kind, yields
+// the caller's default. Every set is committed (and synced) before it returns. Write failures
+// are logged, never thrown. Main thread only.
+
+#include <memory>
+#include <string>
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace engine {
+
+class PrefsStore {
+  public:
+    /// Opens (creating when missing) the store at `path`; nullptr and `error` set on failure.
+    static std::unique_ptr<PrefsStore> open(const std::string& path, std::string& error);
+
+    ~PrefsStore();
+    PrefsStore(const PrefsStore&) = delete;
+    PrefsStore& operator=(const PrefsStore&) = delete;
+
+    /// The integer under `key`, or `defaultValue` when absent or not an integer.
+    int getInt(const std::string& key, int defaultValue) const;
+    /// Stores an integer under `key`, replacing any value of any kind.
+    void setInt(const std::string& key, int value);
+
+    /// The float under `key`, or `defaultValue` when absent or not a float.
+    float getFloat(const std::string& key, float defaultValue) const;
+    /// Stores a float under `key`, replacing any value of any kind.
+    void setFloat(const std::string& key, float value);
+
+    /// The text under `key`, or `defaultValue` when absent or not a text.
+    std::string getString(const std::string& key, const std::string& defaultValue) const;
+    /// Stores a text under `key`, replacing any value of any kind.
+    void setString(const std::string& key, const std::string& value);
+
+    /// True when some value of any kind is stored under `key`.
+    bool hasKey(const std::string& key) const;
+    /// Removes the value under `key` (nothing happens when there is none).
+    void deleteKey(const std::string& key);
+    /// Removes every value.
+    void deleteAll();
+
+  private:
+    enum class Kind : int { Int = 0, Float = 1, Text = 2 };
+
+    PrefsStore(sqlite3* db, std::string path);
+    bool prepare(std::string& error);
+    // Runs the lookup for `key` and leaves `select_` on its row; false when there is none or the
+    // stored kind differs from `kind`. The caller resets the statement.
+    bool findRow(const std::string& key, Kind kind) const;
+    void logWriteFailure(const char* what, const std::string& key) const;
+
+    sqlite3* db_ = nullptr;
+    std::string path_;
+    sqlite3_stmt* select_ = nullptr;
+    sqlite3_stmt* exists_ = nullptr;
+    sqlite3_stmt* upsert_ = nullptr;
+    sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deleteAll_ = nullptr;
+};
+
+}  // namespace engine

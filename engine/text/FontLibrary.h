@@ -1,0 +1,60 @@
+#pragma once
+// The fonts text is drawn with, found through fontconfig: one family per script (Latin/UI,
+// Chinese, Devanagari), each in a regular and, where installed, a bold face. Fonts are opened
+// lazily per pixel size and kept open.
+
+#include <map>
+#include <memory>
+#include <string>
+#include <tuple>
+
+struct _TTF_Font;
+typedef struct _TTF_Font TTF_Font;
+
+namespace engine {
+
+/// The scripts that get their own font.
+enum class Script { Latin, Cjk, Devanagari };
+
+/// A font file found on the system: path and face index inside a collection (.ttc).
+struct FontFace {
+    std::string path;
+    long index = 0;
+    std::string family;          ///< the family fontconfig matched
+    bool syntheticBold = false;  ///< no bold face installed: the regular one is emboldened
+};
+
+class FontLibrary {
+  public:
+    /// Finds the fonts and initialises SDL_ttf. Null (and `error`, one line) when no Latin font
+    /// is installed; a missing Chinese or Devanagari font logs one warning and uses the Latin one.
+    static std::unique_ptr<FontLibrary> create(std::string& error);
+    ~FontLibrary();
+
+    FontLibrary(const FontLibrary&) = delete;
+    FontLibrary& operator=(const FontLibrary&) = delete;
+
+    /// The open font for `script` at `sizePx` pixels, opened on first use with its HarfBuzz
+    /// script set. Falls back to the Latin font when the script's font cannot be opened; null
+    /// only when no font can be opened at all.
+    TTF_Font* font(Script script, int sizePx, bool bold);
+    /// The face used for `script` (after fallback).
+    const FontFace& face(Script script, bool bold) const;
+    /// False when SDL_ttf was built without HarfBuzz (complex scripts then render unshaped).
+    bool shapingAvailable() const { return shaping_; }
+    /// One line naming the files in use, for the log.
+    std::string describe() const;
+
+  private:
+    FontLibrary() = default;
+
+    FontFace faces_[3][2];  // [script][bold]
+    std::map<std::tuple<Script, int, bool>, TTF_Font*> open_;
+    bool shaping_ = true;
+    bool shapingChecked_ = false;
+};
+
+/// The HarfBuzz script tag ("Latn", "Hani", "Deva") of `script`.
+const char* harfBuzzScriptTag(Script script);
+
+}  // namespace engine

@@ -1,0 +1,53 @@
+#pragma once
+// The logical 1080 x 1920 canvas: maps canvas units (origin at the centre, y up) to output
+// pixels, draws the object trees and finds the topmost pointer receiver.
+
+#include "engine/core/Math.h"
+#include "engine/render/Renderer.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+
+class Canvas;
+
+/// What a graphic component needs to draw itself.
+struct DrawContext {
+    Renderer& renderer;
+    const Canvas& canvas;
+    Rect worldRect;   ///< the object's rectangle in canvas units
+    Vec2 worldScale;  ///< accumulated scale
+    float alpha;      ///< accumulated fade-group opacity
+    /// Canvas rectangle to output pixels.
+    Rect toPixels(const Rect& world) const;
+    /// Canvas length to output pixels (vertical scale).
+    float lengthToPixels(float length) const;
+};
+
+class Canvas {
+public:
+    static constexpr float kWidth = 1080.0f;
+    static constexpr float kHeight = 1920.0f;
+
+    /// Output pixel (origin top-left, y down) to canvas units.
+    Vec2 pixelToCanvas(Vec2 pixel, int width, int height) const;
+    /// Canvas point to output pixels.
+    Vec2 canvasToPixel(Vec2 world, int width, int height) const;
+    Rect toPixels(const Rect& world, int width, int height) const;
+
+    /// Clears and draws `scene` then `overlay` (either may be null).
+    void render(Renderer& renderer, GameObject* scene, GameObject* overlay);
+    /// The topmost object under `world` that is a raycast target (overlay before scene), or null.
+    GameObject* raycast(Vec2 world, GameObject* scene, GameObject* overlay) const;
+
+    Color clearColor = Color::hex(0x101820);
+    /// Output size of the last render (for the pixel mapping of input).
+    int lastWidth = 540;
+    int lastHeight = 960;
+
+private:
+    void drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorld, Vec2 parentScale,
+                  Vec2 parentSize, Vec2 parentPivot, float alpha);
+    GameObject* raycastNode(GameObject& node, Vec2 world) const;
+};
+
+}  // namespace engine

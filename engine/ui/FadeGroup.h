@@ -1,0 +1,21 @@
+#pragma once
+// Opacity for a whole subtree, and whether it takes pointer input.
+
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class FadeGroup : public Component {
+public:
+    FadeGroup() = default;
+    explicit FadeGroup(float alpha) : alpha(alpha) {}
+
+    float alpha = 1.0f;           ///< 0..1, multiplies everything below
+    bool blocksRaycasts = true;   ///< false: pointer input passes through the subtree
+    bool interactable = true;     ///< false: buttons below ignore clicks
+};
+
+/// Clips the drawing of the object's children to its rectangle (scroll view viewports).
+class ClipRect : public Component {};
+
+}  // namespace engine

@@ -1,0 +1,31 @@
+#pragma once
+// A coloured picture filling its object's rectangle: a named sprite, or a drawn shape.
+
+#include <string>
+
+#include "engine/render/Renderer.h"
+#include "engine/scene/Component.h"
+
+namespace engine {
+
+class Image : public Component {
+public:
+    Image() = default;
+    explicit Image(Color color, Shape shape = Shape::Rect, float shapeParam = 0.0f)
+        : color(color), shape(shape), shapeParam(shapeParam) {}
+
+    Color color = Color::white();
+    /// Sprite name (assets/sprites/<name>.png); empty draws `shape` instead. A missing sprite
+    /// falls back to the shape too.
+    std::string sprite;
+    Shape shape = Shape::Rect;
+    /// Corner radius (RoundedRect) or line thickness (Ring), in canvas units.
+    float shapeParam = 0.0f;
+    /// Whether pointer input stops at this image.
+    bool blocksPointer = true;
+
+    void draw(DrawContext& context) override;
+    bool raycastTarget() const override { return blocksPointer; }
+};
+
+}  // namespace engine

@@ -1,0 +1,520 @@
+// The SDL backends drawn offscreen: text in each script, shapes, clipping, sprites and
+// screenshots, read back through the PNG the renderer writes.
+
+#include <SDL2/SDL.h>
+#include <SDL2/SDL_image.h>
+#include <SDL2/SDL_ttf.h>
+#include <fontconfig/fontconfig.h>
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
+#include "engine/core/Log.h"
+#include "engine/platform/Platform.h"
+#include "engine/render/SdlRenderer.h"
+#include "engine/text/TextLayout.h"
+
+namespace engine {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr Color kRed{1, 0, 0, 1};
+
+// A frame read back from a screenshot, as RGBA.
+class Picture {
+  public:
+    explicit Picture(SDL_Surface* s) : s_(s) {}
+    ~Picture() { SDL_FreeSurface(s_); }
+    Picture(const Picture&) = delete;
+    int w() const { return s_->w; }
+    int h() const { return s_->h; }
+    SDL_Color at(int x, int y) const {
+        Uint32 px = static_cast<const Uint32*>(s_->pixels)[y * (s_->pitch / 4) + x];
+        SDL_Color c;
+        SDL_GetRGBA(px, s_->format, &c.r, &c.g, &c.b, &c.a);
+        return c;
+    }
+    // Pixels inside `r` that are not `background`'s red channel.
+    int countRedAbove(int threshold, SDL_Rect r) const {
+        int n = 0;
+        for (int y = r.y; y < r.y + r.h; ++y)
+            for (int x = r.x; x < r.x + r.w; ++x) n += at(x, y).r > threshold;
+        return n;
+    }
+
+  private:
+    SDL_Surface* s_;
+};
+
+std::string tempPath(const std::string& name) {
+    return (fs::path(testing::TempDir()) / ("lumo_render_" + name)).string();
+}
+
+std::unique_ptr<Picture> snapshot(Renderer& r) {
+    std::string path = tempPath("snapshot.png"), error;
+    if (!r.saveScreenshot(path, error)) {
+        ADD_FAILURE() << error;
+        return nullptr;
+    }
+    SDL_Surface* loaded = IMG_Load(path.c_str());
+    if (!loaded) {
+        ADD_FAILURE() << IMG_GetError();
+        return nullptr;
+    }
+    SDL_Surface* rgba = SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0);
+    SDL_FreeSurface(loaded);
+    return std::make_unique<Picture>(rgba);
+}
+
+class OffscreenTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        PlatformOptions options;
+        options.headless = true;
+        options.needPicture = true;
+        options.width = 320;
+        options.height = 160;
+        options.spritesDir = tempPath("sprites");
+        std::string error;
+        platform = createPlatform(options, error);
+        ASSERT_TRUE(platform) << error;
+        ASSERT_EQ(platform->name(), "sdl-offscreen");
+        renderer = dynamic_cast<SdlRenderer*>(&platform->renderer());
+        ASSERT_TRUE(renderer);
+    }
+
+    std::unique_ptr<Platform> platform;
+    SdlRenderer* renderer = nullptr;
+};
+
+TEST(TextRuns, SplitByScriptWithNeutralsJoiningTheirRun) {
+    struct Case {
+        const char* text;
+        std::vector<TextRun> runs;
+    };
+    const Case cases[] = {
+        {"Hello 你好, world",
+         {{Script::Latin, "Hello "}, {Script::Cjk, "你好, "}, {Script::Latin, "world"}}},
+        {"नमस्ते दुनिया", {{Script::Devanagari, "नमस्ते दुनिया"}}},
+        {"12 + 你", {{Script::Cjk, "12 + 你"}}},
+        {"₹10 जीतें!", {{Script::Latin, "₹10 "}, {Script::Devanagari, "जीतें!"}}},
+        {"カタカナ「ok」",
+         {{Script::Cjk, "カタカナ「"}, {Script::Latin, "ok"}, {Script::Cjk, "」"}}},
+        {"a\xFF", {{Script::Latin, "a\xEF\xBF\xBD"}}},
+        {"", {}},
+    };
+    for (const auto& c : cases) EXPECT_EQ(splitRuns(c.text), c.runs) << c.text;
+}
+
+TEST_F(OffscreenTest, TextInEachScriptIsDrawnWithAFontThatHasItsGlyphs) {
+    EXPECT_EQ(renderer->fonts().face(Script::Cjk, false).family, "Noto Sans CJK SC");
+    EXPECT_EQ(renderer->fonts().face(Script::Devanagari, false).family, "Noto Sans Devanagari");
+    for (const char* text : {"Withdraw $10.00", "你好世界", "नमस्ते दुनिया"}) {
+        SCOPED_TRACE(text);
+        TextStyle style;
+        style.sizePx = 40;
+        style.color = kRed;
+        GlyphCheck hasGlyph = [&](Script s, char32_t cp) {
+            return TTF_GlyphIsProvided32(renderer->fonts().font(s, 40, false), cp) != 0;
+        };
+        // No character falls back to a missing-glyph box.
+        for (const auto& run : splitRuns(text, hasGlyph))
+            for (char32_t cp : decodeUtf8(run.text))
+                EXPECT_TRUE(hasGlyph(run.script, cp)) << "U+" << std::hex << uint32_t(cp);
+
+        renderer->beginFrame(Color::black());
+        renderer->drawText(text, {0, 0, 320, 160}, style);
+        renderer->endFrame();
+        auto pic = snapshot(*renderer);
+        ASSERT_TRUE(pic);
+        int inked = pic->countRedAbove(128, {0, 0, 320, 160});
+        EXPECT_GT(inked, 300);
+        Vec2 size = renderer->measureText(text, style);
+        EXPECT_LT(inked, size.x * size.y * 0.8f);
+        // Centred in the box: the left and right margins are empty.
+        EXPECT_EQ(pic->countRedAbove(0, {0, 0, 2, 160}), 0);
+        EXPECT_EQ(pic->countRedAbove(0, {318, 0, 2, 160}), 0);
+    }
+}
+
+TEST_F(OffscreenTest, DevanagariConjunctsAreShaped) {
+    ASSERT_TRUE(renderer->fonts().shapingAvailable());
+    TextStyle style;
+    style.sizePx = 48;
+    // Shaped, KA + VIRAMA + SSA is the single conjunct glyph KSSA, narrower than KA and SSA side
+    // by side; drawn letter by letter it is at least as wide as the two.
+    float conjunct = renderer->measureText("क्ष", style).x;
+    float separate = renderer->measureText("क", style).x + renderer->measureText("ष", style).x;
+    EXPECT_LT(conjunct, separate * 0.9f);
+}
+
+TEST_F(OffscreenTest, WrapsLatinAtSpacesAndChineseAnywhere) {
+    TextStyle style;
+    style.sizePx = 24;
+    float lineHeight = renderer->measureText("Ag", style).y;
+    style.wrapWidthPx = 120;
+    struct Case {
+        const char* text;
+        int lines;
+    };
+    for (const Case& c : {Case{"one two three four five", 0}, Case{"你好世界你好世界你好世界", 0},
+                          Case{"short", 1}, Case{"a\nb\n\nc", 4}}) {
+        SCOPED_TRACE(c.text);
+        Vec2 size = renderer->measureText(c.text, style);
+        EXPECT_LE(size.x, 120.0f);
+        int lines = static_cast<int>(std::lround(size.y / lineHeight));
+        if (c.lines)
+            EXPECT_EQ(lines, c.lines);
+        else
+            EXPECT_GE(lines, 2);
+    }
+    // A word longer than the width stays whole on its own line.
+    EXPECT_GT(renderer->measureText("incomprehensibilities", style).x, 120.0f);
+}
+
+TEST_F(OffscreenTest, ShapesFillTheirAreaOnly) {
+    struct Probe {
+        int x, y;
+        int red;  // expected red channel, within 3
+    };
+    struct Case {
+        const char* name;
+        Shape shape;
+        Color color;
+        float param;
+        std::vector<Probe> probes;
+    };
+    // All shapes fill the square at (40, 20) of 100 x 100 px; its centre is (90, 70).
+    const Case cases[] = {
+        {"rect", Shape::Rect, kRed, 0, {{90, 70, 255}, {41, 21, 255}, {38, 70, 0}, {90, 122, 0}}},
+        {"half-transparent rect", Shape::Rect, kRed.withAlpha(0.5f), 0, {{90, 70, 128}}},
+        {"circle",
+         Shape::Circle,
+         kRed,
+         0,
+         {{90, 70, 255}, {42, 70, 255}, {43, 23, 0}, {136, 116, 0}}},
+        {"rounded rect",
+         Shape::RoundedRect,
+         kRed,
+         20,
+         {{90, 70, 255}, {90, 21, 255}, {41, 70, 255}, {42, 22, 0}}},
+        {"ring",
+         Shape::Ring,
+         kRed,
+         8,
+         {{90, 70, 0}, {44, 70, 255}, {90, 116, 255}, {60, 70, 0}, {43, 23, 0}}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        renderer->beginFrame(Color::black());
+        renderer->drawShape(c.shape, {40, 20, 100, 100}, c.color, c.param);
+        renderer->endFrame();
+        auto pic = snapshot(*renderer);
+        ASSERT_TRUE(pic);
+        for (const auto& p : c.probes)
+            EXPECT_NEAR(pic->at(p.x, p.y).r, p.red, 3) << "at " << p.x << "," << p.y;
+    }
+}
+
+TEST_F(OffscreenTest, CircleEdgesAreAntiAliased) {
+    renderer->beginFrame(Color::black());
+    renderer->drawShape(Shape::Circle, {40, 20, 100, 100}, kRed);
+    renderer->endFrame();
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    int partial = 0;
+    for (int y = 20; y < 120; ++y)
+        for (int x = 40; x < 140; ++x) partial += pic->at(x, y).r > 20 && pic->at(x, y).r < 235;
+    // About one partly covered pixel per pixel of circumference.
+    EXPECT_GT(partial, 150);
+    EXPECT_LT(partial, 900);
+}
+
+TEST_F(OffscreenTest, NestedClipsIntersectAndPopRestores) {
+    renderer->beginFrame(Color::black());
+    renderer->pushClip({0, 0, 100, 100});
+    renderer->pushClip({50, 50, 100, 100});
+    renderer->drawShape(Shape::Rect, {0, 0, 320, 160}, kRed);
+    renderer->drawText("clipped", {0, 0, 320, 160}, {});
+    renderer->popClip();
+    renderer->drawShape(Shape::Rect, {0, 0, 10, 10}, Color{0, 1, 0, 1});
+    renderer->popClip();
+    renderer->drawShape(Shape::Rect, {300, 140, 10, 10}, Color{0, 0, 1, 1});
+    renderer->endFrame();
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->countRedAbove(0, {0, 0, 320, 160}), 50 * 50);
+    EXPECT_EQ(pic->at(75, 75).r, 255);
+    EXPECT_EQ(pic->at(5, 5).g, 255);
+    EXPECT_EQ(pic->at(305, 145).b, 255);
+}
+
+TEST_F(OffscreenTest, ScreenshotIsTheLastFinishedFrame) {
+    std::string error;
+    EXPECT_FALSE(renderer->saveScreenshot(tempPath("none.png"), error));
+    EXPECT_FALSE(error.empty());
+
+    renderer->beginFrame(Color::black());
+    renderer->drawShape(Shape::Rect, {10, 10, 20, 20}, kRed);
+    renderer->endFrame();
+    // The next frame, half drawn, is not what gets saved.
+    renderer->beginFrame(Color::white());
+    renderer->pushClip({0, 0, 100, 100});
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->w(), 320);
+    EXPECT_EQ(pic->h(), 160);
+    SDL_Color inside = pic->at(20, 20), outside = pic->at(200, 100);
+    EXPECT_EQ((std::array{inside.r, inside.g, inside.b}), (std::array<Uint8, 3>{255, 0, 0}));
+    EXPECT_EQ((std::array{outside.r, outside.g, outside.b}), (std::array<Uint8, 3>{0, 0, 0}));
+    // Reading back kept the clip of the frame being drawn.
+    renderer->drawShape(Shape::Rect, {0, 0, 320, 160}, kRed);
+    renderer->endFrame();
+    pic = snapshot(*renderer);
+    EXPECT_EQ(pic->at(200, 100).g, 255);
+
+    error.clear();
+    EXPECT_FALSE(renderer->saveScreenshot("/nonexistent-dir/shot.png", error));
+    EXPECT_NE(error.find("/nonexistent-dir/shot.png"), std::string::npos) << error;
+}
+
+TEST_F(OffscreenTest, SpritesAreTintedAndMissingOnesReported) {
+    fs::create_directories(tempPath("sprites"));
+    SDL_Surface* white = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(white, nullptr, SDL_MapRGBA(white->format, 255, 255, 255, 255));
+    ASSERT_EQ(IMG_SavePNG(white, (tempPath("sprites") + "/dot.png").c_str()), 0);
+    SDL_FreeSurface(white);
+
+    setLogCapture(true);
+    clearCapturedLog();
+    renderer->beginFrame(Color::black());
+    EXPECT_TRUE(renderer->drawSprite("dot", {0, 0, 40, 40}, Color{1, 1, 0, 1}));
+    EXPECT_FALSE(renderer->drawSprite("no-such-sprite", {100, 0, 40, 40}, kRed));
+    EXPECT_FALSE(renderer->drawSprite("no-such-sprite", {100, 0, 40, 40}, kRed));
+    renderer->endFrame();
+    setLogCapture(false);
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    SDL_Color c = pic->at(20, 20);
+    EXPECT_EQ((std::array{c.r, c.g, c.b}), (std::array<Uint8, 3>{255, 255, 0}));
+    EXPECT_EQ(pic->countRedAbove(0, {100, 0, 40, 40}), 0);
+    int warnings = 0;
+    for (const auto& line : capturedLog())
+        warnings += line.find("no-such-sprite") != std::string::npos;
+    EXPECT_EQ(warnings, 1);
+}
+
+TEST_F(OffscreenTest, UnusedTextTexturesAreDropped) {
+    TextStyle style;
+    renderer->beginFrame(Color::black());
+    renderer->drawText("kept", {0, 0, 100, 50}, style);
+    renderer->drawText("dropped", {0, 50, 100, 50}, style);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->cachedTextCount(), 2u);
+    for (uint64_t i = 0; i < SdlRenderer::kTextKeepFrames + 1; ++i) {
+        renderer->beginFrame(Color::black());
+        renderer->drawText("kept", {0, 0, 100, 50}, style);
+        renderer->endFrame();
+    }
+    EXPECT_EQ(renderer->cachedTextCount(), 1u);
+}
+
+// Points fontconfig at a configuration listing only `fontDir` (none when empty) while alive.
+class FontConfigOverride {
+  public:
+    explicit FontConfigOverride(const std::string& fontDir) {
+        std::string path = tempPath("fonts.conf");
+        std::ofstream(path) << "<?xml version=\"1.0\"?>\n<fontconfig>\n"
+                            << (fontDir.empty() ? "" : "<dir>" + fontDir + "</dir>\n")
+                            << "<cachedir>" << tempPath("fc-cache")
+                            << "</cachedir>\n</fontconfig>\n";
+        setenv("FONTCONFIG_FILE", path.c_str(), 1);
+        FcInitReinitialize();
+    }
+    ~FontConfigOverride() {
+        unsetenv("FONTCONFIG_FILE");
+        FcInitReinitialize();
+    }
+};
+
+TEST(FontLibrary, FallsBackToDejaVuAndNamesWhatIsMissing) {
+    setLogCapture(true);
+    clearCapturedLog();
+    {
+        FontConfigOverride only("/usr/share/fonts/truetype/dejavu");
+        std::string error;
+        auto fonts = FontLibrary::create(error);
+        ASSERT_TRUE(fonts) << error;
+        EXPECT_EQ(fonts->face(Script::Latin, false).family, "DejaVu Sans");
+        EXPECT_NE(fonts->face(Script::Latin, true).path.find("Bold"), std::string::npos);
+        // Chinese text still gets a font, with one warning naming the missing one.
+        EXPECT_EQ(fonts->face(Script::Cjk, false).path, fonts->face(Script::Latin, false).path);
+        EXPECT_TRUE(fonts->font(Script::Cjk, 20, false));
+        EXPECT_TRUE(logContains("Noto Sans CJK SC not found"));
+        EXPECT_TRUE(logContains("Noto Sans Devanagari not found"));
+    }
+    setLogCapture(false);
+    {
+        FontConfigOverride none("");
+        PlatformOptions options;
+        options.headless = true;
+        options.needPicture = true;
+        std::string error;
+        EXPECT_FALSE(createPlatform(options, error));
+        EXPECT_NE(error.find("Noto Sans"), std::string::npos) << error;
+        EXPECT_EQ(error.find('\n'), std::string::npos);
+    }
+}
+
+TEST(HeadlessPlatform, NeedsNoVideo) {
+    PlatformOptions options;
+    options.headless = true;
+    std::string error;
+    auto platform = createPlatform(options, error);
+    ASSERT_TRUE(platform) << error;
+    EXPECT_EQ(platform->name(), "headless");
+    EXPECT_FALSE(platform->realtime());
+    PlatformEvent event;
+    EXPECT_FALSE(platform->pollEvent(event));
+    EXPECT_EQ(platform->renderer().width(), 540);
+    EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// With SDL's offscreen video driver a real window (and its event queue) exists without a
+// display; only the software renderer works there.
+class OffscreenWindowTest : public testing::Test {
+  protected:
+    void SetUp() override {
+        setenv("SDL_VIDEODRIVER", "offscreen", 1);
+        PlatformOptions options;
+        options.width = 200;
+        options.height = 100;
+        std::string error;
+        platform = createPlatform(options, error);
+        ASSERT_TRUE(platform) << error;
+        PlatformEvent drain;
+        while (platform->pollEvent(drain)) {
+        }
+    }
+    void TearDown() override {
+        platform.reset();
+        unsetenv("SDL_VIDEODRIVER");
+    }
+
+    std::unique_ptr<Platform> platform;
+};
+
+TEST_F(OffscreenWindowTest, DrawsAndSavesScreenshots) {
+    EXPECT_EQ(platform->name(), "sdl-window");
+    EXPECT_TRUE(platform->realtime());
+    Renderer& r = platform->renderer();
+    ASSERT_EQ(r.width(), 200);
+    r.beginFrame(Color::black());
+    r.drawShape(Shape::Circle, {50, 0, 100, 100}, kRed);
+    r.endFrame();
+    auto pic = snapshot(r);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->at(100, 50).r, 255);
+    EXPECT_EQ(pic->at(52, 2).r, 0);
+}
+
+TEST_F(OffscreenWindowTest, TranslatesInput) {
+    using T = PlatformEvent::Type;
+    std::vector<SDL_Event> in;
+    auto push = [&](auto fill) {
+        SDL_Event e{};
+        fill(e);
+        in.push_back(e);
+    };
+    auto mouse = [&](Uint32 type, int x, int y) {
+        push([&](SDL_Event& e) {
+            e.type = type;
+            if (type == SDL_MOUSEMOTION) {
+                e.motion.x = x;
+                e.motion.y = y;
+            } else {
+                e.button.button = SDL_BUTTON_LEFT;
+                e.button.x = x;
+                e.button.y = y;
+            }
+        });
+    };
+    auto finger = [&](Uint32 type, SDL_FingerID id, float x, float y) {
+        push([&](SDL_Event& e) {
+            e.type = type;
+            e.tfinger.fingerId = id;
+            e.tfinger.x = x;
+            e.tfinger.y = y;
+        });
+    };
+    auto key = [&](SDL_Keycode sym) {
+        push([&](SDL_Event& e) {
+            e.type = SDL_KEYDOWN;
+            e.key.keysym.sym = sym;
+        });
+    };
+    mouse(SDL_MOUSEMOTION, 5, 5);  // hovering: no event
+    mouse(SDL_MOUSEBUTTONDOWN, 10, 20);
+    mouse(SDL_MOUSEMOTION, 11, 21);
+    mouse(SDL_MOUSEBUTTONUP, 12, 22);
+    finger(SDL_FINGERDOWN, 77, 0.5f, 0.25f);
+    finger(SDL_FINGERDOWN, 91, 0.1f, 0.1f);
+    finger(SDL_FINGERUP, 77, 0.5f, 0.5f);
+    finger(SDL_FINGERDOWN, 12, 0.0f, 1.0f);  // takes the freed first slot
+    key(SDLK_ESCAPE);
+    key(SDLK_AC_BACK);
+    key(SDLK_a);  // not a key the game reads
+    push([](SDL_Event& e) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_MINIMIZED;
+    });
+    push([](SDL_Event& e) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_FOCUS_LOST;
+    });
+    push([](SDL_Event& e) {
+        e.type = SDL_WINDOWEVENT;
+        e.window.event = SDL_WINDOWEVENT_RESTORED;
+    });
+    push([](SDL_Event& e) { e.type = SDL_QUIT; });
+    push([](SDL_Event& e) { e.type = SDL_QUIT; });
+    for (auto& e : in) ASSERT_EQ(SDL_PushEvent(&e), 1) << SDL_GetError();
+
+    struct Expected {
+        T type;
+        int pointerId = 0;
+        Vec2 position;
+        Key key = Key::Unknown;
+    };
+    const std::vector<Expected> expected = {
+        {T::PointerDown, 0, {10, 20}},
+        {T::PointerMove, 0, {11, 21}},
+        {T::PointerUp, 0, {12, 22}},
+        {T::PointerDown, 1, {100, 25}},
+        {T::PointerDown, 2, {20, 10}},
+        {T::PointerUp, 1, {100, 50}},
+        {T::PointerDown, 1, {0, 100}},
+        {T::KeyDown, 0, {}, Key::Escape},
+        {T::KeyDown, 0, {}, Key::Back},
+        {T::Background},
+        {T::Foreground},
+        {T::Quit},
+    };
+    std::vector<PlatformEvent> out;
+    PlatformEvent e;
+    while (platform->pollEvent(e)) out.push_back(e);
+    ASSERT_EQ(out.size(), expected.size());
+    for (size_t i = 0; i < out.size(); ++i) {
+        SCOPED_TRACE(i);
+        EXPECT_EQ(out[i].type, expected[i].type);
+        EXPECT_EQ(out[i].pointerId, expected[i].pointerId);
+        EXPECT_EQ(out[i].position, expected[i].position);
+        EXPECT_EQ(out[i].key, expected[i].key);
+    }
+}
+
+}  // namespace
+}  // namespace engine
