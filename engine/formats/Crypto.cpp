@@ -31,6 +31,13 @@ std::string base64Encode(std::string_view data) {
 std::optional<std::string> base64Decode(std::string_view text) {
     if (text.size() % 4 != 0) return std::nullopt;
     if (text.empty()) return std::string();
+    // EVP_DecodeBlock is lenient about padding; accept '=' only as the last one or two characters.
+    const size_t firstPad = text.find('=');
+    if (firstPad != std::string_view::npos) {
+        if (firstPad < text.size() - 2) return std::nullopt;
+        for (size_t i = firstPad; i < text.size(); ++i)
+            if (text[i] != '=') return std::nullopt;
+    }
     std::string out(3 * text.size() / 4, '\0');
     const int n = EVP_DecodeBlock(reinterpret_cast<unsigned char*>(out.data()),
                                   reinterpret_cast<const unsigned char*>(text.data()),
