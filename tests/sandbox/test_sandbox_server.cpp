@@ -1,0 +1,431 @@
+// The sandbox reward server over real HTTP on 127.0.0.1, with requests signed here from the
+// description of the protocol rather than by the client code.
+
+#include "engine/core/Log.h"
+#include "engine/formats/Uuid.h"
+#include "tools/lumo-sandbox/SandboxServer.h"
+
+#include <gtest/gtest.h>
+#include <httplib.h>
+#include <openssl/sha.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+
+namespace {
+
+using lumo::sandbox::Ledger;
+using lumo::sandbox::RewardService;
+using lumo::sandbox::SandboxServer;
+using Pairs = std::vector<std::pair<std::string, std::string>>;
+
+constexpr const char* kDebugUser = "tester_name";
+constexpr const char* kDebugPassword = "pass_word";
+constexpr const char* kProductionUser = "ProdUser00000000000000000001";
+constexpr const char* kProductionPassword = "ProdPass00000000000000000002";
+constexpr const char* kPackage = "unity.lumo.level_challenge.tandor";
+constexpr const char* kForm = "application/x-www-form-urlencoded";
+
+lumo::DeploymentSettings testSettings() {
+    lumo::DeploymentSettings d;
+    d.BASE_API_DEBUG = "http://127.0.0.1:18080/debug";
+    d.BASE_API_STAGING = "http://127.0.0.1:18080/staging/";
+    d.BASE_API_PRODUCTION = "http://127.0.0.1:18080/production";
+    d.BASE_API_DEBUG_CN = "http://127.0.0.1:18080/debug-cn";
+    d.BASE_API_STAGING_CN = "http://127.0.0.1:18080/staging-cn";
+    d.BASE_API_PRODUCTION_CN = "http://127.0.0.1:18080/production-cn";
+    d.BASIC_AUTH_USERNAME_DEBUG = kDebugUser;
+    d.BASIC_AUTH_PASSWORD_DEBUG = kDebugPassword;
+    d.BASIC_AUTH_USERNAME_PRODUCTION = kProductionUser;
+    d.BASIC_AUTH_PASSWORD_PRODUCTION = kProductionPassword;
+    return d;
+}
+
+std::string sha1Hex(const std::string& text) {
+    unsigned char digest[SHA_DIGEST_LENGTH];
+    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
+    std::string out;
+    char hex[3];
+    for (unsigned char c : digest) {
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        out += hex;
+    }
+    return out;
+}
+
+std::string formEncode(const Pairs& pairs) {
+    std::string out;
+    for (const auto& [name, value] : pairs) {
+        if (!out.empty()) out += '&';
+        for (const std::string* part : {&name, &value}) {
+            for (unsigned char c : *part) {
+                if (std::isalnum(c) || c == '-' || c == '_' || c == '.' || c == '~') {
+                    out += static_cast<char>(c);
+                } else {
+                    char escape[4];
+                    std::snprintf(escape, sizeof escape, "%%%02X", c);
+                    out += escape;
+                }
+            }
+            if (part == &name) out += '=';
+        }
+    }
+    return out;
+}
+
+std::int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// How one request departs from a correctly signed one.
+struct Tweak {
+    std::string base = "/debug";
+    std::string user = kDebugUser;
+    std::string password = kDebugPassword;
+    std::int64_t timestampOffset = 0;
+    std::optional<std::string> timestampText;
+    std::optional<std::string> randomStr;
+    std::optional<std::string> token;
+    bool corruptMac = false;
+    std::string dropParameter;
+    std::optional<std::string> method;
+    std::optional<std::string> contentType;
+    std::optional<std::string> body;
+};
+
+struct Reply {
+    int status = 0;
+    engine::Json body;
+};
+
+class SandboxFixture : public ::testing::Test {
+  protected:
+    void SetUp() override { StartServer(":memory:"); }
+
+    void StartServer(const std::string& dbPath) {
+        RewardService::Options options;
+        options.deployment = testSettings();
+        options.dbPath = dbPath;
+        options.clock = [this] { return now_; };
+        server_ = std::make_unique<SandboxServer>(std::move(options), /*quiet=*/true);
+        const int port = server_->Start(0);
+        ASSERT_GT(port, 0);
+        http_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+    }
+
+    // Sends `path` (relative to the base URL) signed as the game signs it, with the endpoint's
+    // own parameters after the nine common ones.
+    Reply Send(const std::string& method, const std::string& path, const Pairs& own = {},
+               const Tweak& tweak = {}) {
+        const bool login = path == "tokens/device";
+        const std::string token = tweak.token.value_or(token_);
+        const std::string timestamp =
+            tweak.timestampText.value_or(std::to_string(now_ + tweak.timestampOffset));
+        const std::string randomStr = tweak.randomStr.value_or(engine::newUuidV4());
+        const std::string key = login ? sha1Hex(tweak.user + tweak.password) : macKey_;
+        const std::string prefix = login ? "" : "token=" + token;
+        std::string mac = sha1Hex(prefix + "timestamp=" + timestamp + "random_str=" + randomStr +
+                                  "mac_key=" + key);
+        if (tweak.corruptMac) mac[0] = mac[0] == 'a' ? 'b' : 'a';
+        Pairs pairs = {{"token", token},
+                       {"timestamp", timestamp},
+                       {"random_str", randomStr},
+                       {"mac", mac},
+                       {"device_id", deviceId_},
+                       {"shumei_device_id", "shumei-1"},
+                       {"app_channel", "googleplay_lite_us_tandor"},
+                       {"app_version", "1.2.0"},
+                       {"device_country", "us"}};
+        pairs.insert(pairs.end(), own.begin(), own.end());
+        std::erase_if(pairs, [&](const auto& p) { return p.first == tweak.dropParameter; });
+
+        const std::string url = tweak.base + "/" + path;
+        const httplib::Headers headers = {
+            httplib::make_basic_authentication_header(tweak.user, tweak.password)};
+        const std::string verb = tweak.method.value_or(method);
+        httplib::Result result =
+            verb == "GET"
+                ? http_->Get((url + "?" + formEncode(pairs)).c_str(), headers)
+                : http_->Post(url.c_str(), headers, tweak.body.value_or(formEncode(pairs)),
+                              tweak.contentType.value_or(kForm).c_str());
+        Reply reply;
+        if (!result) return reply;
+        reply.status = result->status;
+        reply.body = engine::Json::parse(result->body, nullptr, false);
+        return reply;
+    }
+
+    void Login() {
+        const Reply reply = Send("POST", "tokens/device");
+        ASSERT_EQ(reply.status, 200);
+        token_ = reply.body.value("token", "");
+        macKey_ = reply.body.value("mac_key", "");
+    }
+
+    std::int64_t Balance() {
+        const Reply reply = Send("GET", "bonus_cash/balance");
+        EXPECT_EQ(reply.status, 200);
+        return reply.body.value("balance", -1);
+    }
+
+    // The server's clock, fixed for the test.
+    std::int64_t now_ = unixNow();
+    std::unique_ptr<SandboxServer> server_;
+    std::unique_ptr<httplib::Client> http_;
+    std::string deviceId_ = "device-1";
+    std::string token_;
+    std::string macKey_;
+};
+
+const std::string kNewbiePath =
+    std::string("sandbox_games/") + kPackage + "/receive_special_newb_reward";
+const std::string kLevelPath =
+    std::string("sandbox_games/level_challenge/") + kPackage + "/rewards";
+
+TEST_F(SandboxFixture, LedgerFollowsTheEndpoints) {
+    const Reply login = Send("POST", "tokens/device");
+    ASSERT_EQ(login.status, 200);
+    EXPECT_EQ(login.body.value("device_id", ""), deviceId_);
+    token_ = login.body.value("token", "");
+    macKey_ = login.body.value("mac_key", "");
+    ASSERT_FALSE(token_.empty());
+    ASSERT_FALSE(macKey_.empty());
+
+    // reward -1: any positive amount.
+    struct Step {
+        const char* name;
+        std::string path;
+        Pairs own;
+        std::int64_t reward;
+    };
+    const Step steps[] = {
+        {"balance before any grant", "bonus_cash/balance", {}, 0},
+        {"cash grant",
+         "ad/receive_screen_reward",
+         {{"reward_type", "cash"}, {"reward_amount", "300"}},
+         300},
+        {"first newbie reward", kNewbiePath, {}, -1},
+        {"second newbie reward", kNewbiePath, {}, 0},
+        {"level 0", kLevelPath, {{"progress_index", "0"}}, -1},
+        {"level 0 again", kLevelPath, {{"progress_index", "0"}}, 0},
+        {"level 1", kLevelPath, {{"progress_index", "1"}}, -1},
+    };
+    std::int64_t balance = 0;
+    for (const Step& step : steps) {
+        SCOPED_TRACE(step.name);
+        const bool get = step.path == "bonus_cash/balance";
+        const Reply reply = Send(get ? "GET" : "POST", step.path, step.own);
+        ASSERT_EQ(reply.status, 200) << reply.body.dump();
+        if (get) {
+            EXPECT_EQ(reply.body.value("balance", -1), balance);
+            continue;
+        }
+        const std::int64_t granted = reply.body.value("reward_amount", -1);
+        if (step.reward < 0)
+            EXPECT_GT(granted, 0);
+        else
+            EXPECT_EQ(granted, step.reward);
+        balance += granted;
+        EXPECT_EQ(reply.body.value("cash_balance", -1), balance);
+    }
+    EXPECT_EQ(Balance(), balance);
+}
+
+TEST_F(SandboxFixture, CredentialsFollowTheEnvironmentOfTheBaseUrl) {
+    struct Case {
+        const char* base;
+        const char* user;
+        const char* password;
+        int status;
+    };
+    const Case cases[] = {
+        {"/debug", kDebugUser, kDebugPassword, 200},
+        {"/debug-cn", kDebugUser, kDebugPassword, 200},
+        {"/staging", kProductionUser, kProductionPassword, 200},
+        {"/production-cn", kProductionUser, kProductionPassword, 200},
+        {"/production", kDebugUser, kDebugPassword, 401},
+        {"/debug", kProductionUser, kProductionPassword, 401},
+        {"/debug", kDebugUser, "pass_wore", 401},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.base) + " as " + c.user);
+        Tweak tweak;
+        tweak.base = c.base;
+        tweak.user = c.user;
+        tweak.password = c.password;
+        EXPECT_EQ(Send("POST", "tokens/device", {}, tweak).status, c.status);
+    }
+}
+
+TEST_F(SandboxFixture, ALoginReplacesTheDevicesEarlierToken) {
+    Login();
+    const std::string oldToken = token_;
+    const std::string oldKey = macKey_;
+    Login();
+    EXPECT_EQ(Balance(), 0);
+    token_ = oldToken;
+    macKey_ = oldKey;
+    EXPECT_EQ(Send("GET", "bonus_cash/balance").status, 401);
+}
+
+TEST_F(SandboxFixture, AReplayedRequestIsRefusedAndGrantsNothing) {
+    Login();
+    Tweak tweak;
+    tweak.randomStr = "3f0c2a7e-1b2d-4c5e-9f60-7a8b9c0d1e2f";
+    const Pairs cash = {{"reward_type", "cash"}, {"reward_amount", "300"}};
+    EXPECT_EQ(Send("POST", "ad/receive_screen_reward", cash, tweak).status, 200);
+    const Reply replay = Send("POST", "ad/receive_screen_reward", cash, tweak);
+    EXPECT_EQ(replay.status, 401);
+    EXPECT_EQ(replay.body.value("error", ""), "unauthorized");
+    EXPECT_EQ(Balance(), 300);
+}
+
+TEST_F(SandboxFixture, TimestampsUpToFiveMinutesOffAreAccepted) {
+    Login();
+    for (const std::int64_t offset : {-300, 300}) {
+        Tweak tweak;
+        tweak.timestampOffset = offset;
+        EXPECT_EQ(Send("GET", "bonus_cash/balance", {}, tweak).status, 200) << offset;
+    }
+}
+
+TEST_F(SandboxFixture, AnotherDevicesTokenIsRefused) {
+    Login();
+    deviceId_ = "device-2";
+    EXPECT_EQ(Send("GET", "bonus_cash/balance").status, 401);
+}
+
+// Each case spoils one thing of a cash grant of 300; the grant must be refused with the status
+// and leave no trace, not even its random_str.
+struct Rejection {
+    const char* name;
+    int status;
+    std::function<void(std::string& path, Pairs& own, Tweak& tweak)> spoil;
+};
+
+void PrintTo(const Rejection& rejection, std::ostream* out) {
+    *out << rejection.name;
+}
+
+class SandboxRejection : public SandboxFixture, public ::testing::WithParamInterface<Rejection> {};
+
+TEST_P(SandboxRejection, IsRefusedAndChangesNothing) {
+    Login();
+    std::string path = "ad/receive_screen_reward";
+    Pairs own = {{"reward_type", "cash"}, {"reward_amount", "300"}};
+    Tweak tweak;
+    tweak.randomStr = "9d6a1c0e-5b4f-4a3e-8d2c-1b0a9f8e7d6c";
+    GetParam().spoil(path, own, tweak);
+
+    const Reply rejected = Send("POST", path, own, tweak);
+    EXPECT_EQ(rejected.status, GetParam().status) << rejected.body.dump();
+    ASSERT_TRUE(rejected.body.is_object()) << "the error body is JSON";
+    EXPECT_TRUE(rejected.body.value("error", "") != "");
+    EXPECT_TRUE(rejected.body.value("message", "") != "");
+    EXPECT_EQ(Balance(), 0);
+
+    Tweak valid;
+    valid.randomStr = tweak.randomStr;
+    const Reply accepted = Send("POST", "ad/receive_screen_reward",
+                                {{"reward_type", "cash"}, {"reward_amount", "300"}}, valid);
+    EXPECT_EQ(accepted.status, 200) << "the random_str of a refused request stays unused";
+    EXPECT_EQ(Balance(), 300);
+}
+
+const Rejection kRejections[] = {
+    {"WrongPassword", 401, [](auto&, auto&, Tweak& t) { t.password = "pass_worx"; }},
+    {"ProductionCredentialsOnDebugUrl", 401,
+     [](auto&, auto&, Tweak& t) {
+         t.user = kProductionUser;
+         t.password = kProductionPassword;
+     }},
+    {"BadMac", 401, [](auto&, auto&, Tweak& t) { t.corruptMac = true; }},
+    {"StaleTimestamp", 401, [](auto&, auto&, Tweak& t) { t.timestampOffset = -301; }},
+    {"FutureTimestamp", 401, [](auto&, auto&, Tweak& t) { t.timestampOffset = 301; }},
+    {"TimestampNotANumber", 400, [](auto&, auto&, Tweak& t) { t.timestampText = "1e9"; }},
+    {"UnknownToken", 401, [](auto&, auto&, Tweak& t) { t.token = "not-the-token"; }},
+    {"MissingRandomStr", 400, [](auto&, auto&, Tweak& t) { t.dropParameter = "random_str"; }},
+    {"MissingShumeiDeviceId", 400,
+     [](auto&, auto&, Tweak& t) { t.dropParameter = "shumei_device_id"; }},
+    {"MissingRewardAmount", 400, [](auto&, auto&, Tweak& t) { t.dropParameter = "reward_amount"; }},
+    {"RewardAmountNotANumber", 400, [](auto&, Pairs& own, auto&) { own[1].second = "3OO"; }},
+    {"RewardAmountZero", 400, [](auto&, Pairs& own, auto&) { own[1].second = "0"; }},
+    {"RewardAmountAboveCap", 400, [](auto&, Pairs& own, auto&) { own[1].second = "100001"; }},
+    {"RewardTypeNotCash", 400, [](auto&, Pairs& own, auto&) { own[0].second = "coins"; }},
+    {"UnknownPackage", 404,
+     [](std::string& path, auto&, auto&) {
+         path = "sandbox_games/level_challenge/com.example.other/rewards";
+     }},
+    {"UnknownPath", 404, [](std::string& path, auto&, auto&) { path = "ad/receive_free_money"; }},
+    {"UnknownBaseUrl", 404, [](auto&, auto&, Tweak& t) { t.base = "/debugger"; }},
+    {"GetOnAPostEndpoint", 405, [](auto&, auto&, Tweak& t) { t.method = "GET"; }},
+    {"HtmlBody", 400,
+     [](auto&, auto&, Tweak& t) {
+         t.contentType = "text/html";
+         t.body = "<html><body>token=&amp;timestamp=1</body></html>";
+     }},
+    {"GarbageFormBody", 400, [](auto&, auto&, Tweak& t) { t.body = "token=%zz&&=="; }},
+    {"BodyAbove64KiB", 413,
+     [](auto&, Pairs& own, auto&) { own.emplace_back("padding", std::string(65 * 1024, 'x')); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Cases, SandboxRejection, ::testing::ValuesIn(kRejections),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(SandboxFixture, NoLogLineCarriesASecret) {
+    RewardService::Options options;
+    options.deployment = testSettings();
+    server_ = std::make_unique<SandboxServer>(std::move(options), /*quiet=*/false);
+    const int port = server_->Start(0);
+    ASSERT_GT(port, 0);
+    http_ = std::make_unique<httplib::Client>("127.0.0.1", port);
+    engine::setLogCapture(true);
+    engine::clearCapturedLog();
+    Login();
+    Balance();
+    Tweak bad;
+    bad.corruptMac = true;
+    Send("GET", "bonus_cash/balance", {}, bad);
+    engine::setLogCapture(false);
+
+    ASSERT_TRUE(engine::logContains("bonus_cash/balance")) << "requests are logged";
+    for (const std::string& secret : {token_, macKey_, std::string(kDebugPassword)})
+        EXPECT_FALSE(engine::logContains(secret));
+}
+
+TEST_F(SandboxFixture, TheLedgerFileKeepsBalancesAndTokensAcrossRestarts) {
+    const auto dir =
+        std::filesystem::temp_directory_path() / ("lumo-sandbox-test-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "sandbox.db").string();
+    StartServer(db);
+    Login();
+    ASSERT_EQ(Send("POST", "ad/receive_screen_reward",
+                   {{"reward_type", "cash"}, {"reward_amount", "300"}})
+                  .status,
+              200);
+    server_.reset();
+
+    StartServer(db);
+    EXPECT_EQ(Balance(), 300);
+    struct stat info {};
+    ASSERT_EQ(::stat(db.c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 077, 0u) << "the file holds mac keys";
+    server_.reset();
+    std::filesystem::remove_all(dir);
+}
+
+TEST(SandboxLedger, RefusesACreditBeyondA32BitBalance) {
+    Ledger ledger(":memory:");
+    ASSERT_EQ(ledger.AddCredit("d", Ledger::kMaxBalance - 10, "cash"), Ledger::Credit::Granted);
+    EXPECT_EQ(ledger.AddCredit("d", 11, "cash"), Ledger::Credit::BalanceLimit);
+    EXPECT_EQ(ledger.Balance("d"), Ledger::kMaxBalance - 10);
+    EXPECT_EQ(ledger.AddCredit("d", 10, "cash"), Ledger::Credit::Granted);
+}
+
+}  // namespace

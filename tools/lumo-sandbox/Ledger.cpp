@@ -1,0 +1,212 @@
+#include "tools/lumo-sandbox/Ledger.h"
+
+#include <openssl/crypto.h>
+#include <openssl/evp.h>
+#include <sqlite3.h>
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <stdexcept>
+
+namespace lumo::sandbox {
+namespace {
+
+// Only a digest of each token is kept: the server never needs the token back, only to compare.
+std::string tokenDigest(const std::string& token) {
+    unsigned char digest[EVP_MAX_MD_SIZE];
+    unsigned int length = 0;
+    EVP_Digest(token.data(), token.size(), digest, &length, EVP_sha256(), nullptr);
+    static constexpr char kHex[] = "0123456789abcdef";
+    std::string out;
+    for (unsigned int i = 0; i < length; ++i) {
+        out.push_back(kHex[digest[i] >> 4]);
+        out.push_back(kHex[digest[i] & 0x0F]);
+    }
+    return out;
+}
+
+bool equalInConstantTime(const std::string& a, const std::string& b) {
+    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// One prepared statement; every value goes in through a bound parameter.
+class Statement {
+  public:
+    Statement(sqlite3* db, const char* sql) : db_(db) {
+        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+    }
+    ~Statement() { sqlite3_finalize(stmt_); }
+    Statement(const Statement&) = delete;
+    Statement& operator=(const Statement&) = delete;
+
+    Statement& Bind(int index, const std::string& text) {
+        check(sqlite3_bind_text(stmt_, index, text.data(), static_cast<int>(text.size()),
+                                SQLITE_TRANSIENT));
+        return *this;
+    }
+    Statement& Bind(int index, std::int64_t value) {
+        check(sqlite3_bind_int64(stmt_, index, value));
+        return *this;
+    }
+    // True while a row is available.
+    bool Step() {
+        const int rc = sqlite3_step(stmt_);
+        if (rc == SQLITE_ROW) return true;
+        if (rc == SQLITE_DONE) return false;
+        throw std::runtime_error(std::string("sqlite step: ") + sqlite3_errmsg(db_));
+    }
+    std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    std::string Text(int column) {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
+        return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
+                    : std::string();
+    }
+
+  private:
+    void check(int rc) {
+        if (rc != SQLITE_OK)
+            throw std::runtime_error(std::string("sqlite bind: ") + sqlite3_errmsg(db_));
+    }
+
+    sqlite3* db_;
+    sqlite3_stmt* stmt_ = nullptr;
+};
+
+constexpr const char* kSchema = R"sql(
+CREATE TABLE IF NOT EXISTS devices (
+    device_id TEXT PRIMARY KEY,
+    token_digest TEXT NOT NULL,
+    mac_key TEXT NOT NULL
+);
+CREATE TABLE IF NOT EXISTS entries (
+    id INTEGER PRIMARY KEY,
+    device_id TEXT NOT NULL,
+    amount INTEGER NOT NULL,
+    reason TEXT NOT NULL,
+    claim TEXT,
+    created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
+    UNIQUE (device_id, claim)
+);
+CREATE TABLE IF NOT EXISTS seen_nonces (
+    random_str TEXT PRIMARY KEY,
+    seen_at INTEGER NOT NULL
+);
+CREATE INDEX IF NOT EXISTS seen_nonces_by_time ON seen_nonces (seen_at);
+)sql";
+
+}  // namespace
+
+Ledger::Ledger(const std::string& path) {
+    // The file holds the devices' mac keys, which the server must be able to read back, so it
+    // is created readable by its owner only before SQLite opens it (SQLite's journals copy
+    // the file's mode).
+    if (path != ":memory:" && !path.empty()) {
+        const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+        if (fd >= 0) ::close(fd);
+    }
+    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
+        SQLITE_OK) {
+        const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw std::runtime_error("cannot open ledger " + path + ": " + message);
+    }
+    sqlite3_busy_timeout(db_, 2000);
+    try {
+        Exec(kSchema);
+    } catch (...) {
+        sqlite3_close(db_);
+        db_ = nullptr;
+        throw;
+    }
+}
+
+Ledger::~Ledger() {
+    sqlite3_close(db_);
+}
+
+void Ledger::Exec(const char* sql) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        std::string text = message ? message : "unknown error";
+        sqlite3_free(message);
+        throw std::runtime_error("sqlite: " + text);
+    }
+}
+
+void Ledger::IssueKeys(const std::string& deviceId, const std::string& token,
+                       const std::string& macKey) {
+    Statement(db_,
+              "INSERT INTO devices (device_id, token_digest, mac_key) VALUES (?1, ?2, ?3) "
+              "ON CONFLICT (device_id) DO UPDATE SET token_digest = ?2, mac_key = ?3")
+        .Bind(1, deviceId)
+        .Bind(2, tokenDigest(token))
+        .Bind(3, macKey)
+        .Step();
+}
+
+std::optional<std::string> Ledger::MacKeyFor(const std::string& deviceId,
+                                             const std::string& token) {
+    Statement query(db_, "SELECT token_digest, mac_key FROM devices WHERE device_id = ?1");
+    query.Bind(1, deviceId);
+    if (!query.Step()) return std::nullopt;
+    if (!equalInConstantTime(query.Text(0), tokenDigest(token))) return std::nullopt;
+    return query.Text(1);
+}
+
+std::int64_t Ledger::Balance(const std::string& deviceId) {
+    Statement query(db_, "SELECT COALESCE(SUM(amount), 0) FROM entries WHERE device_id = ?1");
+    query.Bind(1, deviceId).Step();
+    return query.Int(0);
+}
+
+Ledger::Credit Ledger::AddCredit(const std::string& deviceId, std::int64_t amount,
+                                 const std::string& reason,
+                                 const std::optional<std::string>& claim) {
+    if (amount <= 0) throw std::invalid_argument("a credit must be positive");
+    if (claim) {
+        Statement query(db_, "SELECT 1 FROM entries WHERE device_id = ?1 AND claim = ?2");
+        if (query.Bind(1, deviceId).Bind(2, *claim).Step()) return Credit::AlreadyClaimed;
+    }
+    if (Balance(deviceId) > kMaxBalance - amount) return Credit::BalanceLimit;
+    Statement insert(db_,
+                     "INSERT INTO entries (device_id, amount, reason, claim) "
+                     "VALUES (?1, ?2, ?3, ?4)");
+    insert.Bind(1, deviceId).Bind(2, amount).Bind(3, reason);
+    if (claim) insert.Bind(4, *claim);
+    insert.Step();
+    return Credit::Granted;
+}
+
+bool Ledger::NonceSeen(const std::string& randomStr) {
+    Statement query(db_, "SELECT 1 FROM seen_nonces WHERE random_str = ?1");
+    return query.Bind(1, randomStr).Step();
+}
+
+void Ledger::RememberNonce(const std::string& randomStr, std::int64_t now) {
+    Statement(db_, "INSERT INTO seen_nonces (random_str, seen_at) VALUES (?1, ?2)")
+        .Bind(1, randomStr)
+        .Bind(2, now)
+        .Step();
+}
+
+void Ledger::ForgetNoncesBefore(std::int64_t before) {
+    Statement(db_, "DELETE FROM seen_nonces WHERE seen_at < ?1").Bind(1, before).Step();
+}
+
+bool Ledger::InTransaction(const std::function<bool()>& work) {
+    Exec("BEGIN IMMEDIATE");
+    bool commit = false;
+    try {
+        commit = work();
+    } catch (...) {
+        Exec("ROLLBACK");
+        throw;
+    }
+    Exec(commit ? "COMMIT" : "ROLLBACK");
+    return commit;
+}
+
+}  // namespace lumo::sandbox

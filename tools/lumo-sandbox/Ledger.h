@@ -1,0 +1,62 @@
+#pragma once
+// The sandbox's durable state on SQLite: the login keys of each device, the cash ledger with its
+// one-time claims, and the random_str values already accepted.
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+
+struct sqlite3;
+
+namespace lumo::sandbox {
+
+/// Not thread-safe: the owner serialises every call.
+class Ledger {
+  public:
+    /// Outcome of a credit.
+    enum class Credit { Granted, AlreadyClaimed, BalanceLimit };
+
+    /// The largest balance a device may hold: the client reads balances as 32-bit integers.
+    static constexpr std::int64_t kMaxBalance = 2147483647;
+
+    /// Opens (creating it if needed) the database at `path`; ":memory:" gives a private one.
+    /// A new file is readable by its owner only. Throws std::runtime_error on failure.
+    explicit Ledger(const std::string& path);
+    ~Ledger();
+    Ledger(const Ledger&) = delete;
+    Ledger& operator=(const Ledger&) = delete;
+
+    /// Stores a new login token and mac key for `deviceId`, replacing the earlier pair.
+    void IssueKeys(const std::string& deviceId, const std::string& token,
+                   const std::string& macKey);
+
+    /// The mac key of `deviceId` when `token` is the token last issued to it, else nullopt.
+    std::optional<std::string> MacKeyFor(const std::string& deviceId, const std::string& token);
+
+    /// Sum of the device's ledger entries in ZED; 0 for a device without entries.
+    std::int64_t Balance(const std::string& deviceId);
+
+    /// Adds an entry of `amount` (> 0) ZED. With a claim name the entry is added at most once per
+    /// device and claim. Nothing is added unless the result is Granted.
+    Credit AddCredit(const std::string& deviceId, std::int64_t amount, const std::string& reason,
+                     const std::optional<std::string>& claim = std::nullopt);
+
+    /// True when `randomStr` was remembered and has not been forgotten since.
+    bool NonceSeen(const std::string& randomStr);
+    /// Remembers `randomStr` as accepted at `now` (Unix seconds).
+    void RememberNonce(const std::string& randomStr, std::int64_t now);
+    /// Forgets the random_str values accepted before `before` (Unix seconds).
+    void ForgetNoncesBefore(std::int64_t before);
+
+    /// Runs `work` in one transaction: committed when it returns true, rolled back when it
+    /// returns false or throws (the exception passes on). Returns what `work` returned.
+    bool InTransaction(const std::function<bool()>& work);
+
+  private:
+    void Exec(const char* sql);
+
+    sqlite3* db_ = nullptr;
+};
+
+}  // namespace lumo::sandbox

@@ -1,0 +1,86 @@
+#pragma once
+// The reward server's rules, apart from HTTP: routing under the deployment's base-URL paths, the
+// basic-authentication and signature checks, the replay guard and the ledger operations.
+
+#include "engine/formats/Json.h"
+#include "sdk/api/DeploymentSettings.h"
+#include "tools/lumo-sandbox/Ledger.h"
+
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <vector>
+
+namespace lumo::sandbox {
+
+/// One request as the service sees it; `query` and `body` are still percent-encoded.
+struct SandboxRequest {
+    std::string method;
+    std::string path;
+    std::string authorization;
+    std::string contentType;
+    std::string query;
+    std::string body;
+};
+
+/// The answer: a status and a JSON body, with a short reason for the log (never a secret).
+struct SandboxReply {
+    int status = 200;
+    engine::Json body;
+    std::string reason;
+    /// Set when the basic-authentication credentials were refused (WWW-Authenticate is due).
+    bool challenge = false;
+};
+
+/// The package id the game uses unless its host supplies another.
+inline constexpr const char* kDefaultPackageId = "unity.lumo.level_challenge.tandor";
+
+class RewardService {
+  public:
+    /// The rules of one reward server, fixed for its lifetime.
+    struct Options {
+        DeploymentSettings deployment;
+        std::string packageId = kDefaultPackageId;
+        std::string dbPath = ":memory:";
+        /// Unix time in seconds; the system clock when empty.
+        std::function<std::int64_t()> clock;
+    };
+
+    static constexpr std::int64_t kTimestampWindowSeconds = 300;
+    static constexpr std::int64_t kMaxCashReward = 100000;
+    static constexpr std::int64_t kNewbieReward = 2000;
+
+    /// The level reward in ZED for a progress index: positive and the same on every run.
+    static std::int64_t LevelReward(std::int64_t progressIndex);
+
+    /// Opens the ledger and reads the base-URL paths and credentials; throws
+    /// std::invalid_argument for incomplete settings or a base URL that is not absolute http(s),
+    /// and std::runtime_error when the ledger cannot be opened.
+    explicit RewardService(Options options);
+
+    /// Answers one request. Safe to call from several threads; a rejected request changes
+    /// nothing.
+    SandboxReply Handle(const SandboxRequest& request);
+
+  private:
+    struct Credentials {
+        std::string username;
+        std::string password;
+    };
+    enum class Endpoint { Login, Balance, CashReward, NewbieReward, LevelReward };
+    using Params = std::map<std::string, std::string>;
+
+    SandboxReply HandleLocked(const SandboxRequest& request);
+    SandboxReply Perform(Endpoint endpoint, const Params& params);
+
+    Options options_;
+    // Base-URL path (without a trailing "/") -> the credential pairs accepted under it.
+    std::map<std::string, std::vector<Credentials>> prefixes_;
+    std::mutex mutex_;
+    Ledger ledger_;
+    std::int64_t lastPrune_ = 0;
+};
+
+}  // namespace lumo::sandbox

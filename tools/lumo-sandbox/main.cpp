@@ -1,0 +1,135 @@
+// lumo-sandbox: a local reward server for development and tests. It serves the reward endpoints
+// under the base URLs of a deployment settings file, on 127.0.0.1 only.
+
+#include "engine/core/Log.h"
+#include "tools/lumo-sandbox/SandboxServer.h"
+
+#include <CLI/CLI.hpp>
+
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <thread>
+
+#include <pthread.h>
+#include <unistd.h>
+
+namespace {
+
+std::string envOrEmpty(const char* name) {
+    const char* value = std::getenv(name);
+    return value ? std::string(value) : std::string();
+}
+
+// $XDG_DATA_HOME/lumo-sandbox/sandbox.db, else ~/.local/share/lumo-sandbox/sandbox.db.
+std::string defaultDbPath() {
+    std::string data = envOrEmpty("XDG_DATA_HOME");
+    if (data.empty() || data[0] != '/') {
+        const std::string home = envOrEmpty("HOME");
+        if (home.empty()) return {};
+        data = home + "/.local/share";
+    }
+    return data + "/lumo-sandbox/sandbox.db";
+}
+
+// The example settings of this repository, found from this source file's place in it.
+std::string repositoryExampleSettings() {
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" /
+            "deployment.sandbox.json")
+        .string();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"lumo-sandbox: a local reward server for development and tests"};
+    int port = 18080;
+    std::string dbPath;
+    std::string deploymentPath;
+    std::string packageId = lumo::sandbox::kDefaultPackageId;
+    bool quiet = false;
+    app.add_option("--port", port, "TCP port on 127.0.0.1 (0 picks a free one)")
+        ->check(CLI::Range(0, 65535))
+        ->capture_default_str();
+    app.add_option("--db", dbPath,
+                   "SQLite file of the ledger, \":memory:\" for none (default "
+                   "$XDG_DATA_HOME/lumo-sandbox/sandbox.db)");
+    app.add_option("--deployment", deploymentPath,
+                   "deployment settings file (default $LUMO_DEPLOYMENT, else the repository's "
+                   "config/deployment.sandbox.json)");
+    app.add_option("--package-id", packageId, "package id served by the game paths")
+        ->capture_default_str();
+    app.add_flag("--quiet", quiet, "no log line per request");
+    CLI11_PARSE(app, argc, argv);
+
+    auto& log = engine::log();
+    if (deploymentPath.empty() && envOrEmpty("LUMO_DEPLOYMENT").empty())
+        deploymentPath = repositoryExampleSettings();
+    std::string error;
+    const auto settings = lumo::DeploymentSettings::Load(deploymentPath, error);
+    if (!settings) {
+        log.error("lumo-sandbox: {}", error);
+        return 1;
+    }
+
+    if (dbPath.empty()) {
+        dbPath = defaultDbPath();
+        if (dbPath.empty()) {
+            log.error("lumo-sandbox: no HOME or XDG_DATA_HOME for the ledger; use --db");
+            return 1;
+        }
+        std::error_code ec;
+        const auto dir = std::filesystem::path(dbPath).parent_path();
+        std::filesystem::create_directories(dir, ec);
+        if (!ec)
+            std::filesystem::permissions(dir, std::filesystem::perms::owner_all,
+                                         std::filesystem::perm_options::replace, ec);
+        if (ec) {
+            log.error("lumo-sandbox: cannot create {}: {}", dir.string(), ec.message());
+            return 1;
+        }
+    }
+
+    // SIGINT and SIGTERM are taken by one thread with sigwait, so the server threads (which
+    // inherit the mask) never see them.
+    sigset_t stopSignals;
+    sigemptyset(&stopSignals);
+    sigaddset(&stopSignals, SIGINT);
+    sigaddset(&stopSignals, SIGTERM);
+    pthread_sigmask(SIG_BLOCK, &stopSignals, nullptr);
+
+    std::unique_ptr<lumo::sandbox::SandboxServer> server;
+    try {
+        lumo::sandbox::RewardService::Options options;
+        options.deployment = *settings;
+        options.packageId = packageId;
+        options.dbPath = dbPath;
+        server = std::make_unique<lumo::sandbox::SandboxServer>(std::move(options), quiet);
+    } catch (const std::exception& e) {
+        log.error("lumo-sandbox: {}", e.what());
+        return 1;
+    }
+    const int bound = server->Bind(port);
+    if (bound < 0) {
+        log.error("lumo-sandbox: cannot listen on 127.0.0.1:{}", port);
+        return 1;
+    }
+
+    std::thread signals([&] {
+        int signal = 0;
+        sigwait(&stopSignals, &signal);
+        server->Stop();
+    });
+    std::printf("lumo-sandbox listening on http://127.0.0.1:%d\n", bound);
+    std::fflush(stdout);
+    const bool ok = server->Listen();
+    // Listen also ends on an error; wake the signal thread so it can be joined.
+    ::kill(::getpid(), SIGTERM);
+    signals.join();
+    if (!ok)
+        log.error("lumo-sandbox: serving stopped on an error");
+    else if (!quiet)
+        log.info("lumo-sandbox: stopped");
+    return ok ? 0 : 1;
+}
