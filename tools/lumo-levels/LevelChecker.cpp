@@ -1,0 +1,142 @@
+#include "tools/lumo-levels/LevelChecker.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <memory>
+#include <sstream>
+
+#include "engine/resources/Resources.h"
+#include "game/puzzle/ContentConfig.h"
+#include "tools/lumo-levels/LevelPuzzle.h"
+#include "tools/lumo-levels/LevelSolver.h"
+
+namespace lumo::levels {
+
+std::optional<std::string> LevelChecker::CheckWellFormed(const LevelFile& level) {
+    if (level.lines.empty()) return "no lines";
+    std::vector<int> owner(static_cast<std::size_t>(level.rows) * level.cols, -1);
+    for (std::size_t i = 0; i < level.lines.size(); ++i) {
+        const auto& line = level.lines[i];
+        const std::string where = "line " + std::to_string(i);
+        for (std::size_t k = 0; k < line.size(); ++k) {
+            const CellPos& p = line[k];
+            const bool dot = k == 0 || k + 1 == line.size();
+            if (p.row < 0 || p.col < 0 || p.row >= level.rows || p.col >= level.cols)
+                return where + ": position " + FormatPos(p) + " outside the board";
+            if (level.cells[p.row][p.col] != 0)
+                return where + ": " + (dot ? "dot " : "path cell ") + FormatPos(p) +
+                       " not on an open cell";
+            if (k > 0) {
+                const CellPos& q = line[k - 1];
+                if (std::abs(p.row - q.row) + std::abs(p.col - q.col) != 1)
+                    return where + ": step " + FormatPos(q) + " to " + FormatPos(p) +
+                           " is not orthogonally adjacent";
+            }
+            int& cellOwner = owner[p.row * level.cols + p.col];
+            if (cellOwner == static_cast<int>(i))
+                return where + ": visits " + FormatPos(p) + " twice";
+            if (cellOwner >= 0)
+                return "cell " + FormatPos(p) + " in two lines (" + std::to_string(cellOwner) +
+                       " and " + std::to_string(i) + ")";
+            cellOwner = static_cast<int>(i);
+        }
+    }
+    for (int r = 0; r < level.rows; ++r)
+        for (int c = 0; c < level.cols; ++c)
+            if (level.cells[r][c] == 0 && owner[r * level.cols + c] < 0)
+                return "open cell " + FormatPos({r, c}) + " not covered";
+    for (std::size_t i = 0; i < level.lines.size(); ++i) {
+        const auto& line = level.lines[i];
+        const std::string where = "line " + std::to_string(i);
+        if (line.size() < 3) return where + ": no drawn cells";
+        const CellPos &a = line.front(), &b = line.back();
+        if (std::abs(a.row - b.row) + std::abs(a.col - b.col) == 1)
+            return where + ": dots " + FormatPos(a) + " and " + FormatPos(b) + " are adjacent";
+    }
+    return std::nullopt;
+}
+
+CheckResult LevelChecker::CheckText(const std::string& text, std::size_t maxStates) {
+    CheckResult result;
+    result.level = LevelFile::Parse(text, result.reason);
+    if (!result.level) return result;
+    if (auto broken = CheckWellFormed(*result.level)) {
+        result.reason = *broken;
+        return result;
+    }
+    SolveOptions options;
+    options.maxStates = maxStates;
+    const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(*result.level), options);
+    result.solverStates = solved.states;
+    if (solved.limitHit)
+        result.reason = "solver gave up after " + std::to_string(solved.states) + " states";
+    else if (solved.solutions == 0)
+        result.reason = "no solution";
+    else if (solved.solutions > 1)
+        result.reason = "several solutions";
+    return result;
+}
+
+namespace {
+
+bool RunsAlongOneRow(const std::vector<CellPos>& line) {
+    for (std::size_t k = 1; k < line.size(); ++k) {
+        if (line[k].row != line[0].row) return false;
+        // Adjacent steps along one row that never turn back.
+        if (k >= 2 && line[k].col - line[k - 1].col != line[1].col - line[0].col) return false;
+    }
+    return true;
+}
+
+}  // namespace
+
+std::vector<std::string> LevelChecker::CheckContent(const std::filesystem::path& contentFile,
+                                                    const std::filesystem::path& assetsRoot,
+                                                    int& levelCount) {
+    std::vector<std::string> failures;
+    levelCount = 0;
+    std::ifstream in(contentFile, std::ios::binary);
+    if (!in) {
+        failures.push_back(contentFile.string() + ": cannot read");
+        return failures;
+    }
+    std::ostringstream text;
+    text << in.rdbuf();
+    auto resources = std::make_shared<const engine::Resources>(assetsRoot);
+    std::string error;
+    auto config = ContentConfig::Parse(text.str(), resources, error);
+    if (!config) {
+        failures.push_back(contentFile.string() + ": " + error);
+        return failures;
+    }
+
+    std::map<std::string, std::string> idOwners;  // level id -> first file that uses it
+    auto checkPack = [&](const PackInfo& pack, bool guide) {
+        for (const auto& file : pack.levelFiles) {
+            ++levelCount;
+            const std::string where = file.path();
+            const auto result = CheckText(file.read());
+            if (!result.Ok()) {
+                failures.push_back(where + ": " + result.reason);
+                continue;
+            }
+            const auto [it, fresh] = idOwners.emplace(result.level->id, where);
+            if (!fresh)
+                failures.push_back(where + ": id " + result.level->id + " also used by " +
+                                   it->second);
+            if (guide) {
+                for (std::size_t i = 0; i < result.level->lines.size(); ++i)
+                    if (!RunsAlongOneRow(result.level->lines[i]))
+                        failures.push_back(where + ": guide line " + std::to_string(i) +
+                                           " does not run straight along one row");
+            }
+        }
+    };
+    for (const auto& bundle : config->bundles)
+        for (const auto& pack : bundle.PackInfos()) checkPack(pack, false);
+    checkPack(config->guidePack, true);
+    return failures;
+}
+
+}  // namespace lumo::levels

@@ -1,0 +1,137 @@
+#include "tools/lumo-levels/LevelFile.h"
+
+#include "engine/formats/Json.h"
+
+namespace lumo::levels {
+
+namespace {
+
+bool ReadInt(const engine::Json& value, int& out) {
+    if (!value.is_number_integer()) return false;
+    const auto v = value.get<long long>();
+    if (v < -1'000'000 || v > 1'000'000) return false;
+    out = static_cast<int>(v);
+    return true;
+}
+
+}  // namespace
+
+std::string FormatPos(const CellPos& pos) {
+    return "(" + std::to_string(pos.row) + "," + std::to_string(pos.col) + ")";
+}
+
+std::optional<LevelFile> LevelFile::Parse(const std::string& text, std::string& reason) {
+    const auto lineFeed = text.find('\n');
+    if (lineFeed == std::string::npos) {
+        reason = "no id line (no line feed)";
+        return std::nullopt;
+    }
+    LevelFile level;
+    level.id = text.substr(0, lineFeed);
+    if (level.id.empty()) {
+        reason = "empty id line";
+        return std::nullopt;
+    }
+    for (unsigned char ch : level.id) {
+        if (ch <= ' ' || ch == 0x7f) {
+            reason = "id contains white space or control characters";
+            return std::nullopt;
+        }
+    }
+
+    std::string error;
+    auto json = engine::parseJsonObject(text.substr(lineFeed + 1), &error);
+    if (!json) {
+        reason = "content is not a JSON object: " + error;
+        return std::nullopt;
+    }
+    for (const char* key : {"rows", "cols", "cells", "line_coords"}) {
+        if (!json->contains(key)) {
+            reason = std::string("missing \"") + key + "\"";
+            return std::nullopt;
+        }
+    }
+    if (!ReadInt((*json)["rows"], level.rows) || level.rows <= 0) {
+        reason = "\"rows\" must be a positive integer";
+        return std::nullopt;
+    }
+    if (!ReadInt((*json)["cols"], level.cols) || level.cols <= 0) {
+        reason = "\"cols\" must be a positive integer";
+        return std::nullopt;
+    }
+
+    const auto& cells = (*json)["cells"];
+    if (!cells.is_array() || static_cast<int>(cells.size()) != level.rows) {
+        reason = "\"cells\" must be an array of " + std::to_string(level.rows) + " rows";
+        return std::nullopt;
+    }
+    for (int r = 0; r < level.rows; ++r) {
+        const auto& row = cells[r];
+        if (!row.is_array() || static_cast<int>(row.size()) != level.cols) {
+            reason = "\"cells\" row " + std::to_string(r) + " must have " +
+                     std::to_string(level.cols) + " cells";
+            return std::nullopt;
+        }
+        std::vector<int> kinds(level.cols);
+        for (int c = 0; c < level.cols; ++c) {
+            if (!ReadInt(row[c], kinds[c]) || kinds[c] < 0 || kinds[c] > 2) {
+                reason = "cell " + FormatPos({r, c}) + " must be 0, 1 or 2";
+                return std::nullopt;
+            }
+        }
+        level.cells.push_back(std::move(kinds));
+    }
+
+    const auto& coords = (*json)["line_coords"];
+    if (!coords.is_array()) {
+        reason = "\"line_coords\" must be an array";
+        return std::nullopt;
+    }
+    for (std::size_t i = 0; i < coords.size(); ++i) {
+        const auto& flat = coords[i];
+        const std::string where = "line " + std::to_string(i);
+        if (!flat.is_array()) {
+            reason = where + ": must be an array of integers";
+            return std::nullopt;
+        }
+        if (flat.size() % 2 != 0) {
+            reason = where + ": odd number of coordinates";
+            return std::nullopt;
+        }
+        if (flat.size() < 4) {
+            reason = where + ": fewer than 2 positions";
+            return std::nullopt;
+        }
+        std::vector<CellPos> line;
+        for (std::size_t k = 0; k < flat.size(); k += 2) {
+            int r = 0, c = 0;
+            if (!ReadInt(flat[k], r) || !ReadInt(flat[k + 1], c)) {
+                reason = where + ": must be an array of integers";
+                return std::nullopt;
+            }
+            line.emplace_back(r, c);
+        }
+        level.lines.push_back(std::move(line));
+    }
+    return level;
+}
+
+std::string LevelFile::ToText() const {
+    engine::Json json = engine::Json::object();
+    json["rows"] = rows;
+    json["cols"] = cols;
+    json["cells"] = cells;
+    engine::Json coords = engine::Json::array();
+    for (const auto& line : lines) {
+        engine::Json flat = engine::Json::array();
+        for (const auto& pos : line) {
+            flat.push_back(pos.row);
+            flat.push_back(pos.col);
+        }
+        coords.push_back(std::move(flat));
+    }
+    json["line_coords"] = std::move(coords);
+    return id + "\n" + engine::toCompactJson(json) + "\n";
+}
+
+}  // namespace lumo::levels

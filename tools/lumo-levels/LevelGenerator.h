@@ -1,0 +1,54 @@
+#pragma once
+// Generates levels with exactly one solution: a random board shape, a random covering of its
+// open cells by long paths, then paths split where a second solution differs from the planted
+// one until the solution is unique, then neighbouring lines merged while it stays unique (fewer,
+// longer lines are harder).
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+
+#include "tools/lumo-levels/LevelFile.h"
+
+namespace lumo::levels {
+
+struct GeneratorOptions {
+    int rows = 5;
+    int cols = 5;
+    /// Scatter a few block cells over the board.
+    bool blocks = false;
+    /// Cut blank cells out of the board's corners or sides.
+    bool blanks = false;
+    /// Solver budget per check; a candidate that needs more is dropped.
+    std::size_t maxStates = 3'000'000;
+    /// Solver runs spent on merging lines after the level is unique.
+    int mergeTries = 24;
+};
+
+struct GeneratedLevel {
+    /// The level without id.
+    LevelFile level;
+    /// Higher is harder: mostly the open cells per line, then the solver's effort.
+    double difficulty = 0;
+    std::size_t solverStates = 0;
+};
+
+class LevelGenerator {
+  public:
+    explicit LevelGenerator(GeneratorOptions options) : options_(options) {}
+
+    /// One level for `seed`, the same for the same seed and options; nullopt when this seed's
+    /// candidate failed (the caller tries another seed).
+    std::optional<GeneratedLevel> TryGenerate(std::uint64_t seed) const;
+
+    /// A level for `seed`, trying derived seeds until one succeeds (at most `attempts`).
+    std::optional<GeneratedLevel> Generate(std::uint64_t seed, int attempts = 500) const;
+
+    /// The difficulty measure used to order a pack.
+    static double Difficulty(const LevelFile& level, std::size_t solverStates);
+
+  private:
+    GeneratorOptions options_;
+};
+
+}  // namespace lumo::levels

@@ -1,0 +1,258 @@
+// lumo-levels: generates, checks and solves level files.
+//
+//   lumo-levels generate --rows R --cols C --count N --seed S [--blocks] [--blanks]
+//                        [--prefix b1p01] [--start 1] --out DIR
+//   lumo-levels check FILE... [--content assets/levels/content.json]
+//   lumo-levels solve FILE
+
+#include <unistd.h>
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <set>
+#include <sstream>
+#include <thread>
+
+#include "tools/lumo-levels/LevelChecker.h"
+#include "tools/lumo-levels/LevelGenerator.h"
+#include "tools/lumo-levels/LevelPuzzle.h"
+#include "tools/lumo-levels/LevelSolver.h"
+#include "tools/lumo-levels/Rng.h"
+
+namespace fs = std::filesystem;
+using namespace lumo::levels;
+
+namespace {
+
+std::optional<std::string> ReadFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in) return std::nullopt;
+    std::ostringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+// Puzzle identity for spotting repeats: the board and the dots, not the planted paths.
+std::string Signature(const LevelFile& level) {
+    std::string sig = std::to_string(level.rows) + "x" + std::to_string(level.cols) + ":";
+    for (const auto& row : level.cells)
+        for (int kind : row) sig += static_cast<char>('0' + kind);
+    std::vector<std::pair<int, int>> dots;
+    for (const auto& line : level.lines) {
+        dots.emplace_back(line.front().row * 64 + line.front().col,
+                          line.back().row * 64 + line.back().col);
+        if (dots.back().first > dots.back().second)
+            std::swap(dots.back().first, dots.back().second);
+    }
+    std::sort(dots.begin(), dots.end());
+    for (const auto& [a, b] : dots) sig += ":" + std::to_string(a) + "-" + std::to_string(b);
+    return sig;
+}
+
+struct GenerateArgs {
+    GeneratorOptions options;
+    int count = 0;
+    std::uint64_t seed = 1;
+    std::string prefix = "level";
+    int start = 1;
+    int jobs = 0;
+    std::string out;
+};
+
+int RunGenerate(const GenerateArgs& args) {
+    if (args.options.rows < 2 || args.options.cols < 2 || args.count < 1) {
+        std::cerr << "generate: need --rows and --cols of at least 2 and --count of at least 1\n";
+        return 2;
+    }
+    const LevelGenerator generator(args.options);
+    // A few spare candidates replace repeats; which candidates are kept depends on the seed only.
+    const int candidates = args.count + args.count / 5 + 4;
+    std::vector<std::optional<GeneratedLevel>> results(candidates);
+    std::atomic<int> nextIndex{0};
+    std::atomic<int> done{0};
+    std::mutex printLock;
+    const int jobs =
+        args.jobs > 0 ? args.jobs
+                      : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
+    const bool interactive = isatty(2) != 0;  // progress only for a person watching
+    auto worker = [&] {
+        for (int i = nextIndex++; i < candidates; i = nextIndex++) {
+            results[i] = generator.Generate(Rng::Mix(args.seed, static_cast<std::uint64_t>(i)));
+            const int finished = ++done;
+            if (!interactive) continue;
+            std::lock_guard lock(printLock);
+            std::cerr << "\rgenerated " << finished << "/" << candidates << std::flush;
+        }
+    };
+    std::vector<std::thread> threads;
+    for (int j = 0; j < jobs; ++j) threads.emplace_back(worker);
+    for (auto& t : threads) t.join();
+    if (interactive) std::cerr << "\n";
+
+    std::vector<GeneratedLevel> chosen;
+    std::set<std::string> seen;
+    for (auto& result : results) {
+        if (!result || static_cast<int>(chosen.size()) == args.count) continue;
+        if (!seen.insert(Signature(result->level)).second) continue;
+        chosen.push_back(std::move(*result));
+    }
+    if (static_cast<int>(chosen.size()) < args.count) {
+        std::cerr << "generate: only " << chosen.size() << " distinct levels could be made\n";
+        return 1;
+    }
+    // Easier levels first.
+    std::stable_sort(chosen.begin(), chosen.end(),
+                     [](const auto& a, const auto& b) { return a.difficulty < b.difficulty; });
+
+    std::error_code ec;
+    fs::create_directories(args.out, ec);
+    for (int k = 0; k < args.count; ++k) {
+        char number[16];
+        std::snprintf(number, sizeof number, "%03d", args.start + k);
+        auto& level = chosen[k].level;
+        level.id = args.prefix + "l" + number;
+        const fs::path file = fs::path(args.out) / (std::string("level") + number + ".txt");
+        std::ofstream out(file, std::ios::binary | std::ios::trunc);
+        out << level.ToText();
+        if (!out) {
+            std::cerr << "generate: cannot write " << file.string() << "\n";
+            return 1;
+        }
+        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f states=%zu\n", file.string().c_str(),
+                    level.id.c_str(), level.rows, level.cols, level.lines.size(),
+                    chosen[k].difficulty, chosen[k].solverStates);
+    }
+    return 0;
+}
+
+int RunCheck(const std::vector<std::string>& files, const std::string& content,
+             const std::string& assets) {
+    const auto started = std::chrono::steady_clock::now();
+    int failed = 0, checked = 0;
+    for (const auto& file : files) {
+        ++checked;
+        const auto text = ReadFile(file);
+        if (!text) {
+            std::printf("%s: cannot read\n", file.c_str());
+            ++failed;
+            continue;
+        }
+        const auto result = LevelChecker::CheckText(*text);
+        if (!result.Ok()) {
+            std::printf("%s: %s\n", file.c_str(), result.reason.c_str());
+            ++failed;
+        }
+    }
+    if (!content.empty()) {
+        const fs::path contentFile(content);
+        // The content file lives at levels/content.json under the assets folder.
+        const fs::path root =
+            assets.empty() ? contentFile.parent_path().parent_path() : fs::path(assets);
+        int levels = 0;
+        const auto failures = LevelChecker::CheckContent(contentFile, root, levels);
+        for (const auto& line : failures) std::printf("%s\n", line.c_str());
+        checked += levels;
+        failed += static_cast<int>(failures.size());
+    }
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "checked %d levels in %.2f s: %d failures\n", checked, seconds, failed);
+    return failed == 0 ? 0 : 1;
+}
+
+int RunSolve(const std::string& file) {
+    const auto text = ReadFile(file);
+    if (!text) {
+        std::printf("%s: cannot read\n", file.c_str());
+        return 1;
+    }
+    std::string reason;
+    const auto level = LevelFile::Parse(*text, reason);
+    if (!level) {
+        std::printf("%s: %s\n", file.c_str(), reason.c_str());
+        return 1;
+    }
+    const auto result = LevelSolver::Solve(LevelPuzzle::FromLevel(*level));
+    if (result.limitHit) {
+        std::printf("solver gave up\n");
+        return 1;
+    }
+    if (result.solutions == 0) {
+        std::printf("no solution\n");
+        return 1;
+    }
+    if (result.solutions > 1) std::printf("several solutions; one of them:\n");
+    // One letter per line, '#' for blocks, ' ' for blanks.
+    std::vector<std::string> board(level->rows, std::string(level->cols, '.'));
+    for (int r = 0; r < level->rows; ++r)
+        for (int c = 0; c < level->cols; ++c)
+            if (level->cells[r][c] != 0) board[r][c] = level->cells[r][c] == 1 ? '#' : ' ';
+    const std::string letters = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789";
+    for (std::size_t i = 0; i < result.solution->size(); ++i)
+        for (const auto& pos : (*result.solution)[i])
+            board[pos.row][pos.col] = letters[i % letters.size()];
+    for (const auto& row : board) std::printf("%s\n", row.c_str());
+    for (std::size_t i = 0; i < result.solution->size(); ++i) {
+        std::printf("line %zu:", i);
+        for (const auto& pos : (*result.solution)[i]) std::printf(" %s", FormatPos(pos).c_str());
+        std::printf("\n");
+    }
+    return result.solutions == 1 ? 0 : 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    CLI::App app{"Generates, checks and solves the puzzle's level files"};
+    app.require_subcommand(1);
+
+    GenerateArgs gen;
+    auto* generate = app.add_subcommand("generate", "Write N levels with exactly one solution");
+    generate->add_option("--rows", gen.options.rows, "Board rows")->required();
+    generate->add_option("--cols", gen.options.cols, "Board columns")->required();
+    generate->add_option("--count", gen.count, "Number of levels")->required();
+    generate->add_option("--seed", gen.seed, "Seed; the same seed gives the same levels")
+        ->required();
+    generate->add_flag("--blocks", gen.options.blocks, "Scatter block cells");
+    generate->add_flag("--blanks", gen.options.blanks, "Cut blank cells from the border");
+    generate->add_option("--prefix", gen.prefix,
+                         "Id prefix; ids are PREFIX l NNN (e.g. b1p03l017)");
+    generate->add_option("--start", gen.start, "Number of the first level file")
+        ->capture_default_str();
+    generate
+        ->add_option("--merge-tries", gen.options.mergeTries,
+                     "Solver runs spent making lines longer")
+        ->capture_default_str();
+    generate->add_option("--jobs", gen.jobs, "Worker threads (default: up to 8)");
+    generate->add_option("--out", gen.out, "Output folder")->required();
+
+    std::vector<std::string> files;
+    std::string content, assets;
+    auto* check = app.add_subcommand("check", "Check level files; one line per failing file");
+    check->add_option("files", files, "Level files");
+    check->add_option("--content", content, "Also check every level listed in this content file");
+    check->add_option("--assets", assets, "Assets folder of --content (default: two levels up)");
+
+    std::string solveFile;
+    auto* solve = app.add_subcommand("solve", "Print the solution of a level");
+    solve->add_option("file", solveFile, "Level file")->required();
+
+    CLI11_PARSE(app, argc, argv);
+    if (generate->parsed()) return RunGenerate(gen);
+    if (check->parsed()) {
+        if (files.empty() && content.empty()) {
+            std::cerr << "check: give level files or --content\n";
+            return 2;
+        }
+        return RunCheck(files, content, assets);
+    }
+    if (solve->parsed()) return RunSolve(solveFile);
+    return 2;
+}
