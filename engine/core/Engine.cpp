@@ -1,6 +1,7 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
@@ -311,9 +312,17 @@ void Engine::step() {
 
 uint64_t Engine::run(int64_t maxFrames) {
     uint64_t frames = 0;
+    using clock = std::chrono::steady_clock;
+    // Without vsync (or on the offscreen driver) a real-time loop would spin: cap it at 60 Hz.
+    const auto budget = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     while (!quitRequested_ && (maxFrames < 0 || static_cast<int64_t>(frames) < maxFrames)) {
+        const auto start = clock::now();
         step();
         ++frames;
+        if (platform_->realtime()) {
+            const auto spent = clock::now() - start;
+            if (spent < budget) std::this_thread::sleep_for(budget - spent);
+        }
     }
     notifyApplicationQuit();
     return frames;

@@ -1,4 +1,15 @@
 #include "engine/platform/HeadlessPlatform.h"
 
-// Everything HeadlessPlatform does is inline; this file gives the class a home in the library
-// next to its SDL siblings.
+namespace engine {
+
+HeadlessPlatform::HeadlessPlatform(int width, int height) : renderer_(width, height) {}
+
+bool HeadlessPlatform::pollEvent(PlatformEvent&) {
+    return false;
+}
+
+std::string HeadlessPlatform::name() const {
+    return "headless";
+}
+
+}  // namespace engine

@@ -9,12 +9,12 @@ namespace engine {
 class HeadlessPlatform final : public Platform {
   public:
     /// A platform whose renderer reports `width` x `height` pixels.
-    HeadlessPlatform(int width, int height) : renderer_(width, height) {}
+    HeadlessPlatform(int width, int height);
 
-    bool pollEvent(PlatformEvent&) override { return false; }
+    bool pollEvent(PlatformEvent&) override;
     Renderer& renderer() override { return renderer_; }
     bool realtime() const override { return false; }
-    std::string name() const override { return "headless"; }
+    std::string name() const override;
 
   private:
     NullRenderer renderer_;

@@ -28,11 +28,10 @@ class SdlWindowPlatform final : public Platform {
     bool realtime() const override { return true; }
     std::string name() const override { return "sdl-window"; }
 
-    /// Turns one SDL event into a platform event; false when it means nothing to the game.
-    bool translate(const SDL_Event& e, PlatformEvent& out);
-
   private:
     SdlWindowPlatform() = default;
+    // Turns one SDL event into a platform event; false when it means nothing to the game.
+    bool translate(const SDL_Event& e, PlatformEvent& out);
     Vec2 windowToOutput(float x, float y) const;
     int fingerSlot(SDL_FingerID id, bool allocate);
 

@@ -161,10 +161,13 @@ TTF_Font* FontLibrary::font(Script script, int sizePx, bool bold) {
     if (!shapingChecked_) {
         shapingChecked_ = true;
         shaping_ = shaped;
-        if (!shaped)
+        static bool warned = false;  // the library is the same for every FontLibrary
+        if (!shaped && !warned) {
+            warned = true;
             log().warn(
                 "SDL_ttf was built without HarfBuzz: Devanagari and other complex text "
                 "renders unshaped");
+        }
     }
     open_[key] = font;
     return font;
