@@ -18,7 +18,17 @@ struct CommandLine {
     int windowWidth = 540;
     int windowHeight = 960;
     bool vsync = true;
+    std::string host;        ///< "stdio": hosted mode over standard input and output
+    std::string platform;    ///< "android", "ios", "editor", "other"; empty: the editor
+    int screenWidth = 1080;  ///< display size the layout rules read, in pixels
+    int screenHeight = 1920;
+    std::string deployment;  ///< deployment settings file; empty: LUMO_DEPLOYMENT or the default
+    std::string script;      ///< automation commands (file or FIFO)
+    std::string scriptOut;   ///< automation answers; empty: stdout
 };
+
+/// Reads "WxH" (sizes 1 to 16384); false, leaving the outputs alone, otherwise.
+bool parseScreenSize(const std::string& text, int& width, int& height);
 
 /// Parses argv. Returns the exit code to stop with (0 for --help) when the program should not
 /// run, nullopt to go on.

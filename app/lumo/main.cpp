@@ -1,12 +1,58 @@
-// The game executable: parses the command line, creates the engine and runs the frame loop.
+// The game executable: parses the command line, creates the engine, chooses the run mode and
+// runs the frame loop from the start-up scene.
 
+#include <csignal>
 #include <cstdio>
+#include <memory>
 
 #include "app/lumo/CommandLine.h"
-#include "app/lumo/TitleScene.h"
+#include "app/lumo/GameScene.h"
+#include "app/lumo/StartupScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/storage/DataDir.h"
+#include "game/ui/GameAutomation.h"
+#include "sdk/api/DeploymentSettings.h"
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LumoAppConstant.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/StdioHostTransport.h"
+#include "sdk/base/Toast.h"
+
+namespace {
+
+lumo::HostPlatform platformOf(const lumo::app::CommandLine& args) {
+    if (!args.host.empty() || args.platform == "android") return lumo::HostPlatform::Android;
+    if (args.platform == "ios") return lumo::HostPlatform::Ios;
+    if (args.platform == "other") return lumo::HostPlatform::Other;
+    return lumo::HostPlatform::Editor;
+}
+
+lumo::RunMode runModeOf(lumo::HostPlatform platform) {
+    switch (platform) {
+        case lumo::HostPlatform::Android:
+            return lumo::RunMode::Hosted;
+        case lumo::HostPlatform::Editor:
+            return lumo::RunMode::Development;
+        case lumo::HostPlatform::Ios:
+        case lumo::HostPlatform::Other:
+            return lumo::RunMode::OtherPlatform;
+    }
+    return lumo::RunMode::Development;
+}
+
+void loadDeployment(const std::string& path) {
+    std::string error;
+    if (auto settings = lumo::DeploymentSettings::Load(path, error)) {
+        lumo::LumoAppConstant::LoadDeployment(*settings);
+        engine::log().info("deployment settings loaded from {}",
+                           lumo::DeploymentSettings::ResolvePath(path));
+    } else {
+        engine::log().warn("{}; the reward server cannot be reached", error);
+    }
+}
+
+}  // namespace
 
 int main(int argc, char** argv) {
     lumo::app::CommandLine args;
@@ -14,7 +60,10 @@ int main(int argc, char** argv) {
 
     engine::EngineOptions options;
     options.headless = args.headless;
-    options.needPicture = !args.screenshot.empty();
+    // The automation driver takes screenshots on request, so it needs frames drawn.
+    options.needPicture = !args.screenshot.empty() || !args.script.empty();
+    // A host talks in real time: a headless hosted run keeps to 60 frames a second.
+    options.paceHeadless = !args.host.empty();
     options.windowWidth = args.windowWidth;
     options.windowHeight = args.windowHeight;
     options.vsync = args.vsync;
@@ -23,7 +72,8 @@ int main(int argc, char** argv) {
     if (!args.now.empty()) {
         auto start = engine::Clock::parseIso8601(args.now);
         if (!start) {
-            std::fprintf(stderr, "error: --now is not an ISO-8601 date or time: %s\n", args.now.c_str());
+            std::fprintf(stderr, "error: --now is not an ISO-8601 date or time: %s\n",
+                         args.now.c_str());
             return 2;
         }
         options.startTime = *start;
@@ -42,15 +92,44 @@ int main(int argc, char** argv) {
         return 1;
     }
 
-    engine->scenes().registerScene(0, "Title", lumo::app::buildTitleScene);
+    lumo::DisplayInfo::width = args.screenWidth;
+    lumo::DisplayInfo::height = args.screenHeight;
+    loadDeployment(args.deployment);
+
+    const lumo::HostPlatform platform = platformOf(args);
+    const lumo::RunMode mode = runModeOf(platform);
+    std::shared_ptr<lumo::StdioHostTransport> transport;
+    if (mode == lumo::RunMode::Hosted) {
+        // A host that has gone away must end in "save and quit", not in a signal.
+        std::signal(SIGPIPE, SIG_IGN);
+        transport = lumo::StdioHostTransport::ForEngine(*engine);
+    }
+    lumo::LumoAppInteraction::Configure(mode, platform, transport);
+    engine::log().info("run mode: {}", mode == lumo::RunMode::Hosted        ? "hosted (stdio)"
+                                       : mode == lumo::RunMode::Development ? "development"
+                                                                            : "other platform");
+
+    lumo::Toast::RegisterTemplate(engine->templates());
+    engine->scenes().registerScene(0, "Startup", lumo::app::buildStartupScene);
+    engine->scenes().registerScene(1, "Game", lumo::app::buildGameScene);
     engine->scenes().loadSceneNow(0);
+    if (transport) transport->start();
+    if (!args.script.empty() && !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error)) {
+        std::fprintf(stderr, "error: %s\n", error.c_str());
+        return 1;
+    }
 
     const uint64_t frames = engine->run(args.frames);
     engine::log().info("ran {} frames", frames);
 
+    // The reader thread posts to the engine: it ends before the engine does.
+    if (transport) transport->stop();
+    lumo::LumoAppInteraction::Configure(mode, platform, nullptr);
+
     if (!args.screenshot.empty()) {
         if (!engine->saveScreenshot(args.screenshot, error)) {
-            std::fprintf(stderr, "error: cannot write screenshot %s: %s\n", args.screenshot.c_str(), error.c_str());
+            std::fprintf(stderr, "error: cannot write screenshot %s: %s\n", args.screenshot.c_str(),
+                         error.c_str());
             return 1;
         }
         engine::log().info("screenshot written to {}", args.screenshot);

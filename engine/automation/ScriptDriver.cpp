@@ -68,7 +68,9 @@ bool parseFloat(const std::string& text, float& out) {
     return true;
 }
 
-double rounded(float value) { return std::round(static_cast<double>(value) * 100.0) / 100.0; }
+double rounded(float value) {
+    return std::round(static_cast<double>(value) * 100.0) / 100.0;
+}
 
 float ownAlpha(const GameObject& object) {
     float alpha = 1.0f;
@@ -134,7 +136,9 @@ ScriptDriver* ScriptDriver::attach(Engine& engine, const std::string& scriptPath
     return object->addComponent<ScriptDriver>(scriptPath, out, out != nullptr);
 }
 
-ScriptDriver* ScriptDriver::current() { return g_current; }
+ScriptDriver* ScriptDriver::current() {
+    return g_current;
+}
 
 ScriptDriver::ScriptDriver(std::string scriptPath, std::FILE* out, bool ownsOut)
     : scriptPath_(std::move(scriptPath)), out_(out ? out : stdout), ownsOut_(out && ownsOut) {
@@ -242,13 +246,21 @@ void ScriptDriver::readerLoop() {
 
 // --- execution ------------------------------------------------------------------------------
 
-void ScriptDriver::update(float) { runCommands(); }
+void ScriptDriver::update(float) {
+    runCommands();
+}
 
 void ScriptDriver::runCommands() {
     while (!engine().quitRequested()) {
         if (running_) {
             std::optional<CommandResult> result;
-            Engine::guarded("script command", [&] { result = running_->poll(); });
+            try {
+                result = running_->poll();
+            } catch (const std::exception& e) {
+                result = CommandResult::error(std::string("the command failed: ") + e.what());
+            } catch (...) {
+                result = CommandResult::error("the command failed");
+            }
             if (!result) return;  // still running
             if (result->isPending()) {
                 running_->poll = result->poll();
@@ -342,9 +354,10 @@ CommandResult ScriptDriver::pointer(PointerPhase kind, const CommandArgs& args) 
     const size_t coords = kind == PointerPhase::Up ? 0 : 2;
     if (args.words.size() != coords && args.words.size() != coords + 1)
         return CommandResult::error(kind == PointerPhase::Up ? "usage: release [ID]"
-                                                            : "usage: press|move X Y [ID]");
+                                                             : "usage: press|move X Y [ID]");
     Vec2 position;
-    if (coords == 2 && (!parseFloat(args.words[0], position.x) || !parseFloat(args.words[1], position.y)))
+    if (coords == 2 &&
+        (!parseFloat(args.words[0], position.x) || !parseFloat(args.words[1], position.y)))
         return CommandResult::error("X and Y must be numbers");
     int id = 0;
     if (args.words.size() == coords + 1 &&
@@ -377,7 +390,8 @@ CommandResult ScriptDriver::tap(const CommandArgs& args) {
     const Vec2 centre = object->worldRect().center();
     Engine& e = engine();
     Scene* scene = e.scenes().activeScene();
-    const GameObject* hit = e.canvas().raycast(centre, scene ? &scene->root() : nullptr, &e.persistentRoot());
+    const GameObject* hit =
+        e.canvas().raycast(centre, scene ? &scene->root() : nullptr, &e.persistentRoot());
     e.input().injectPointer(PointerPhase::Down, 0, centre);
     e.input().injectPointer(PointerPhase::Up, 0, centre);
     Json fields = {{"id", objectId(*object)},
@@ -410,12 +424,16 @@ void ScriptDriver::registerBuiltins() {
             return CommandResult::done();
         });
     });
-    registerCommand("press", [this](const CommandArgs& a) { return pointer(PointerPhase::Down, a); });
-    registerCommand("move", [this](const CommandArgs& a) { return pointer(PointerPhase::Move, a); });
-    registerCommand("release", [this](const CommandArgs& a) { return pointer(PointerPhase::Up, a); });
+    registerCommand("press",
+                    [this](const CommandArgs& a) { return pointer(PointerPhase::Down, a); });
+    registerCommand("move",
+                    [this](const CommandArgs& a) { return pointer(PointerPhase::Move, a); });
+    registerCommand("release",
+                    [this](const CommandArgs& a) { return pointer(PointerPhase::Up, a); });
     registerCommand("tap", [this](const CommandArgs& a) { return tap(a); });
     registerCommand("key", [this](const CommandArgs& a) {
-        if (a.words.size() != 1 || a.words[0] != "back") return CommandResult::error("usage: key back");
+        if (a.words.size() != 1 || a.words[0] != "back")
+            return CommandResult::error("usage: key back");
         engine().input().injectKey(Key::Back);
         return waitFrames(1);
     });
@@ -474,6 +492,10 @@ std::string objectPath(const GameObject& object) {
     return path;
 }
 
+bool endsWith(const std::string& text, const std::string& end) {
+    return text.size() > end.size() && text.compare(text.size() - end.size(), end.size(), end) == 0;
+}
+
 std::vector<const GameObject*> roots(Engine& engine) {
     std::vector<const GameObject*> list;
     if (Scene* scene = engine.scenes().activeScene()) list.push_back(&scene->root());
@@ -486,36 +508,48 @@ std::vector<const GameObject*> roots(Engine& engine) {
 Json ScriptDriver::dumpObjects() const {
     Json objects = Json::array();
     for (const GameObject* root : roots(engine())) {
-        visitVisible(*root, 1.0f, &gameObject(), [&](const GameObject& o) {
-            const Text* text = o.getComponent<Text>();
-            const Button* button = o.getComponent<Button>();
-            const Rect r = o.worldRect();
-            Json entry = Json::object();
-            entry["id"] = objectId(o);
-            entry["name"] = o.name();
-            entry["path"] = objectPath(o);
-            entry["text"] = text && text->enabled() ? Json(text->text) : Json(nullptr);
-            entry["button"] = button != nullptr && button->enabled();
-            entry["rect"] = {{"x", rounded(r.x)}, {"y", rounded(r.y)}, {"w", rounded(r.w)}, {"h", rounded(r.h)}};
-            objects.push_back(std::move(entry));
-        }, true);
+        visitVisible(
+            *root, 1.0f, &gameObject(),
+            [&](const GameObject& o) {
+                const Text* text = o.getComponent<Text>();
+                const Button* button = o.getComponent<Button>();
+                const Rect r = o.worldRect();
+                Json entry = Json::object();
+                entry["id"] = objectId(o);
+                entry["name"] = o.name();
+                entry["path"] = objectPath(o);
+                entry["text"] = text && text->enabled() ? Json(text->text) : Json(nullptr);
+                entry["button"] = button != nullptr && button->enabled();
+                entry["rect"] = {{"x", rounded(r.x)},
+                                 {"y", rounded(r.y)},
+                                 {"w", rounded(r.w)},
+                                 {"h", rounded(r.h)}};
+                objects.push_back(std::move(entry));
+            },
+            true);
     }
     return objects;
 }
 
 GameObject* ScriptDriver::findVisible(const std::string& id, std::string& error) const {
     const GameObject* exact = nullptr;
-    std::vector<const GameObject*> named;
+    std::vector<const GameObject*> tails;  // ids or paths ending in "/" + id
+    const std::string tail = "/" + id;
     for (const GameObject* root : roots(engine())) {
-        visitVisible(*root, 1.0f, &gameObject(), [&](const GameObject& o) {
-            if (!exact && objectId(o) == id) exact = &o;
-            if (o.name() == id) named.push_back(&o);
-        }, true);
+        visitVisible(
+            *root, 1.0f, &gameObject(),
+            [&](const GameObject& o) {
+                const std::string full = objectId(o);
+                if (!exact && full == id) exact = &o;
+                if (endsWith(full, tail) || endsWith(objectPath(o), tail)) tails.push_back(&o);
+            },
+            true);
     }
     if (exact) return const_cast<GameObject*>(exact);
-    if (named.size() == 1) return const_cast<GameObject*>(named.front());
-    error = named.empty() ? "no visible object " + id
-                          : std::to_string(named.size()) + " visible objects are named " + id + "; use the id from dump";
+    if (tails.size() == 1) return const_cast<GameObject*>(tails.front());
+    error = tails.empty() ? "no visible object " + id
+                          : std::to_string(tails.size()) + " visible objects match " + id +
+                                "; use the id from dump";
     return nullptr;
 }
 

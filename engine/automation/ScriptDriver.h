@@ -13,13 +13,17 @@
 //   press X Y [ID]      pointer ID (default 0) goes down at X Y
 //   move X Y [ID]       pointer ID moves to X Y
 //   release [ID]        pointer ID goes up where it last was
-//   tap ID              press and release at the centre of the visible object ID (see dump)
+//   tap ID              press and release at the centre of the visible object ID (see dump;
+//                       a unique name or end of an id, "bundles/Play", will do)
 //   key back            the device back key
 //   dump                every visible object: id, name, path, text, button, rect
-//   screenshot FILE     the last drawn frame as PNG
+//   screenshot FILE     the frame as drawn after this command, as PNG (a headless engine
+//                       draws only with EngineOptions::needPicture)
 //   quit                answers, then ends the frame loop
-// Answers: {"line":L,"cmd":"frames","ok":true,"frame":F,...} or, for an unknown or malformed
-// command, {"line":L,"cmd":"...","ok":false,"error":"..."}; a failed command changes nothing.
+// Answers: {"line":L,"cmd":"frames","ok":true,"frame":F,...} (L the input line, F the frames
+// completed so far) or, for an unknown or malformed command,
+// {"line":L,"cmd":"...","ok":false,"error":"..."}; a failed command changes nothing. Commands
+// that inject input answer after the frame that delivered it.
 //
 // Object ids in dump and tap: the names from the root down joined by '/', where a name that an
 // earlier sibling already has gets "#2", "#3", ... ("Game/Screens/bundles/Row#2").
@@ -106,8 +110,9 @@ class ScriptDriver : public Component {
 
     /// Every visible object, in tree order: what `dump` answers.
     Json dumpObjects() const;
-    /// The visible object with dump id `id`, else the only visible object named `id`; null
-    /// (and `error` set) when there is none or more than one.
+    /// The visible object with dump id `id`, else the only visible object whose id or path
+    /// ends in "/" + `id` (a name, or the end of a path); null (and `error` set) when there is none
+    /// or more than one.
     GameObject* findVisible(const std::string& id, std::string& error) const;
     /// The dump id of `object`.
     static std::string objectId(const GameObject& object);

@@ -174,8 +174,10 @@ void Engine::flushDestroyed() {
     // Components first: their objects may be destroyed in the same frame.
     auto components = std::move(componentDestroyQueue_);
     componentDestroyQueue_.clear();
-    for (auto& [ownerRef, component] : components) {
-        GameObject* owner = ownerRef.get();
+    for (auto& entry : components) {
+        // Not a structured binding: clang 14 cannot capture one in the lambdas below.
+        Component* component = entry.second;
+        GameObject* owner = entry.first.get();
         if (!owner) continue;
         auto& list = owner->components_;
         auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
@@ -319,7 +321,7 @@ uint64_t Engine::run(int64_t maxFrames) {
         const auto start = clock::now();
         step();
         ++frames;
-        if (platform_->realtime()) {
+        if (platform_->realtime() || options_.paceHeadless) {
             const auto spent = clock::now() - start;
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }

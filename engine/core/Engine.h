@@ -55,6 +55,7 @@ struct EngineOptions {
     std::optional<uint64_t> seed;  ///< seed of the engine's Random; clock-seeded otherwise
     bool audio = true;             ///< try the sound card when not headless
     float fixedStep = 1.0f / 60.0f;
+    bool paceHeadless = false;     ///< headless but held to 60 frames a real second (hosted runs)
 };
 
 class Engine {

@@ -54,7 +54,9 @@ void Input::deliver(Engine& engine, const Queued& event) {
         Capture capture{Ref<Component>(component), handler, ObjectRef(hit), event.position, event.position, false};
         captures_[event.pointerId] = capture;
         pe.pressPosition = event.position;
-        Engine::guarded("pointer down", [&] { handler->onPointerDown(pe); });
+        // A copy: clang 14 cannot capture a structured binding.
+        PointerHandler* receiver = handler;
+        Engine::guarded("pointer down", [&] { receiver->onPointerDown(pe); });
         return;
     }
 
@@ -83,7 +85,8 @@ void Input::deliver(Engine& engine, const Queued& event) {
                 PointerEvent down = pe;
                 down.position = capture.pressPosition;
                 down.delta = {};
-                Engine::guarded("pointer down", [&] { dragHandler->onPointerDown(down); });
+                PointerHandler* receiver = dragHandler;
+                Engine::guarded("pointer down", [&] { receiver->onPointerDown(down); });
             }
         }
         PointerHandler* h = capture.handler;

@@ -1,0 +1,90 @@
+#pragma once
+// The save file: one compact JSON object in the data directory ("save.json") whose members are
+// the sections of the registered savers, keyed by save id ("game", "sound_manager").
+//
+// The file is read once, on the first request. It is written when the app goes to the
+// background, when it quits and when the manager is destroyed, always atomically (a temporary
+// file renamed over the old one), so a crash or a full disk leaves the previous save intact. A
+// file that cannot be read or parsed counts as no save and is kept aside as
+// "save.json.broken-<UTC time>" rather than overwritten. After DeleteGameArchive nothing is
+// written again until the next start.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "engine/formats/Json.h"
+#include "engine/scene/Component.h"
+
+namespace lumo {
+
+/// One section of the save file.
+class ISaver {
+  public:
+    virtual ~ISaver() = default;
+    /// The section's key in the save file.
+    virtual std::string SaveId() const = 0;
+    /// The section's current content.
+    virtual engine::Json Save() = 0;
+};
+
+class SaveManager : public engine::Component {
+  public:
+    /// The live manager, or null.
+    static inline SaveManager* instance = nullptr;
+    static constexpr const char* kFileName = "save.json";
+    /// Deepest nesting of arrays and objects a save file may have.
+    static constexpr int kMaxDepth = 64;
+
+    /// A manager for the engine's data directory + "/save.json" (no file without a data directory).
+    SaveManager() = default;
+    /// A manager for the file at `path`.
+    explicit SaveManager(std::filesystem::path path) : path_(std::move(path)), pathGiven_(true) {}
+    ~SaveManager() override;
+
+    /// Adds a saver; its section is written from now on.
+    void Register(ISaver& saver);
+    /// Removes a saver, keeping its last section for the next write. Call it before the saver
+    /// goes away.
+    void Unregister(ISaver& saver);
+    /// The section `saveId` of the file, or none when the file or the key is missing. Reads the
+    /// file on the first request.
+    std::optional<engine::Json> LoadSave(const std::string& saveId);
+    /// Writes every section (unless skipSave). False when nothing could be written; the previous
+    /// file is then unchanged.
+    bool Save();
+    /// Deletes the file and sets skipSave.
+    void DeleteGameArchive();
+    /// Set by DeleteGameArchive: no write until the next start.
+    bool skipSave = false;
+
+    /// The file's path (empty when there is no data directory).
+    const std::filesystem::path& Path() const { return path_; }
+
+    /// Parses save file bytes: a JSON object, UTF-8 with an optional byte-order mark, nested at
+    /// most kMaxDepth deep. nullopt and `error` set otherwise.
+    static std::optional<engine::Json> ParseSaveFile(std::string_view bytes, std::string& error);
+
+    void awake() override;
+    void onApplicationPause(bool paused) override;
+    void onApplicationQuit() override;
+    void onDestroy() override;
+
+  private:
+    void EnsureLoaded();
+    void KeepAside(const std::string& why);
+    std::string BrokenName() const;
+
+    std::filesystem::path path_;
+    bool pathGiven_ = false;
+    std::vector<ISaver*> savers_;
+    engine::Json content_ = engine::Json::object();  // the file as loaded, then as last saved
+    bool loaded_ = false;
+    std::string lastWritten_;
+    bool warnedNoPath_ = false;
+    bool keepAsideFailed_ = false;  // a broken file could not be moved: never overwrite it
+};
+
+}  // namespace lumo

@@ -1,0 +1,85 @@
+#include "game/ui/PopupManager.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+
+namespace lumo {
+namespace {
+
+void collectPopups(engine::GameObject& node, std::vector<Popup*>& out) {
+    for (const auto& c : node.components())
+        if (auto* popup = dynamic_cast<Popup*>(c.get())) out.push_back(popup);
+    for (const auto& child : node.children()) collectPopups(*child, out);
+}
+
+}  // namespace
+
+PopupManager::~PopupManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void PopupManager::awake() {
+    instance = this;
+}
+
+void PopupManager::start() {
+    SetUp();
+}
+
+void PopupManager::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void PopupManager::SetUp() {
+    if (setUp_) return;
+    setUp_ = true;
+    std::vector<Popup*> found;
+    collectPopups(gameObject(), found);
+    for (Popup* popup : found) {
+        popups_.emplace_back(popup);
+        popup->Hide(true);
+    }
+}
+
+Popup* PopupManager::GetPopup(const std::string& popupId) const {
+    for (const auto& popup : popups_)
+        if (Popup* p = popup.get(); p && p->id == popupId) return p;
+    return nullptr;
+}
+
+bool PopupManager::IsOpen(const std::string& popupId) const {
+    return std::find(open_.begin(), open_.end(), popupId) != open_.end();
+}
+
+bool PopupManager::Show(const std::string& popupId) {
+    SetUp();
+    Popup* popup = GetPopup(popupId);
+    if (!popup) {
+        engine::log().warn("[PopupController] Popup with id {} does not exist", popupId);
+        return false;
+    }
+    open_.erase(std::remove(open_.begin(), open_.end(), popupId), open_.end());
+    open_.push_back(popupId);
+    popup->Show(false);
+    return true;
+}
+
+bool PopupManager::Hide(const std::string& popupId) {
+    if (!IsOpen(popupId)) return false;
+    open_.erase(std::remove(open_.begin(), open_.end(), popupId), open_.end());
+    if (Popup* popup = GetPopup(popupId)) popup->Hide(false);
+    return true;
+}
+
+bool PopupManager::CloseTopmost() {
+    // A popup destroyed while open leaves its id behind; skip such ids.
+    while (!open_.empty()) {
+        const std::string top = open_.back();
+        if (GetPopup(top)) return Hide(top);
+        open_.pop_back();
+    }
+    return false;
+}
+
+}  // namespace lumo

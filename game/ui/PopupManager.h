@@ -1,0 +1,49 @@
+#pragma once
+// The framework popups: every Popup below the manager's object, hidden at start, opened and
+// closed by id, kept on a stack so that the device back key closes the topmost one.
+
+#include <string>
+#include <vector>
+
+#include "engine/scene/Component.h"
+#include "engine/scene/ObjectRef.h"
+#include "game/ui/Popup.h"
+
+namespace lumo {
+
+class PopupManager : public engine::Component {
+  public:
+    /// The live manager, or null.
+    static inline PopupManager* instance = nullptr;
+
+    ~PopupManager() override;
+
+    /// Opens popup `popupId` on top; false (logged) when there is no such popup. Opening an
+    /// open popup brings it to the top.
+    bool Show(const std::string& popupId);
+    /// Closes popup `popupId`; false when it is not open.
+    bool Hide(const std::string& popupId);
+    /// Closes the topmost open popup; false when none is open.
+    bool CloseTopmost();
+    /// Whether popup `popupId` is open.
+    bool IsOpen(const std::string& popupId) const;
+    /// Whether any popup is open.
+    bool AnyOpen() const { return !open_.empty(); }
+    /// Open popups, bottom first.
+    const std::vector<std::string>& OpenStack() const { return open_; }
+    /// The popup with this id, or null.
+    Popup* GetPopup(const std::string& popupId) const;
+    /// Finds the popups and hides them, if start has not done it yet.
+    void SetUp();
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+  private:
+    std::vector<engine::Ref<Popup>> popups_;
+    std::vector<std::string> open_;
+    bool setUp_ = false;
+};
+
+}  // namespace lumo

@@ -1,0 +1,42 @@
+#include "sdk/base/LoadingController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "sdk/base/LumoGameArchive.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/base/RemoteConfigController.h"
+
+namespace lumo {
+
+void LoadingController::awake() {
+    const std::string today = engine().clock().localDateText();
+    const std::string last = LumoGameArchive::GetLastLoginDate();
+    if (last.empty()) isFirstLogin = true;
+    if (last != today) LumoGameArchive::SetLastLoginDate(today);
+}
+
+void LoadingController::start() {
+    RemoteConfigController::InitRemoteConfig();
+    LumoSystem* system = LumoSystem::instance;
+    if (!system) {
+        engine::log().error("start-up: no LumoSystem object; the game scene cannot load");
+        return;
+    }
+    system->SetOnUserInfoUpdatedCallback([] { LoadNextScene(); });
+    system->initialize(engine::Json::parse(InitializeConfig()));
+}
+
+void LoadingController::LoadNextScene() {
+    engine::log().info("加载下一个场景");
+    if (_loaded) return;
+    _loaded = true;
+    if (engine::Engine* engine = engine::Engine::current())
+        engine->scenes().loadScene(kGameSceneIndex);
+    if (LumoSystem* system = LumoSystem::instance)
+        system->SetOnUserInfoUpdatedCallback([] {
+            auto refresh = refreshContinuation;
+            if (refresh) refresh();
+        });
+}
+
+}  // namespace lumo

@@ -1,0 +1,39 @@
+#pragma once
+// The start-up sequence, run by the start-up scene: records the launch date, wires the
+// user-info callback, starts the host connection and loads the game scene once the first user
+// info has been applied.
+
+#include <functional>
+
+#include "engine/scene/Component.h"
+
+namespace lumo {
+
+class LoadingController : public engine::Component {
+  public:
+    /// The build index of the game scene.
+    static constexpr int kGameSceneIndex = 1;
+
+    /// True when this launch is the first since installation (no launch date was stored).
+    static inline bool isFirstLogin = false;
+    /// Set once the game scene has been requested.
+    static inline bool _loaded = false;
+    /// Run by every user-info message after the game scene was requested; the reward layer
+    /// installs its refresh here. Does nothing until then.
+    static inline std::function<void()> refreshContinuation = [] {};
+
+    /// Launch-date bookkeeping.
+    void awake() override;
+    /// The sequence: remote configuration, the user-info callback, LumoSystem::initialize.
+    void start() override;
+
+    /// Logs "加载下一个场景"; the first time, requests the game scene and switches the
+    /// user-info callback to the refresh continuation.
+    static void LoadNextScene();
+    /// The configuration the sequence passes to LumoSystem::initialize.
+    static const char* InitializeConfig() {
+        return R"({"isOversea":true,"isFake":false,"deviceCountry":"in"})";
+    }
+};
+
+}  // namespace lumo

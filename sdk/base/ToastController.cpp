@@ -1,0 +1,25 @@
+#include "sdk/base/ToastController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "sdk/base/Toast.h"
+
+namespace lumo {
+
+void ToastController::OnShow(const std::string& content) {
+    if (!Toast::instance) {
+        engine::Engine* engine = engine::Engine::current();
+        if (!engine) {
+            engine::log().error("toast without an engine: {}", content);
+            return;
+        }
+        engine->templates().instantiate(Toast::kTemplateName, engine->sceneRoot());
+        if (!Toast::instance) {
+            engine::log().error("the template {} made no toast", Toast::kTemplateName);
+            return;
+        }
+    }
+    Toast::instance->OnShow(content);
+}
+
+}  // namespace lumo

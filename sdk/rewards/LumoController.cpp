@@ -1,0 +1,38 @@
+#include "sdk/rewards/LumoController.h"
+
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/RemoteConfigController.h"
+
+namespace lumo {
+namespace {
+
+std::optional<LumoGameUtils::DateTime>& lastInterDateTime() {
+    static std::optional<LumoGameUtils::DateTime> last;
+    return last;
+}
+
+}  // namespace
+
+void LumoController::GameShowInterstitialAd(const std::string& channel) {
+    const int level = LumoGameUtils::GetLevelPlaying();
+    if (level <= RemoteConfigController::remote_game_interstitial_until_level.load()) return;
+    const auto now = LumoGameUtils::Now();
+    auto& last = lastInterDateTime();
+    if (last && LumoGameUtils::GetTimeSpanSub(*last, now) <=
+                    RemoteConfigController::remote_interstitial_ad_interval.load())
+        return;
+    last = now;
+    LumoAppInteraction::ShowInterstitialAd(channel);
+}
+
+void LumoController::GameShowInterstitialAd(AdChannel channel) {
+    GameShowInterstitialAd(ToString(channel));
+}
+
+std::optional<LumoGameUtils::DateTime> LumoController::LastInterDateTime() {
+    return lastInterDateTime();
+}
+
+void LumoController::ClearLastInterDateTime() { lastInterDateTime().reset(); }
+
+}  // namespace lumo

@@ -1,0 +1,84 @@
+#include "sdk/api/ApiJson.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+
+namespace {
+
+using lumo::ParseResponseObject;
+using lumo::ReadLenientInt;
+using lumo::ReadStrictInt;
+
+struct IntCase {
+    const char* body;
+    std::optional<std::int32_t> lenient;
+    std::optional<std::int32_t> strict;
+};
+
+class IntReading : public ::testing::TestWithParam<IntCase> {};
+
+TEST_P(IntReading, ReadsBalanceMember) {
+    const IntCase& c = GetParam();
+    const auto object = ParseResponseObject(c.body);
+    ASSERT_TRUE(object) << c.body;
+    EXPECT_EQ(ReadLenientInt(*object, "balance"), c.lenient) << c.body;
+    EXPECT_EQ(ReadStrictInt(*object, "balance"), c.strict) << c.body;
+}
+
+constexpr std::nullopt_t kNone = std::nullopt;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntReading,
+    ::testing::Values(
+        IntCase{R"({"balance":"250"})", 250, 250}, IntCase{R"({"balance":12.5})", 12, 12},
+        IntCase{R"({})", 0, kNone}, IntCase{R"({"balance":250})", 250, 250},
+        IntCase{R"({"balance":13.5})", 14, 14}, IntCase{R"({"balance":12.51})", 13, 13},
+        IntCase{R"({"balance":-2.5})", -2, -2}, IntCase{R"({"balance":-3.5})", -4, -4},
+        IntCase{R"({"balance":1e3})", 1000, 1000}, IntCase{R"({"balance":"-7"})", -7, -7},
+        IntCase{R"({"balance":true})", 1, kNone}, IntCase{R"({"balance":false})", 0, kNone},
+        IntCase{R"({"balance":null})", 0, kNone},
+        IntCase{R"({"balance":2147483647})", 2147483647, 2147483647},
+        IntCase{R"({"balance":-2147483648})", -2147483647 - 1, -2147483647 - 1},
+        IntCase{R"({"balance":2147483648})", kNone, kNone},
+        IntCase{R"({"balance":-2147483649})", kNone, kNone},
+        IntCase{R"({"balance":18446744073709551615})", kNone, kNone},
+        IntCase{R"({"balance":2147483647.5})", kNone, kNone},
+        IntCase{R"({"balance":1e300})", kNone, kNone},
+        IntCase{R"({"balance":"2147483648"})", kNone, kNone},
+        IntCase{R"({"balance":"12.5"})", kNone, kNone},
+        IntCase{R"({"balance":" 5"})", kNone, kNone}, IntCase{R"({"balance":"+5"})", kNone, kNone},
+        IntCase{R"({"balance":""})", kNone, kNone}, IntCase{R"({"balance":"abc"})", kNone, kNone},
+        IntCase{R"({"balance":[1]})", kNone, kNone},
+        IntCase{R"({"balance":{"v":1}})", kNone, kNone}, IntCase{R"({"other":5})", 0, kNone}));
+
+TEST(ResponseObject, RejectsBodiesThatAreNotAnObject) {
+    for (const char* body : {"", "   ", "<html><body>502 Bad Gateway</body></html>", "[1,2]",
+                             "\"text\"", "42", "null", "{\"balance\":", "{\"a\":1}x", "\xff\xfe"}) {
+        std::string error;
+        EXPECT_FALSE(ParseResponseObject(body, &error)) << body;
+        EXPECT_FALSE(error.empty()) << body;
+    }
+}
+
+TEST(ResponseObject, ErrorNeverQuotesTheBody) {
+    std::string error;
+    ASSERT_FALSE(ParseResponseObject(R"({"token":"secret-token-value" "mac_key":"k"})", &error));
+    EXPECT_EQ(error.find("secret"), std::string::npos) << error;
+}
+
+TEST(ResponseObject, KeepsMembersOfAnObject) {
+    const auto object = ParseResponseObject(R"({"token":"t","mac_key":"k","extra":[1]})");
+    ASSERT_TRUE(object);
+    EXPECT_EQ((*object)["token"], "t");
+    EXPECT_EQ((*object)["mac_key"], "k");
+}
+
+TEST(ResponseObject, ReadersAcceptNonObjectsWithoutThrowing) {
+    const engine::Json array = engine::Json::array({1, 2});
+    EXPECT_EQ(ReadLenientInt(array, "balance"), 0);
+    EXPECT_EQ(ReadStrictInt(array, "balance"), std::nullopt);
+}
+
+}  // namespace

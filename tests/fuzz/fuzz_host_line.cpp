@@ -1,0 +1,89 @@
+// Feeds arbitrary bytes to the readers of what the host sends: the protocol line parser, the
+// user-info application, the lenient member readings and the log redaction. Every reader must
+// return without crashing, and the results must keep their promises.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/formats/Json.h"
+#include "sdk/base/HostLine.h"
+#include "sdk/base/LenientJson.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/RedactSecrets.h"
+#include "sdk/base/SetUserInfo.h"
+
+namespace {
+
+void require(bool condition) {
+    if (!condition) __builtin_trap();
+}
+
+// Every secret member left in redacted JSON holds "***".
+void requireRedacted(const engine::Json& value) {
+    if (value.is_object()) {
+        for (auto it = value.begin(); it != value.end(); ++it) {
+            if (it.key() == "token" || it.key() == "mac" || it.key() == "mac_key")
+                require(it.value() == "***");
+            else
+                requireRedacted(it.value());
+        }
+    } else if (value.is_array()) {
+        for (const auto& item : value) requireRedacted(item);
+    }
+}
+
+void checkUserInfo(const std::string& text) {
+    const std::string redacted = lumo::RedactSecrets(text);
+    auto parsed = engine::parseJson(text);
+    if (!parsed) return;
+    auto reparsed = engine::parseJson(redacted);
+    require(reparsed.has_value());
+    requireRedacted(*reparsed);
+
+    using Env = lumo::LumoAppEnvironment;
+    if (lumo::SetUserInfo(*parsed)) {
+        const bool pairOk = (Env::country == "cn" && Env::language == "cn" && !Env::isOversea) ||
+                            (Env::country == "us" && Env::language == "en" && Env::isOversea) ||
+                            (Env::country == "in" && Env::language == "en" && Env::isOversea);
+        require(pairOk);
+    }
+    if (parsed->is_object()) {
+        for (const auto& item : parsed->items()) {
+            const auto number = lumo::LenientJson::ToInt32(item.value());
+            if (number)
+                require(lumo::LenientJson::ToInt32(engine::Json(std::to_string(*number))) ==
+                        number);
+            lumo::LenientJson::ToFlag(item.value());
+            lumo::LenientJson::ToText(item.value());
+        }
+    }
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerInitialize(int*, char***) {
+    engine::log().set_level(spdlog::level::off);
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string input(reinterpret_cast<const char*>(data), size);
+    std::string error;
+    if (auto line = lumo::HostLine::Parse(input, error)) {
+        if (line->kind == lumo::HostLine::Kind::Result) {
+            require(line->id >= 0);
+            if (auto value = lumo::LumoAppInteraction::ParseInt16(line->result))
+                require(lumo::LumoAppInteraction::ParseInt16(std::to_string(*value)) == value);
+        } else {
+            checkUserInfo(line->text);
+        }
+    } else {
+        require(!error.empty());
+    }
+    // The bytes themselves as a user info, as NativeSetUserInfo would get them.
+    checkUserInfo(input);
+    return 0;
+}

@@ -1,0 +1,47 @@
+#pragma once
+// A headless engine with the process-wide state of the start-up layer back at its launch
+// values, in development mode unless a test configures another.
+
+#include <memory>
+
+#include "sdk/base/LoadingController.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/base/RecordingHostTransport.h"
+#include "sdk/base/RemoteConfigController.h"
+#include "sdk/base/Toast.h"
+#include "support/EngineFixture.h"
+
+namespace lumo::test {
+
+class BaseFixture : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LumoAppEnvironment::Reset();
+        RemoteConfigController::RestoreDefaults();
+        LoadingController::isFirstLogin = false;
+        LoadingController::_loaded = false;
+        LoadingController::refreshContinuation = [] {};
+        LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        // Instances of an earlier engine are gone with it.
+        LumoSystem::instance = nullptr;
+        Toast::instance = nullptr;
+    }
+    void TearDown() override {
+        LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        EngineFixture::TearDown();
+    }
+
+    /// Switches to hosted mode with a recording transport.
+    RecordingHostTransport& hosted() {
+        host_ = std::make_shared<RecordingHostTransport>();
+        LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host_);
+        return *host_;
+    }
+
+    std::shared_ptr<RecordingHostTransport> host_;
+};
+
+}  // namespace lumo::test

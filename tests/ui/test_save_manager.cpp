@@ -1,0 +1,218 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+
+#include "game/puzzle/SaveManager.h"
+#include "support/EngineFixture.h"
+#include "ui/TempDir.h"
+
+namespace lumo::test {
+namespace {
+
+class FakeSaver : public ISaver {
+  public:
+    explicit FakeSaver(std::string id) : id_(std::move(id)) {}
+    std::string SaveId() const override { return id_; }
+    engine::Json Save() override { return section; }
+    engine::Json section = engine::Json::object();
+
+  private:
+    std::string id_;
+};
+
+class SaveManagerTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        engine().setDataDir(dir.path());
+    }
+
+    // A save manager on a fresh object of the current scene root.
+    SaveManager& makeManager() {
+        engine::GameObject* object = engine().sceneRoot().addChild("SaveManager");
+        return *object->addComponent<SaveManager>();
+    }
+    std::string file() const { return TempDir::read(dir / "save.json"); }
+
+    TempDir dir;
+    FakeSaver game{"game"};
+};
+
+TEST_F(SaveManagerTest, RoundTripIsCompactJsonKeyedBySaveId) {
+    SaveManager& saves = makeManager();
+    EXPECT_TRUE(engine::logContains("Save file path: " + (dir / "save.json").string()));
+    game.section = {{"star_amount", 3}, {"name", "Pack ä"}};
+    saves.Register(game);
+    ASSERT_TRUE(saves.Save());
+    EXPECT_EQ(file(), R"({"game":{"star_amount":3,"name":"Pack ä"}})");
+
+    saves.gameObject().destroy();
+    frames(1);
+    SaveManager& again = makeManager();
+    auto section = again.LoadSave("game");
+    ASSERT_TRUE(section);
+    EXPECT_EQ((*section)["star_amount"], 3);
+    EXPECT_FALSE(again.LoadSave("sound_manager"));
+}
+
+TEST_F(SaveManagerTest, FileIsReadOnceOnTheFirstRequest) {
+    TempDir::write(dir / "save.json", R"({"game":{"v":1}})");
+    SaveManager& saves = makeManager();
+    EXPECT_EQ((*saves.LoadSave("game"))["v"], 1);
+    TempDir::write(dir / "save.json", R"({"game":{"v":2}})");
+    EXPECT_EQ((*saves.LoadSave("game"))["v"], 1);
+}
+
+TEST_F(SaveManagerTest, NoFileMeansNoSectionAndNoFileIsWrittenUntilASave) {
+    SaveManager& saves = makeManager();
+    EXPECT_FALSE(saves.LoadSave("game"));
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(SaveManagerTest, SavesOnBackgroundQuitAndDestructionOnly) {
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    game.section = {{"v", 1}};
+    engine().notifyApplicationPause(false);  // coming back writes nothing
+    EXPECT_TRUE(dir.entries().empty());
+    engine().notifyApplicationPause(true);
+    EXPECT_EQ(file(), R"({"game":{"v":1}})");
+    game.section = {{"v", 2}};
+    engine().notifyApplicationQuit();
+    EXPECT_EQ(file(), R"({"game":{"v":2}})");
+    game.section = {{"v", 3}};
+    saves.gameObject().destroy();
+    frames(1);
+    EXPECT_EQ(file(), R"({"game":{"v":3}})");
+}
+
+TEST_F(SaveManagerTest, SectionsWithoutASaverThisRunAreKept) {
+    TempDir::write(dir / "save.json", R"({"sound_manager":{"is_music_on":false},"game":{"v":1}})");
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    game.section = {{"v", 2}};
+    ASSERT_TRUE(saves.Save());  // loads first, so the other section survives
+    EXPECT_EQ(file(), R"({"sound_manager":{"is_music_on":false},"game":{"v":2}})");
+}
+
+TEST_F(SaveManagerTest, AnUnregisteredSaverLeavesItsLastSection) {
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    game.section = {{"v", 5}};
+    saves.Unregister(game);
+    game.section = {{"v", 6}};  // no longer asked
+    ASSERT_TRUE(saves.Save());
+    EXPECT_EQ(file(), R"({"game":{"v":5}})");
+}
+
+TEST_F(SaveManagerTest, DeleteGameArchiveRemovesTheFileAndStopsSaving) {
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    game.section = {{"v", 1}};
+    ASSERT_TRUE(saves.Save());
+    saves.DeleteGameArchive();
+    EXPECT_TRUE(saves.skipSave);
+    EXPECT_TRUE(dir.entries().empty());
+    EXPECT_FALSE(saves.LoadSave("game"));
+    EXPECT_FALSE(saves.Save());
+    engine().notifyApplicationPause(true);
+    engine().notifyApplicationQuit();
+    saves.gameObject().destroy();
+    frames(1);
+    EXPECT_TRUE(dir.entries().empty());
+}
+
+TEST_F(SaveManagerTest, UnreadableFileCountsAsNoSaveAndIsKeptAside) {
+    struct Case {
+        const char* name;
+        std::string bytes;
+    };
+    const Case cases[] = {
+        {"not JSON", "{\"game\":{\"v\":1"},
+        {"empty", ""},
+        {"not an object", "[1,2,3]"},
+        {"invalid UTF-8", "{\"game\":\"\xff\xfe\"}"},
+        {"nested too deep", std::string(100, '[') + std::string(100, ']')},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        engine().setDataDir(here.path());
+        TempDir::write(here / "save.json", c.bytes);
+        SaveManager& saves = makeManager();
+        EXPECT_FALSE(saves.LoadSave("game"));
+        EXPECT_FALSE(std::filesystem::exists(here / "save.json"));
+        std::vector<std::string> keptNames;
+        for (const auto& name : here.entries())
+            if (name.rfind("save.json.broken-", 0) == 0) keptNames.push_back(name);
+        ASSERT_EQ(keptNames.size(), 1u);
+        const std::string kept = keptNames[0];
+        EXPECT_EQ(kept.rfind("save.json.broken-2026", 0), 0u) << kept;
+        EXPECT_EQ(TempDir::read(here / kept), c.bytes);
+        // The next save starts afresh and leaves the kept file alone.
+        saves.Register(game);
+        game.section = {{"v", 9}};
+        ASSERT_TRUE(saves.Save());
+        EXPECT_EQ(TempDir::read(here / "save.json"), R"({"game":{"v":9}})");
+        EXPECT_EQ(TempDir::read(here / kept), c.bytes);
+        saves.Unregister(game);
+        saves.gameObject().destroy();
+        frames(1);
+    }
+}
+
+TEST(SaveFileParse, AcceptsAByteOrderMarkAndRejectsDeepNesting) {
+    std::string error;
+    auto parsed = SaveManager::ParseSaveFile("\xEF\xBB\xBF{\"game\":{\"v\":1}}", error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ((*parsed)["game"]["v"], 1);
+    const std::string deepest = "{\"a\":" + std::string(63, '[') + std::string(63, ']') + "}";
+    EXPECT_TRUE(SaveManager::ParseSaveFile(deepest, error)) << error;
+    const std::string tooDeep = "{\"a\":" + std::string(64, '[') + std::string(64, ']') + "}";
+    EXPECT_FALSE(SaveManager::ParseSaveFile(tooDeep, error));
+    // Brackets inside strings do not count.
+    EXPECT_TRUE(SaveManager::ParseSaveFile("{\"a\":\"" + std::string(500, '[') + "\\\"\"}", error))
+        << error;
+}
+
+// A write that fails half-way (here: the file size limit, as on a full disk) leaves the
+// previous save as it was and no temporary file behind.
+TEST_F(SaveManagerTest, FailedWriteKeepsThePreviousSave) {
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    game.section = {{"v", 1}};
+    ASSERT_TRUE(saves.Save());
+    const auto before = dir.entries();
+
+    game.section = {{"v", std::string(64 * 1024, 'x')}};
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    rlimit small = old;
+    small.rlim_cur = 4096;
+    ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &small), 0);
+    const bool saved = saves.Save();
+    setrlimit(RLIMIT_FSIZE, &old);
+    std::signal(SIGXFSZ, SIG_DFL);
+
+    EXPECT_FALSE(saved);
+    EXPECT_TRUE(engine::logContains("cannot write the save file"));
+    EXPECT_EQ(file(), R"({"game":{"v":1}})");
+    EXPECT_EQ(dir.entries(), before);
+    // Once space is back the next save goes through.
+    EXPECT_TRUE(saves.Save());
+    EXPECT_EQ(file(), R"({"game":{"v":")" + std::string(64 * 1024, 'x') + R"("}})");
+}
+
+TEST_F(SaveManagerTest, WithoutADataDirectoryNothingIsWritten) {
+    engine().setDataDir({});
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    EXPECT_FALSE(saves.Save());
+    EXPECT_FALSE(saves.LoadSave("game"));
+    EXPECT_TRUE(engine::logContains("no data directory"));
+}
+
+}  // namespace
+}  // namespace lumo::test
