@@ -163,6 +163,8 @@ class HttpClientTest : public ::testing::Test {
         port_ = server_.bind_to_any_port("127.0.0.1");
         ASSERT_GT(port_, 0);
         serverThread_ = std::thread([this] { server_.listen_after_bind(); });
+        // httplib ignores stop() before its accept loop runs; wait for it so TearDown never hangs.
+        while (!server_.is_running()) std::this_thread::yield();
     }
 
     void TearDown() override {
@@ -386,6 +388,7 @@ TEST_F(HttpClientTest, UntrustedCertificateIsRefused) {
     const int tlsPort = tls.bind_to_any_port("127.0.0.1");
     ASSERT_GT(tlsPort, 0);
     std::thread tlsThread([&] { tls.listen_after_bind(); });
+    while (!tls.is_running()) std::this_thread::yield();
 
     HttpRequest request;
     request.url = "https://127.0.0.1:" + std::to_string(tlsPort) + "/echo";

@@ -136,6 +136,8 @@ class LoginServer {
         server_.set_keep_alive_max_count(1);  // so that stop() need not wait for an idle client
         port_ = server_.bind_to_any_port("127.0.0.1");
         thread_ = std::thread([this] { server_.listen_after_bind(); });
+        // httplib ignores stop() before its accept loop runs; wait so the join never hangs.
+        while (!server_.is_running()) std::this_thread::yield();
     }
     ~LoginServer() {
         server_.stop();
