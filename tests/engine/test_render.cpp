@@ -6,6 +6,7 @@
 #include <SDL2/SDL_ttf.h>
 #include <fontconfig/fontconfig.h>
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -50,7 +51,8 @@ class Picture {
 };
 
 std::string tempPath(const std::string& name) {
-    return (fs::path(testing::TempDir()) / ("lumo_render_" + name)).string();
+    // CTest runs each test as its own process, in parallel: keep their files apart.
+    return (fs::path(testing::TempDir()) / ("lumo_render_" + std::to_string(::getpid()) + "_" + name)).string();
 }
 
 std::unique_ptr<Picture> snapshot(Renderer& r) {
