@@ -25,6 +25,7 @@ struct CommandLine {
     std::string deployment;  ///< deployment settings file; empty: LUMO_DEPLOYMENT or the default
     std::string script;      ///< automation commands (file or FIFO)
     std::string scriptOut;   ///< automation answers; empty: stdout
+    std::string level;       ///< play this level file alone instead of the game
 };
 
 /// Reads "WxH" (sizes 1 to 16384); false, leaving the outputs alone, otherwise.

@@ -7,9 +7,11 @@
 
 #include "app/lumo/CommandLine.h"
 #include "app/lumo/GameScene.h"
+#include "app/lumo/LevelPlayScene.h"
 #include "app/lumo/StartupScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDir.h"
 #include "game/ui/GameAutomation.h"
 #include "sdk/api/DeploymentSettings.h"
@@ -18,6 +20,7 @@
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/StdioHostTransport.h"
 #include "sdk/base/Toast.h"
+#include "tools/lumo-levels/LevelChecker.h"
 
 namespace {
 
@@ -79,6 +82,20 @@ int main(int argc, char** argv) {
         options.startTime = *start;
     }
     std::string error;
+    std::string levelText;
+    if (!args.level.empty()) {
+        auto text = engine::readFile(args.level, error);
+        if (!text) {
+            std::fprintf(stderr, "error: cannot read level %s: %s\n", args.level.c_str(), error.c_str());
+            return 1;
+        }
+        const auto check = lumo::levels::LevelChecker::CheckText(*text);
+        if (!check.Ok()) {
+            std::fprintf(stderr, "error: level %s: %s\n", args.level.c_str(), check.reason.c_str());
+            return 1;
+        }
+        levelText = std::move(*text);
+    }
     auto dataDir = engine::resolveDataDir(args.dataDir, error);
     if (!dataDir) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
@@ -110,8 +127,14 @@ int main(int argc, char** argv) {
                                                                             : "other platform");
 
     lumo::Toast::RegisterTemplate(engine->templates());
-    engine->scenes().registerScene(0, "Startup", lumo::app::buildStartupScene);
-    engine->scenes().registerScene(1, "Game", lumo::app::buildGameScene);
+    if (!levelText.empty()) {
+        engine->scenes().registerScene(0, "Level", [&levelText](engine::Scene& scene) {
+            lumo::app::buildLevelPlayScene(scene, levelText);
+        });
+    } else {
+        engine->scenes().registerScene(0, "Startup", lumo::app::buildStartupScene);
+        engine->scenes().registerScene(1, "Game", lumo::app::buildGameScene);
+    }
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
     if (!args.script.empty() && !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error)) {
