@@ -72,8 +72,8 @@ void buildLevelPlayScene(Scene& scene, const std::string& levelText) {
     grid->hooks.hideFillTip = [message] { message->text.clear(); };
     play->onCompleted = [play, message](int moves) {
         play->audio->OnCompleteAll();
-        message->text = "Level complete in " + std::to_string(moves) +
-                        (moves == 1 ? " move" : " moves");
+        message->text =
+            "Level complete in " + std::to_string(moves) + (moves == 1 ? " move" : " moves");
     };
 
     Button* undo = AddButton(ui, "Undo", -340);

@@ -308,7 +308,8 @@ void Engine::step() {
 
     // 9. draw
     Renderer& r = platform_->renderer();
-    canvas_->render(r, scenes_.activeScene() ? &scenes_.activeScene()->root() : nullptr, persistentRoot_.get());
+    if (r.drawsPixels())
+        canvas_->render(r, scenes_.activeScene() ? &scenes_.activeScene()->root() : nullptr, persistentRoot_.get());
     time_.endFrame();
 }
 

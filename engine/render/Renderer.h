@@ -55,6 +55,8 @@ public:
     virtual void endFrame() = 0;
     /// Writes the last finished frame as PNG. On failure returns false and sets `error`.
     virtual bool saveScreenshot(const std::string& path, std::string& error) = 0;
+    /// False for a renderer that keeps no picture; the loop then skips drawing altogether.
+    virtual bool drawsPixels() const { return true; }
 };
 
 /// A renderer that draws nothing; used by the headless loop when no picture is needed.
@@ -77,6 +79,7 @@ public:
         error = "the headless renderer keeps no picture";
         return false;
     }
+    bool drawsPixels() const override { return false; }
 
 private:
     int w_;

@@ -19,7 +19,8 @@ GameEventManager::HandlerId GameEventManager::AddListener(const std::string& eve
                                                           Handler handler,
                                                           engine::GameObject* owner) {
     const HandlerId id = nextId_++;
-    listeners_.push_back({id, eventId, std::move(handler), owner != nullptr, engine::ObjectRef(owner)});
+    listeners_.push_back(
+        {id, eventId, std::move(handler), owner != nullptr, engine::ObjectRef(owner)});
     return id;
 }
 
@@ -37,7 +38,8 @@ void GameEventManager::SendEvent(const std::string& eventId, GameEventData data)
     for (size_t i = 0; matches && i < data.size(); ++i)
         matches = static_cast<size_t>((*types)[i]) == data[i].index();
     if (!matches) {
-        engine::log().warn("game event {}: data do not match the event's item types; dropped", eventId);
+        engine::log().warn("game event {}: data do not match the event's item types; dropped",
+                           eventId);
         return;
     }
     if (!started_) {

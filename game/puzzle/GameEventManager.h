@@ -25,13 +25,13 @@ using GameEventItem = std::variant<int, const BundleInfo*, const PackInfo*>;
 using GameEventData = std::vector<GameEventItem>;
 
 class GameEventManager : public engine::Component {
-public:
+  public:
     // Event ids.
-    static constexpr const char* BundleSelected = "BundleSelected";        // [BundleInfo]
-    static constexpr const char* PackSelected = "PackSelected";            // [PackInfo]
+    static constexpr const char* BundleSelected = "BundleSelected";              // [BundleInfo]
+    static constexpr const char* PackSelected = "PackSelected";                  // [PackInfo]
     static constexpr const char* ActiveLevelCompleted = "ActiveLevelCompleted";  // [int moves]
-    static constexpr const char* LevelStarted = "LevelStarted";            // []
-    static constexpr const char* StarsIncreased = "StarsIncreased";        // []
+    static constexpr const char* LevelStarted = "LevelStarted";                  // []
+    static constexpr const char* StarsIncreased = "StarsIncreased";              // []
 
     /// The kinds of data items.
     enum class ItemType { Int, Bundle, Pack };
@@ -58,7 +58,7 @@ public:
     void start() override;
     void onDestroy() override;
 
-private:
+  private:
     struct Listener {
         HandlerId id;
         std::string eventId;

@@ -34,8 +34,8 @@ void GameGrid::Initialize() {
         cellRoot_ = gameObject().addChild("Cells");
         cellRoot_->rect().stretchToParent();
         cursor_ = gameObject().addChild("Cursor");
-        cursorImage_ = cursor_->addComponent<engine::Image>(engine::Color::white().withAlpha(kCursorAlpha),
-                                                           engine::Shape::Circle);
+        cursorImage_ = cursor_->addComponent<engine::Image>(
+            engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
         cursorImage_->blocksPointer = false;
         cursor_->setActive(false);
     }
@@ -182,18 +182,20 @@ void GameGrid::OnPointerDown(const engine::PointerEvent& pointer) {
         hooks.hideHintGlow();
     }
     if (cell) {
+        // A cell never painted in this level has no colour and no dot to pulse.
         const engine::Color touched = CellView(*cell)->activeColor();
+        if (touched.a <= 0.0f) return;
         for (GridCell* view : views_) {
             if (!(view->activeColor() == touched)) continue;
             view->HideLightBall();
             view->ScaleOnPointerDown();
         }
     }
-    UpdateLineAndFillCounters();
 }
 
 void GameGrid::OnDrag(const engine::PointerEvent& pointer) {
-    if (!model_.PointerMove(pointer.pointerId, PointerToCell(pointer.position), GuideStart())) return;
+    if (!model_.PointerMove(pointer.pointerId, PointerToCell(pointer.position), GuideStart()))
+        return;
     PositionCursor(pointer.position);
     fillText_ = model_.FillText();
     if (auto* text = fillAmountText.get()) text->text = fillText_;
@@ -330,6 +332,16 @@ void GameGrid::PositionCursor(engine::Vec2 screenPosition) {
     if (cursor_) cursor_->setWorldPosition(screenPosition);
 }
 
+std::vector<std::vector<GameGrid::Cell>> GameGrid::GetCells() const {
+    std::vector<std::vector<Cell>> cells(model_.rows(), std::vector<Cell>(model_.cols()));
+    for (int r = 0; r < model_.rows(); ++r)
+        for (int c = 0; c < model_.cols(); ++c) {
+            const auto& lineCell = model_.cell(CellPos(r, c));
+            cells[r][c] = {CellView(CellPos(r, c)), lineCell.lineIndex, lineCell.isEnd};
+        }
+    return cells;
+}
+
 GridCell* GameGrid::CellView(const CellPos& cell) const {
     if (!model_.OnBoard(cell)) return nullptr;
     const size_t index = static_cast<size_t>(cell.row) * model_.cols() + cell.col;
@@ -343,13 +355,14 @@ void GameGrid::BeginPaint() {
     }
 }
 
-void GameGrid::PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection direction, bool placed) {
+void GameGrid::PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection direction,
+                        bool placed) {
     GridCell* view = CellView(pos);
     if (!view) return;
     const engine::Color color = GetLineColor(lineIndex);
-    view->SetLineSegment(true, direction == ConnectedDirection::Top,
-                         direction == ConnectedDirection::Bottom, direction == ConnectedDirection::Left,
-                         direction == ConnectedDirection::Right);
+    view->SetLineSegment(
+        true, direction == ConnectedDirection::Top, direction == ConnectedDirection::Bottom,
+        direction == ConnectedDirection::Left, direction == ConnectedDirection::Right);
     view->SetColor(color);
     view->SetDotMark(GetLineMark(lineIndex));
     if (placed) view->SetPlaced(color);

@@ -28,7 +28,7 @@ class Text;
 namespace lumo {
 
 class GameGrid : public engine::Component, public engine::PointerHandler, private LinePainter {
-public:
+  public:
     /// The live board (set by Initialize), or null.
     static inline GameGrid* instance = nullptr;
 
@@ -106,6 +106,14 @@ public:
     }
     const std::vector<PlacedLine>& placedLines() const { return model_.placedLines(); }
     bool isPointerActive() const { return model_.isPointerActive(); }
+    /// One board position: its view and the line cell the last painting placed there.
+    struct Cell {
+        GridCell* gridCell = nullptr;
+        int lineIndex = -1;  ///< -1: no line
+        bool isEnd = false;  ///< the line cell is a dot
+    };
+    /// The board's cells, [row][col].
+    std::vector<std::vector<Cell>> GetCells() const;
     /// The view of a board cell, or null off the board.
     GridCell* CellView(const CellPos& cell) const;
     float currentCellSize() const { return currentCellSize_; }
@@ -122,13 +130,13 @@ public:
     /// Views showing a connected dot (the connect check's partners).
     std::vector<GridCell*>& EndDirectionViews() { return endDirectionViews_; }
 
-private:
+  private:
     // LinePainter
     void BeginPaint() override;
     void PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection direction,
                   bool placed) override;
-    void PaintSegment(const CellPos& pos, int lineIndex, bool cut, bool top, bool bottom,
-                      bool left, bool right, bool placed) override;
+    void PaintSegment(const CellPos& pos, int lineIndex, bool cut, bool top, bool bottom, bool left,
+                      bool right, bool placed) override;
     void EndPaint() override;
 
     GridCell* TakeView();

@@ -15,11 +15,11 @@ using engine::Shape;
 using engine::Vec2;
 
 constexpr float kHalf = GridCell::kSize / 2.0f;
-constexpr float kBar = 28.0f;        // width of a line piece
-constexpr float kDot = 62.0f;        // diameter of a dot
-constexpr float kMark = 22.0f;       // diameter of a dot's centre mark
-constexpr float kInnerLine = 2.0f;   // grid line between two cells (drawn by both)
-constexpr float kBorder = 6.0f;      // the board's outline
+constexpr float kBar = 28.0f;       // width of a line piece
+constexpr float kDot = 62.0f;       // diameter of a dot
+constexpr float kMark = 22.0f;      // diameter of a dot's centre mark
+constexpr float kInnerLine = 2.0f;  // grid line between two cells (drawn by both)
+constexpr float kBorder = 6.0f;     // the board's outline
 
 constexpr Color kBackground = Color::hex(0x151B25);
 constexpr Color kGridLine = Color::hex(0x273142);
@@ -62,9 +62,9 @@ bool EndDirectionBits(uint32_t pieces) {
 
 const char* GridCell::PieceName(Piece piece) {
     static const char* names[kPieceCount] = {
-        "endUnConnected",    "endTop",           "endBottom",       "endLeft",
+        "endUnConnected",    "endTop",           "endBottom",          "endLeft",
         "endRight",          "straightVertical", "straightHorizontal", "unconnectedTop",
-        "unconnectedBottom", "unconnectedLeft",  "unconnectedRight", "cornerTopLeft",
+        "unconnectedBottom", "unconnectedLeft",  "unconnectedRight",   "cornerTopLeft",
         "cornerTopRight",    "cornerBottomLeft", "cornerBottomRight"};
     return piece >= 0 && piece < kPieceCount ? names[piece] : "";
 }
@@ -80,7 +80,8 @@ void GridCell::Build() {
 
     // Drawing order is child order: static look, placed background, light, pieces, marks.
     background_ = &AddShape(root, "background", Shape::Rect, kBackground, full, {})->gameObject();
-    block_ = &AddShape(root, "block", Shape::RoundedRect, kBlock, {80, 80}, {}, 12.0f)->gameObject();
+    block_ =
+        &AddShape(root, "block", Shape::RoundedRect, kBlock, {80, 80}, {}, 12.0f)->gameObject();
 
     const char* lineNames[] = {"topLine", "bottomLine", "leftLine", "rightLine"};
     const char* borderNames[] = {"topBorder", "bottomBorder", "leftBorder", "rightBorder"};
@@ -108,10 +109,11 @@ void GridCell::Build() {
         corners_[k] = root.children().back().get();
     }
 
-    placedImage_ = AddShape(root, "placed", Shape::Rect, Color::white().withAlpha(placedAlpha_), full, {});
+    placedImage_ =
+        AddShape(root, "placed", Shape::Rect, Color::white().withAlpha(placedAlpha_), full, {});
     placed_ = root.children().back().get();
-    lightBallImage_ = AddShape(root, "lightBall", Shape::Circle, Color::white().withAlpha(0.45f),
-                               {96, 96}, {});
+    lightBallImage_ =
+        AddShape(root, "lightBall", Shape::Circle, Color::white().withAlpha(0.45f), {96, 96}, {});
     lightBall_ = root.children().back().get();
 
     for (int p = 0; p < kPieceCount; ++p) {
@@ -125,36 +127,68 @@ void GridCell::Build() {
                 AddShape(*piece, name, Shape::Circle, Color::white(), {diameter, diameter}, {}));
         };
         switch (p) {
-            case endUnConnected: break;
-            case endTop: bar(kTop); break;
-            case endBottom: bar(kBottom); break;
-            case endLeft: bar(kLeft); break;
-            case endRight: bar(kRight); break;
+            case endUnConnected:
+                break;
+            case endTop:
+                bar(kTop);
+                break;
+            case endBottom:
+                bar(kBottom);
+                break;
+            case endLeft:
+                bar(kLeft);
+                break;
+            case endRight:
+                bar(kRight);
+                break;
             case straightVertical:
-                view.coloured.push_back(AddShape(*piece, "bar", Shape::Rect, Color::white(),
-                                                 {kBar, kSize}, {}));
+                view.coloured.push_back(
+                    AddShape(*piece, "bar", Shape::Rect, Color::white(), {kBar, kSize}, {}));
                 break;
             case straightHorizontal:
-                view.coloured.push_back(AddShape(*piece, "bar", Shape::Rect, Color::white(),
-                                                 {kSize, kBar}, {}));
+                view.coloured.push_back(
+                    AddShape(*piece, "bar", Shape::Rect, Color::white(), {kSize, kBar}, {}));
                 break;
-            case unconnectedTop: bar(kTop); break;
-            case unconnectedBottom: bar(kBottom); break;
-            case unconnectedLeft: bar(kLeft); break;
-            case unconnectedRight: bar(kRight); break;
-            case cornerTopLeft: bar(kTop); bar(kLeft); break;
-            case cornerTopRight: bar(kTop); bar(kRight); break;
-            case cornerBottomLeft: bar(kBottom); bar(kLeft); break;
-            case cornerBottomRight: bar(kBottom); bar(kRight); break;
+            case unconnectedTop:
+                bar(kTop);
+                break;
+            case unconnectedBottom:
+                bar(kBottom);
+                break;
+            case unconnectedLeft:
+                bar(kLeft);
+                break;
+            case unconnectedRight:
+                bar(kRight);
+                break;
+            case cornerTopLeft:
+                bar(kTop);
+                bar(kLeft);
+                break;
+            case cornerTopRight:
+                bar(kTop);
+                bar(kRight);
+                break;
+            case cornerBottomLeft:
+                bar(kBottom);
+                bar(kLeft);
+                break;
+            case cornerBottomRight:
+                bar(kBottom);
+                bar(kRight);
+                break;
         }
         if (p <= endRight) {
             circle("dot", kDot);
             view.marks[static_cast<int>(DotMark::Centre)] =
-                &AddShape(*piece, "markCentre", Shape::Circle, kBackground, {kMark, kMark}, {})->gameObject();
+                &AddShape(*piece, "markCentre", Shape::Circle, kBackground, {kMark, kMark}, {})
+                     ->gameObject();
             view.marks[static_cast<int>(DotMark::Bar)] =
-                &AddShape(*piece, "markBar", Shape::Rect, kBackground, {kDot * 0.6f, 10.0f}, {})->gameObject();
+                &AddShape(*piece, "markBar", Shape::Rect, kBackground, {kDot * 0.6f, 10.0f}, {})
+                     ->gameObject();
             view.marks[static_cast<int>(DotMark::Ring)] =
-                &AddShape(*piece, "markRing", Shape::Ring, kBackground, {kDot * 0.66f, kDot * 0.66f}, {}, 6.0f)
+                &AddShape(*piece, "markRing", Shape::Ring, kBackground,
+                          {kDot * 0.66f, kDot * 0.66f}, {}, 6.0f)
                      ->gameObject();
             for (engine::GameObject* mark : view.marks)
                 if (mark) mark->setActive(false);
@@ -178,7 +212,9 @@ engine::GameObject* GridCell::Part(const std::string& fieldName) const {
     return gameObject().findChild(fieldName);
 }
 
-engine::RectTransform& GridCell::RectT() { return gameObject().rect(); }
+engine::RectTransform& GridCell::RectT() {
+    return gameObject().rect();
+}
 
 void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank,
                      bool rightBlank) {
@@ -229,7 +265,9 @@ void GridCell::SetLineSegment(bool e, bool t, bool b, bool l, bool r) {
     if (!batching_) Apply();
 }
 
-bool GridCell::ShowsEndDirection() const { return EndDirectionBits(pieces_); }
+bool GridCell::ShowsEndDirection() const {
+    return EndDirectionBits(pieces_);
+}
 
 void GridCell::ConnectCheck() {
     if (!ShowsEndDirection()) {

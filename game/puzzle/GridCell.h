@@ -27,7 +27,7 @@ namespace lumo {
 class GameGrid;
 
 class GridCell : public engine::Component {
-public:
+  public:
     /// The line pieces, in the order of `AllLineSegements`.
     enum Piece : int {
         endUnConnected,
@@ -102,7 +102,7 @@ public:
     /// The child object named after an image field ("background", "topBorder", "endTop").
     engine::GameObject* Part(const std::string& fieldName) const;
 
-private:
+  private:
     struct PieceView {
         engine::GameObject* object = nullptr;
         std::vector<engine::Image*> coloured;

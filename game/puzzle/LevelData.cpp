@@ -1,5 +1,8 @@
 #include "game/puzzle/LevelData.h"
 
+#include <cstdint>
+#include <stdexcept>
+
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
 
@@ -75,14 +78,31 @@ void LevelData::ParseLevelFile() const {
                             packId_, error);
         return;
     }
+    // The JSON library converts any number to int with a plain cast, which is undefined for a
+    // float out of range: only integers that fit are accepted.
+    auto toInt = [](const engine::Json& value) {
+        if (!value.is_number_integer()) throw std::runtime_error("expected an integer");
+        const auto wide = value.get<int64_t>();
+        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
+            throw std::runtime_error("integer out of range");
+        if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("integer out of range");
+        return static_cast<int>(wide);
+    };
+    auto toInts = [&](const engine::Json& array) {
+        if (!array.is_array()) throw std::runtime_error("expected an array");
+        std::vector<int> out;
+        out.reserve(array.size());
+        for (const auto& v : array) out.push_back(toInt(v));
+        return out;
+    };
     try {
-        const int rows = json->at("rows").get<int>();
-        const int cols = json->at("cols").get<int>();
+        const int rows = toInt(json->at("rows"));
+        const int cols = toInt(json->at("cols"));
         std::vector<std::vector<int>> cells;
-        for (const auto& row : json->at("cells")) cells.push_back(row.get<std::vector<int>>());
+        for (const auto& row : json->at("cells")) cells.push_back(toInts(row));
         std::vector<std::vector<CellPos>> lines;
         for (const auto& coords : json->at("line_coords")) {
-            const auto flat = coords.get<std::vector<int>>();
+            const auto flat = toInts(coords);
             std::vector<CellPos> line;
             for (std::size_t k = 0; k < flat.size(); k += 2)
                 line.emplace_back(flat[k], flat.at(k + 1));

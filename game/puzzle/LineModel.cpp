@@ -8,7 +8,9 @@
 namespace lumo {
 namespace {
 
-int Sign(int v) { return (v > 0) - (v < 0); }
+int Sign(int v) {
+    return (v > 0) - (v < 0);
+}
 
 }  // namespace
 
@@ -22,7 +24,8 @@ std::optional<std::string> LineModel::CheckLevel(const LevelData& level) {
                " is not between 1x1 and " + std::to_string(kMaxBoardSide) + "x" +
                std::to_string(kMaxBoardSide);
     const auto& cells = level.GridCells();
-    if (static_cast<int>(cells.size()) != rows) return "\"cells\" does not have one row per board row";
+    if (static_cast<int>(cells.size()) != rows)
+        return "\"cells\" does not have one row per board row";
     for (const auto& row : cells) {
         if (static_cast<int>(row.size()) != cols)
             return "a row of \"cells\" does not have one entry per board column";
@@ -41,7 +44,8 @@ std::optional<std::string> LineModel::CheckLevel(const LevelData& level) {
             const CellPos& p = line[k];
             if (p.row < 0 || p.col < 0 || p.row >= rows || p.col >= cols)
                 return name + " leaves the board at " + p.ToString();
-            if (cells[p.row][p.col] != CELL_OPEN) return name + " runs over a closed cell at " + p.ToString();
+            if (cells[p.row][p.col] != CELL_OPEN)
+                return name + " runs over a closed cell at " + p.ToString();
             auto& mark = used[static_cast<size_t>(p.row) * cols + p.col];
             if (mark) return name + " uses cell " + p.ToString() + " a second time";
             mark = 1;
@@ -95,8 +99,9 @@ bool LineModel::SetupLevel(LevelData& level, LevelSaveData& record, std::string&
     }
 
     if (record.placedLineSegments && !FitsLevel(*record.placedLineSegments)) {
-        engine::log().warn("level {} of pack {}: the saved lines do not fit the level; starting afresh",
-                           level.LevelIndex(), level.PackId());
+        engine::log().warn(
+            "level {} of pack {}: the saved lines do not fit the level; starting afresh",
+            level.LevelIndex(), level.PackId());
         record.placedLineSegments.reset();
     }
     if (!record.placedLineSegments)
@@ -121,7 +126,8 @@ bool LineModel::FitsLevel(const std::vector<std::vector<CellPos>>& lines) const 
             return false;
         for (size_t k = 1; k + 1 < line.size(); ++k) {
             const CellPos& p = line[k];
-            if (!OnBoard(p) || cell(p).kind != CELL_OPEN || IsDot(p) || used[Index(p)]) return false;
+            if (!OnBoard(p) || cell(p).kind != CELL_OPEN || IsDot(p) || used[Index(p)])
+                return false;
             used[Index(p)] = 1;
         }
     }
@@ -248,7 +254,8 @@ void LineModel::ExtendActiveLine(const CellPos& t) {
         AreAdjacent(line.lineSegments[line.Count() - 2].cellPos, line.EndCell2().cellPos);
 }
 
-void LineModel::ClearUnconnectedOrShortestPath(PlacedLine& line, int index, bool clearLineCellAlso) {
+void LineModel::ClearUnconnectedOrShortestPath(PlacedLine& line, int index,
+                                               bool clearLineCellAlso) {
     const int n = line.Count();
     int i = index;
     // A connected line loses its shorter side: the one between the cell and the nearer dot.
@@ -363,9 +370,12 @@ LineModel::UpResult LineModel::PointerUp(int pointerId) {
     ApplyCuts();
 
     auto current = GetPlacedLineSegmentCellPositions();
+    if (!record_->placedLineSegments) record_->placedLineSegments.emplace();
     auto& old = *record_->placedLineSegments;
     const int active = activeLineIndex_;
-    if (!SameLine(old[active], current[active])) {
+    // A record that lost its lines elsewhere counts as changed and is written afresh.
+    const bool fits = old.size() == current.size();
+    if (!fits || !SameLine(old[active], current[active])) {
         result.lineChanged = true;
         level_->undoPlacedLineSegments = std::move(old);
         level_->undoNumMoves = record_->numMoves;
@@ -476,7 +486,9 @@ std::vector<CellPos> LineModel::CutCells() const {
     return out;
 }
 
-std::string LineModel::MovesText() const { return std::to_string(NumMoves()); }
+std::string LineModel::MovesText() const {
+    return std::to_string(NumMoves());
+}
 
 std::string LineModel::LinesText() const {
     return std::to_string(GetConnectedLinesNum()) + "/" + std::to_string(placedLines_.size());
@@ -492,7 +504,8 @@ std::string LineModel::FillPercentText(int drawn, int total) {
     // A level whose dots fill the whole board has nothing to draw: it is full from the start.
     if (total <= 0) return "100%";
     const long long scaled = 100LL * drawn;
-    const long long percent = scaled <= 99LL * total ? (scaled + total - 1) / total : scaled / total;
+    const long long percent =
+        scaled <= 99LL * total ? (scaled + total - 1) / total : scaled / total;
     return std::to_string(percent) + "%";
 }
 
@@ -555,7 +568,9 @@ void LineModel::DrawLine(int lineIndex) {
             c.lineIndex = lineIndex;
             c.isEnd = false;
         }
-        if (painter_) painter_->PaintSegment(lc.cellPos, lineIndex, lc.isCut, top, bottom, left, right, placed);
+        if (painter_)
+            painter_->PaintSegment(lc.cellPos, lineIndex, lc.isCut, top, bottom, left, right,
+                                   placed);
     }
 }
 

@@ -31,7 +31,7 @@ enum class DrawState : int {
 
 /// Receives the board's painting (DrawLines) cell by cell, in painting order.
 class LinePainter {
-public:
+  public:
     virtual ~LinePainter() = default;
     /// Painting starts: every cell loses its line pieces and its placed background.
     virtual void BeginPaint() = 0;
@@ -48,7 +48,7 @@ public:
 };
 
 class LineModel {
-public:
+  public:
     /// Largest board side the board sets up; a bigger level fails set-up.
     static constexpr int kMaxBoardSide = 40;
 
@@ -77,8 +77,8 @@ public:
 
     /// What a release did.
     struct UpResult {
-        bool handled = false;    ///< the release belonged to the drawing pointer
-        bool drewLine = false;   ///< a line was active: cuts, record and painting were updated
+        bool handled = false;      ///< the release belonged to the drawing pointer
+        bool drewLine = false;     ///< a line was active: cuts, record and painting were updated
         bool lineChanged = false;  ///< the active line differs from the record (a new undo step)
     };
 
@@ -175,7 +175,7 @@ public:
     /// Whether two position lists are the same line (equal, or equal reversed).
     static bool SameLine(const std::vector<CellPos>& a, const std::vector<CellPos>& b);
 
-private:
+  private:
     int Index(const CellPos& p) const { return p.row * cols_ + p.col; }
     Cell& cellAt(const CellPos& p) { return grid_[Index(p)]; }
     bool IsDot(const CellPos& p) const { return isDot_[Index(p)] != 0; }

@@ -37,8 +37,12 @@ void LumoAudio::OnConnect() {
     Play(Sound::Connect, connects[index], index);
 }
 
-void LumoAudio::OnCompleteAll() { Play(Sound::CompleteAll, completeAll, 0); }
+void LumoAudio::OnCompleteAll() {
+    Play(Sound::CompleteAll, completeAll, 0);
+}
 
-void LumoAudio::OnBoxReward() { Play(Sound::BoxReward, boxReward, 0); }
+void LumoAudio::OnBoxReward() {
+    Play(Sound::BoxReward, boxReward, 0);
+}
 
 }  // namespace lumo

@@ -14,7 +14,7 @@
 namespace lumo {
 
 class LumoAudio : public engine::Component {
-public:
+  public:
     /// The sounds this component plays, for listeners.
     enum class Sound { LineBroken, Connect, CompleteAll, BoxReward };
 
@@ -61,7 +61,7 @@ public:
         return names;
     }
 
-private:
+  private:
     void Play(Sound sound, const std::string& name, int index);
 };
 

@@ -43,9 +43,13 @@ void PlacedLine::Clear() {
     EndCell2().isEndConnected = false;
 }
 
-void PlacedLine::SwapEnds() { std::swap(lineSegments.front(), lineSegments.back()); }
+void PlacedLine::SwapEnds() {
+    std::swap(lineSegments.front(), lineSegments.back());
+}
 
-void PlacedLine::Reverse() { std::reverse(lineSegments.begin(), lineSegments.end()); }
+void PlacedLine::Reverse() {
+    std::reverse(lineSegments.begin(), lineSegments.end());
+}
 
 bool PlacedLine::HasChanged() {
     const bool changed = hasChanged_;

@@ -23,7 +23,7 @@ struct LineCell {
 /// The cells of one line in order: the start dot, the drawn cells, the target dot. The two dots
 /// are never removed, so the list always holds at least two cells.
 class PlacedLine {
-public:
+  public:
     /// A line with only its two dots, neither flagged.
     PlacedLine(int lineIndex, const CellPos& startDot, const CellPos& targetDot);
 
@@ -64,7 +64,7 @@ public:
     /// The positions of the elements in order.
     std::vector<CellPos> Positions() const;
 
-private:
+  private:
     bool hasChanged_ = false;
 };
 

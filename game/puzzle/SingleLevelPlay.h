@@ -25,7 +25,7 @@ class LumoAudio;
 class LumoTimer;
 
 class SingleLevelPlay : public engine::Component {
-public:
+  public:
     /// Creates the board objects under `root`: a board area of `boardSize` canvas units centred
     /// at `boardPosition` (offset from the root's centre), with the sounds, events and timer.
     static SingleLevelPlay* Create(engine::GameObject& root, engine::Vec2 boardSize,
@@ -49,7 +49,7 @@ public:
     const LevelData* level() const { return level_.get(); }
     const LevelSaveData* record() const { return record_.get(); }
 
-private:
+  private:
     std::unique_ptr<LevelData> level_;
     std::unique_ptr<LevelSaveData> record_;
 };

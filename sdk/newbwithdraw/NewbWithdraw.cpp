@@ -7,7 +7,8 @@ namespace lumo {
 
 void NewbWithdraw::IncrTaskProgress(int taskId, int incrBy, bool accumulate) {
     const std::string key = NewbWithdrawLocalPrefsConstants::TaskCountKey(taskId);
-    const int value = accumulate ? NewbWithdrawLocalPrefsManager::GetIntData(key, 0) + incrBy : incrBy;
+    const int value =
+        accumulate ? NewbWithdrawLocalPrefsManager::GetIntData(key, 0) + incrBy : incrBy;
     NewbWithdrawLocalPrefsManager::SetIntData(key, value);
 }
 

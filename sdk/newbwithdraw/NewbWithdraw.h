@@ -5,7 +5,7 @@
 namespace lumo {
 
 class NewbWithdraw {
-public:
+  public:
     /// Task ids fed by the rest of the game.
     static constexpr int TASK_LEVELS_WON = 0;
     static constexpr int TASK_LEVEL_REACHED = 1;

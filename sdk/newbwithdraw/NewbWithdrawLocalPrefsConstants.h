@@ -7,7 +7,7 @@
 namespace lumo {
 
 class NewbWithdrawLocalPrefsConstants {
-public:
+  public:
     /// Start of the programme, Unix seconds (UTC).
     static constexpr const char* FIRST_LOGIN_TIME = "FIRST_LOGIN_TIME";
     /// Withdraw progress points, full at 100 (may exceed it).

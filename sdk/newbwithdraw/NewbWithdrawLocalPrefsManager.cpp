@@ -26,7 +26,10 @@ void noStore(const std::string& key) {
 }  // namespace
 
 void NewbWithdrawLocalPrefsManager::SetIntData(const std::string& key, int value) {
-    if (auto* s = store()) s->setInt(key, value); else noStore(key);
+    if (auto* s = store())
+        s->setInt(key, value);
+    else
+        noStore(key);
 }
 
 int NewbWithdrawLocalPrefsManager::GetIntData(const std::string& key, int defaultValue) {
@@ -35,7 +38,10 @@ int NewbWithdrawLocalPrefsManager::GetIntData(const std::string& key, int defaul
 }
 
 void NewbWithdrawLocalPrefsManager::SetFloatData(const std::string& key, float value) {
-    if (auto* s = store()) s->setFloat(key, value); else noStore(key);
+    if (auto* s = store())
+        s->setFloat(key, value);
+    else
+        noStore(key);
 }
 
 float NewbWithdrawLocalPrefsManager::GetFloatData(const std::string& key, float defaultValue) {
@@ -43,8 +49,12 @@ float NewbWithdrawLocalPrefsManager::GetFloatData(const std::string& key, float 
     return s ? s->getFloat(key, defaultValue) : defaultValue;
 }
 
-void NewbWithdrawLocalPrefsManager::SetStringData(const std::string& key, const std::string& value) {
-    if (auto* s = store()) s->setString(key, value); else noStore(key);
+void NewbWithdrawLocalPrefsManager::SetStringData(const std::string& key,
+                                                  const std::string& value) {
+    if (auto* s = store())
+        s->setString(key, value);
+    else
+        noStore(key);
 }
 
 std::string NewbWithdrawLocalPrefsManager::GetStringData(const std::string& key,
@@ -81,7 +91,8 @@ void NewbWithdrawLocalPrefsManager::ConsoleOutPutPrefs(int count) {
     K::NewbWithdraw_Task_Type_List(count);
     engine::log().info("newbie withdraw: {}={} {}={} {}={}", K::FIRST_LOGIN_TIME,
                        GetIntData(K::FIRST_LOGIN_TIME), K::WITHDRAW_PROGRESS,
-                       GetIntData(K::WITHDRAW_PROGRESS), K::IS_WITHDRAWED, GetIntData(K::IS_WITHDRAWED));
+                       GetIntData(K::WITHDRAW_PROGRESS), K::IS_WITHDRAWED,
+                       GetIntData(K::IS_WITHDRAWED));
     for (const auto& key : K::Task_Type_List)
         engine::log().info("newbie withdraw: {}={}", key, GetIntData(key));
 }

@@ -7,7 +7,7 @@
 namespace lumo {
 
 class NewbWithdrawLocalPrefsManager {
-public:
+  public:
     static void SetIntData(const std::string& key, int value);
     /// The integer under `key`, or `defaultValue` when absent or of another kind.
     static int GetIntData(const std::string& key, int defaultValue = 0);

@@ -1,5 +1,6 @@
 #include "sdk/rewards/LumoController.h"
 
+#include "engine/core/Log.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RemoteConfigController.h"
 
@@ -29,10 +30,24 @@ void LumoController::GameShowInterstitialAd(AdChannel channel) {
     GameShowInterstitialAd(ToString(channel));
 }
 
+void LumoController::OnLevelEnter() {
+    engine::log().info("OnLevelEnter: level {}", LumoGameUtils::GetLevelPlaying());
+}
+
+void LumoController::OnLevelWin() {
+    engine::log().info("OnLevelWin: level {}", LumoGameUtils::GetLevelPlaying());
+}
+
+void LumoController::OnLevelExit() {
+    engine::log().info("OnLevelExit: level {}", LumoGameUtils::GetLevelPlaying());
+}
+
 std::optional<LumoGameUtils::DateTime> LumoController::LastInterDateTime() {
     return lastInterDateTime();
 }
 
-void LumoController::ClearLastInterDateTime() { lastInterDateTime().reset(); }
+void LumoController::ClearLastInterDateTime() {
+    lastInterDateTime().reset();
+}
 
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #pragma once
-// The level hooks and ad gates of the reward layer. This part holds the interstitial gate; the
-// level start, win and exit hooks and the other gates join it with the reward layer.
+// The level hooks and ad gates of the reward layer. This part holds the interstitial gate and the
+// call points of the level start, win and exit hooks; their reward work and the other gates
+// join it with the reward layer.
 
 #include <optional>
 #include <string>
@@ -11,13 +12,20 @@
 namespace lumo {
 
 class LumoController {
-public:
+  public:
     /// Asks the host for an interstitial on `channel` unless the playing level is at or below
     /// remote_game_interstitial_until_level, or the last request was at most
     /// remote_interstitial_ad_interval whole seconds ago. A request that passes is remembered
     /// whether or not the host shows an ad.
     static void GameShowInterstitialAd(const std::string& channel);
     static void GameShowInterstitialAd(AdChannel channel);
+
+    /// A level has started and its board is set up (level flow). Logs the playing level.
+    static void OnLevelEnter();
+    /// The level complete page is shown (level flow). Logs the playing level.
+    static void OnLevelWin();
+    /// The player leaves a level by its exit button. Logs the playing level.
+    static void OnLevelExit();
 
     /// When an interstitial was last requested in this run (empty before the first).
     static std::optional<LumoGameUtils::DateTime> LastInterDateTime();

@@ -9,7 +9,7 @@
 namespace lumo {
 
 class LumoGameUtils {
-public:
+  public:
     using DateTime = std::chrono::system_clock::time_point;
 
     /// The playing level number: the override when one is set, else the renumbered current

@@ -11,7 +11,7 @@
 namespace lumo {
 
 class LumoTimer : public engine::Component {
-public:
+  public:
     /// The live timer, or null.
     static inline LumoTimer* instance = nullptr;
 
@@ -29,7 +29,7 @@ public:
     LumoGameUtils::DateTime GetStartTime() const { return _gameStartTime; }
     LumoGameUtils::DateTime GetLastOptTime() const { return _gameOptTime; }
 
-private:
+  private:
     LumoGameUtils::DateTime _gameStartTime = LumoGameUtils::Now();
     LumoGameUtils::DateTime _gameOptTime = LumoGameUtils::Now();
 };

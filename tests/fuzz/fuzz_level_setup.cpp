@@ -53,11 +53,13 @@ void CheckLines(const lumo::LineModel& model, const lumo::LevelData& level) {
     for (const auto& line : model.placedLines()) {
         if (line.Count() < 2 || !line.EndCell1().isEnd || !line.EndCell2().isEnd) __builtin_trap();
         const auto& dots = solution.at(line.lineIndex);
-        const bool ends = (line.EndCell1().cellPos == dots.front() && line.EndCell2().cellPos == dots.back()) ||
-                          (line.EndCell1().cellPos == dots.back() && line.EndCell2().cellPos == dots.front());
+        const bool ends =
+            (line.EndCell1().cellPos == dots.front() && line.EndCell2().cellPos == dots.back()) ||
+            (line.EndCell1().cellPos == dots.back() && line.EndCell2().cellPos == dots.front());
         if (!ends) __builtin_trap();
         for (int i = 1; i + 1 < line.Count(); ++i)
-            if (line.lineSegments[i].isEnd || !model.OnBoard(line.lineSegments[i].cellPos)) __builtin_trap();
+            if (line.lineSegments[i].isEnd || !model.OnBoard(line.lineSegments[i].cellPos))
+                __builtin_trap();
     }
 }
 
@@ -70,12 +72,20 @@ void Play(const std::string& bytes, int rows, int cols, Down down, Move move, Up
         const int c = static_cast<uint8_t>(bytes[i + 2]) % (cols + 2) - 1;
         const int pointer = 1 + (op >> 6) % 2;
         switch (op % 8) {
-            case 0: down(pointer, lumo::CellPos(r, c)); break;
+            case 0:
+                down(pointer, lumo::CellPos(r, c));
+                break;
             case 1:
             case 2:
-            case 3: move(pointer, lumo::CellPos(r, c)); break;
-            case 4: up(pointer); break;
-            default: other(op % 8 - 5); break;
+            case 3:
+                move(pointer, lumo::CellPos(r, c));
+                break;
+            case 4:
+                up(pointer);
+                break;
+            default:
+                other(op % 8 - 5);
+                break;
         }
     }
 }
@@ -90,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     std::string gestures;
     if (first != std::string::npos) {
         const size_t second = input.find('\0', first + 1);
-        recordText = input.substr(first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
+        recordText = input.substr(
+            first + 1, second == std::string::npos ? std::string::npos : second - first - 1);
         if (second != std::string::npos) gestures = input.substr(second + 1);
     }
 
@@ -115,8 +126,12 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         engine::Random random(7);
         Play(
             gestures, model.rows(), model.cols(),
-            [&](int p, lumo::CellPos cell) { model.PointerDown(p, model.OnBoard(cell) ? std::optional(cell) : std::nullopt); },
-            [&](int p, lumo::CellPos cell) { model.PointerMove(p, model.OnBoard(cell) ? std::optional(cell) : std::nullopt); },
+            [&](int p, lumo::CellPos cell) {
+                model.PointerDown(p, model.OnBoard(cell) ? std::optional(cell) : std::nullopt);
+            },
+            [&](int p, lumo::CellPos cell) {
+                model.PointerMove(p, model.OnBoard(cell) ? std::optional(cell) : std::nullopt);
+            },
             [&](int p) { model.PointerUp(p); },
             [&](int which) {
                 if (which == 0) model.ShowHint(random);

@@ -44,7 +44,7 @@ inline std::vector<CellPos> Cells(const std::string& text) {
 }
 
 struct Step {
-    char kind = 'u';       // 'd', 'm' or 'u'
+    char kind = 'u';  // 'd', 'm' or 'u'
     bool offBoard = false;
     CellPos cell;
     int pointer = 1;
@@ -90,8 +90,7 @@ inline std::string Crossing4x8(bool line0Connectable = true) {
         line0.push_back(2);
         line0.push_back(7);
     }
-    return LevelText(4, 8, Open(4, 8),
-                     {line0, {1, 2, 1, 1, 1, 0, 0, 0}, {1, 5, 1, 6, 1, 7, 0, 7}});
+    return LevelText(4, 8, Open(4, 8), {line0, {1, 2, 1, 1, 1, 0, 0, 0}, {1, 5, 1, 6, 1, 7, 0, 7}});
 }
 
 // 3 x 3 with two lines: line 0 from (0,0) to (2,0) (solution through (0,1), (1,1), (1,0)),

@@ -19,7 +19,7 @@
 namespace lumo::test {
 
 class BoardViewFixture : public EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         // A numbered level: the guide level's restrictions are off unless a test asks for them.
@@ -32,9 +32,9 @@ protected:
         area->rect().setSize({900, 900});
         grid = area->addComponent<GameGrid>();
         grid->Initialize();
-        events->AddListener(GameEventManager::ActiveLevelCompleted, [this](const GameEventData& data) {
-            completed.push_back(std::get<int>(data.at(0)));
-        });
+        events->AddListener(
+            GameEventManager::ActiveLevelCompleted,
+            [this](const GameEventData& data) { completed.push_back(std::get<int>(data.at(0))); });
         frames(1);
     }
 
@@ -55,8 +55,9 @@ protected:
     /// Runs a gesture script (see BoardFixtures.h) through the engine's input, one frame a step.
     void Run(const std::string& script) {
         for (const auto& step : ParseScript(script)) {
-            if (step.kind != 'u') last_[step.pointer] = step.offBoard ? engine::Vec2{-2000, -2000}
-                                                                     : grid->CellCenter(step.cell);
+            if (step.kind != 'u')
+                last_[step.pointer] =
+                    step.offBoard ? engine::Vec2{-2000, -2000} : grid->CellCenter(step.cell);
             const auto phase = step.kind == 'd'   ? engine::PointerPhase::Down
                                : step.kind == 'm' ? engine::PointerPhase::Move
                                                   : engine::PointerPhase::Up;
@@ -78,7 +79,7 @@ protected:
     std::unique_ptr<LevelSaveData> record;
     std::vector<int> completed;
 
-private:
+  private:
     std::map<int, engine::Vec2> last_;
 };
 

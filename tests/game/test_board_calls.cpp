@@ -16,7 +16,7 @@ using namespace lumo;
 namespace {
 
 class BoardCallsTest : public test::BoardViewFixture {
-protected:
+  protected:
     void SetUp() override {
         BoardViewFixture::SetUp();
         RemoteConfigController::RestoreDefaults();
@@ -49,7 +49,8 @@ TEST_F(BoardCallsTest, EveryHintCountsTowardsTheNewbieHintTask) {
     EXPECT_FALSE(grid->IsUndoEnabled());
     EXPECT_FALSE(View(line.EndCell1().cellPos.row, line.EndCell1().cellPos.col).IsHintShown());
     EXPECT_FALSE(View(line.EndCell1().cellPos.row, line.EndCell1().cellPos.col).IsLightShown());
-    EXPECT_EQ(host->lines().back(), R"({"call":"gameLogEvent","args":["custom_click_replaybtn",""]})");
+    EXPECT_EQ(host->lines().back(),
+              R"({"call":"gameLogEvent","args":["custom_click_replaybtn",""]})");
 }
 
 TEST_F(BoardCallsTest, HintMarksComeBackWithTheRecord) {
@@ -70,8 +71,9 @@ TEST_F(BoardCallsTest, ResetAsksForAnInterstitialOnlyAfterThirtyWholeSeconds) {
     seconds(0.6);
     grid->ResetBoard();
     ASSERT_EQ(host->lines().size(), 3u);
-    EXPECT_EQ(host->lines()[1],
-              R"({"call":"gameShowInterstitialAd","args":["{\"channel\":\"click_replaybtn_ad_playcount\"}"]})");
+    EXPECT_EQ(
+        host->lines()[1],
+        R"({"call":"gameShowInterstitialAd","args":["{\"channel\":\"click_replaybtn_ad_playcount\"}"]})");
     // The level timer restarted with the interstitial: the next one needs 30 s again, even with
     // the ad interval out of the way.
     RemoteConfigController::remote_interstitial_ad_interval = 0;
@@ -80,9 +82,9 @@ TEST_F(BoardCallsTest, ResetAsksForAnInterstitialOnlyAfterThirtyWholeSeconds) {
     EXPECT_EQ(host->methods().size(), 4u);
     seconds(1.0);
     grid->ResetBoard();
-    EXPECT_EQ(host->methods(), (std::vector<std::string>{"gameLogEvent", "gameShowInterstitialAd",
-                                                         "gameLogEvent", "gameLogEvent",
-                                                         "gameShowInterstitialAd", "gameLogEvent"}));
+    EXPECT_EQ(host->methods(),
+              (std::vector<std::string>{"gameLogEvent", "gameShowInterstitialAd", "gameLogEvent",
+                                        "gameLogEvent", "gameShowInterstitialAd", "gameLogEvent"}));
 }
 
 TEST_F(BoardCallsTest, UndoSendsItsEventAndDisablesTheButton) {
@@ -94,8 +96,8 @@ TEST_F(BoardCallsTest, UndoSendsItsEventAndDisablesTheButton) {
     EXPECT_TRUE(button->interactable);
     grid->UndoLastMove();
     EXPECT_FALSE(button->interactable);
-    EXPECT_EQ(host->lines(),
-              std::vector<std::string>{R"({"call":"gameLogEvent","args":["custom_click_undobtn",""]})"});
+    EXPECT_EQ(host->lines(), std::vector<std::string>{
+                                 R"({"call":"gameLogEvent","args":["custom_click_undobtn",""]})"});
     EXPECT_TRUE(engine::logContains("GameLogEvent:custom_click_undobtn:"));
     grid->UndoLastMove();  // nothing left to undo
     EXPECT_EQ(host->lines().size(), 1u);
@@ -156,11 +158,13 @@ TEST_F(BoardCallsTest, NoConnectSoundWithoutConnectedLines) {
 
 TEST_F(BoardCallsTest, EventsGoToHandlersInOrderAndAreTypeChecked) {
     std::vector<std::string> got;
-    events->AddListener(GameEventManager::LevelStarted, [&](const GameEventData&) { got.push_back("a"); });
+    events->AddListener(GameEventManager::LevelStarted,
+                        [&](const GameEventData&) { got.push_back("a"); });
     const auto second = events->AddListener(GameEventManager::LevelStarted,
                                             [&](const GameEventData&) { got.push_back("b"); });
     engine::GameObject* owner = engine().sceneRoot().addChild("Owner");
-    events->AddListener(GameEventManager::LevelStarted, [&](const GameEventData&) { got.push_back("c"); }, owner);
+    events->AddListener(
+        GameEventManager::LevelStarted, [&](const GameEventData&) { got.push_back("c"); }, owner);
     events->SendEvent(GameEventManager::LevelStarted);
     EXPECT_EQ(got, (std::vector<std::string>{"a", "b", "c"}));
 

@@ -21,14 +21,17 @@ int OnlyPiece(const GridCell& view) {
     int found = -1;
     for (int p = 0; p < GridCell::kPieceCount; ++p) {
         const bool shown = view.Part(GridCell::PieceName(static_cast<Piece>(p)))->activeSelf();
-        EXPECT_EQ(shown, view.IsShown(static_cast<Piece>(p))) << GridCell::PieceName(static_cast<Piece>(p));
+        EXPECT_EQ(shown, view.IsShown(static_cast<Piece>(p)))
+            << GridCell::PieceName(static_cast<Piece>(p));
         if (shown) found = found == -1 ? p : -2;
     }
     return found;
 }
 
 std::string Name(int piece) {
-    return piece == -1 ? "none" : piece == -2 ? "several" : GridCell::PieceName(static_cast<Piece>(piece));
+    return piece == -1   ? "none"
+           : piece == -2 ? "several"
+                         : GridCell::PieceName(static_cast<Piece>(piece));
 }
 
 TEST_F(GridViewTest, PointerPositionsMapToCells) {
@@ -51,7 +54,9 @@ TEST_F(GridViewTest, PointerPositionsMapToCells) {
 TEST_F(GridViewTest, StaticLookFollowsBlankNeighbours) {
     // (0,0) blank, (1,2) block.
     ASSERT_TRUE(Load(LevelText(2, 3, {{2, 0, 0}, {0, 0, 1}}, {{0, 1, 0, 2}, {1, 0, 1, 1}})));
-    auto shown = [&](int r, int c, const char* part) { return View(r, c).Part(part)->activeSelf(); };
+    auto shown = [&](int r, int c, const char* part) {
+        return View(r, c).Part(part)->activeSelf();
+    };
     EXPECT_FALSE(shown(0, 0, "background"));
     EXPECT_FALSE(shown(0, 0, "topBorder"));
     EXPECT_TRUE(shown(0, 1, "background"));
@@ -97,7 +102,8 @@ INSTANTIATE_TEST_SUITE_P(
     Board, PieceTest,
     ::testing::Values(
         PieceCase{"UntouchedDot", test::OneLine3x3(), "", {0, 0}, Piece::endUnConnected},
-        PieceCase{"StartDotTowardsItsFirstCell", test::OneLine3x3(), kBend, {0, 0}, Piece::endRight},
+        PieceCase{
+            "StartDotTowardsItsFirstCell", test::OneLine3x3(), kBend, {0, 0}, Piece::endRight},
         PieceCase{"LeftThenDown", test::OneLine3x3(), kBend, {0, 1}, Piece::cornerBottomLeft},
         PieceCase{"AboveThenRight", test::OneLine3x3(), kBend, {1, 1}, Piece::cornerTopRight},
         PieceCase{"OpenTipIsAStub", test::OneLine3x3(), kBend, {1, 2}, Piece::unconnectedLeft},
@@ -109,9 +115,14 @@ INSTANTIATE_TEST_SUITE_P(
         // Cuts: the crossed cells vanish, a dot next to a cut cell shows no connection, the cell
         // after the cut is a stub, and the shared cell shows the crossing line.
         PieceCase{"CutCellShowsNothing", test::Crossing4x8(), kCrossed, {2, 1}, -1},
-        PieceCase{"DotBesideACutCell", test::Crossing4x8(), kCrossed, {2, 0}, Piece::endUnConnected},
-        PieceCase{"CellAfterTheCut", test::Crossing4x8(), kCrossed, {2, 3}, Piece::unconnectedRight},
-        PieceCase{"SharedCellShowsTheCrossingLine", test::Crossing4x8(), kCrossed, {2, 2},
+        PieceCase{
+            "DotBesideACutCell", test::Crossing4x8(), kCrossed, {2, 0}, Piece::endUnConnected},
+        PieceCase{
+            "CellAfterTheCut", test::Crossing4x8(), kCrossed, {2, 3}, Piece::unconnectedRight},
+        PieceCase{"SharedCellShowsTheCrossingLine",
+                  test::Crossing4x8(),
+                  kCrossed,
+                  {2, 2},
                   Piece::unconnectedTop}),
     [](const auto& info) { return info.param.name; });
 
@@ -119,7 +130,7 @@ TEST_F(GridViewTest, SharedCellTakesTheCrossingLinesColourAndKeepsThePlacedBackg
     ASSERT_TRUE(Load(test::Crossing4x8()));
     Run(kCrossed);
     EXPECT_EQ(View(2, 2).activeColor(), grid->GetLineColor(1));
-    EXPECT_TRUE(View(2, 1).IsPlacedShown());  // line 0 is not the active line
+    EXPECT_TRUE(View(2, 1).IsPlacedShown());   // line 0 is not the active line
     EXPECT_FALSE(View(1, 2).IsPlacedShown());  // the active line has no placed background
     Run("u");
     EXPECT_FALSE(View(2, 1).IsPlacedShown());
@@ -159,9 +170,9 @@ TEST_F(GridViewTest, ConnectingLightsBothDotsAndPlaysOneSound) {
 
 TEST_F(GridViewTest, ConnectSoundsClimbAndWrapAround) {
     audio->connects = {"a", "b", "c"};
-    ASSERT_TRUE(Load(LevelText(4, 3, Open(4, 3),
-                               {{0, 0, 0, 1, 0, 2}, {1, 0, 1, 1, 1, 2}, {2, 0, 2, 1, 2, 2},
-                                {3, 0, 3, 1, 3, 2}})));
+    ASSERT_TRUE(Load(LevelText(
+        4, 3, Open(4, 3),
+        {{0, 0, 0, 1, 0, 2}, {1, 0, 1, 1, 1, 2}, {2, 0, 2, 1, 2, 2}, {3, 0, 3, 1, 3, 2}})));
     for (int i = 0; i < 4; ++i) grid->ShowHint();
     EXPECT_EQ(Sounds(), (std::vector<std::string>{"a", "b", "c", "a"}));
 }

@@ -90,8 +90,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "0,0 0,1 0,2 1,2 2,2"},
         WalkCase{"BacktrackOneCell", test::OneLine3x3(), "d0,0 m0,1 m0,2 m1,2 m0,2", 0,
                  "0,0 0,1 0,2 2,2"},
-        WalkCase{"BacktrackByAJumpOntoTheLine", test::OneLine3x3(), "d0,0 m0,1 m0,2 m1,2 m0,1",
-                 0, "0,0 0,1 2,2"},
+        WalkCase{"BacktrackByAJumpOntoTheLine", test::OneLine3x3(), "d0,0 m0,1 m0,2 m1,2 m0,1", 0,
+                 "0,0 0,1 2,2"},
         WalkCase{"BacktrackOntoTheStartDotRemovesAll", test::OneLine3x3(),
                  "d0,0 m0,1 m0,2 m1,2 m0,0", 0, "0,0 2,2"},
         WalkCase{"PressingTheOtherDotRestartsFromIt", test::OneLine3x3(),
@@ -100,8 +100,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "d0,0 m0,1 m0,2 m1,2 m2,2 u d0,2", 0, "0,0 0,1 0,2 2,2"},
         WalkCase{"PressingNearTheStartOfAConnectedLineKeepsTheLongerSide", test::OneLine3x3(),
                  "d0,0 m0,1 m0,2 m1,2 m2,2 u d0,1", 0, "2,2 1,2 0,2 0,1 0,0"},
-        WalkCase{"SecondFingerIsIgnored", test::OneLine3x3(), "d0,0#1 d0,2#2 m0,2#2 m0,1#1 u#2",
-                 0, "0,0 0,1 2,2"}),
+        WalkCase{"SecondFingerIsIgnored", test::OneLine3x3(), "d0,0#1 d0,2#2 m0,2#2 m0,1#1 u#2", 0,
+                 "0,0 0,1 2,2"}),
     [](const auto& info) { return info.param.name; });
 
 TEST(LineModelTest, ReachingTheTargetConnectsAndLeavingItDisconnects) {
@@ -162,24 +162,24 @@ TEST_P(CutTest, MarksFollowTheFingerAndApplyAtRelease) {
     EXPECT_EQ(board.Connected(0), c.line0ConnectedAfter);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Board, CutTest,
-    ::testing::Values(
-        // Connected, crossed at index 2: the side towards the start dot goes, and what is left
-        // hangs from the former target dot.
-        CutCase{"ConnectedCrossedNearItsStart", true, "d1,2 m2,2", "2,1 2,2",
-                "2,7 2,6 2,5 2,4 2,3 2,0", false},
-        CutCase{"ConnectedCrossedNearItsTarget", true, "d1,5 m2,5", "2,5 2,6",
-                "2,0 2,1 2,2 2,3 2,4 2,7", false},
-        CutCase{"ConnectedCrossedTwiceCutsToTheFarCrossing", true, "d1,2 m2,2 m2,3",
-                "2,1 2,2 2,3", "2,7 2,6 2,5 2,4 2,0", false},
-        CutCase{"UnconnectedLosesEverythingPastTheCrossing", false, "d1,2 m2,2",
-                "2,2 2,3 2,4 2,5 2,6", "2,0 2,1 3,7", false},
-        CutCase{"WithdrawingRemovesTheMarks", true, "d1,2 m2,2 m1,2", "",
-                "2,0 2,1 2,2 2,3 2,4 2,5 2,6 2,7", true},
-        CutCase{"WithdrawingTheWholeLineRemovesTheMarks", false, "d1,2 m2,2 m2,3 m1,2", "",
-                "2,0 2,1 2,2 2,3 2,4 2,5 2,6 3,7", false}),
-    [](const auto& info) { return info.param.name; });
+INSTANTIATE_TEST_SUITE_P(Board, CutTest,
+                         ::testing::Values(
+                             // Connected, crossed at index 2: the side towards the start dot goes,
+                             // and what is left hangs from the former target dot.
+                             CutCase{"ConnectedCrossedNearItsStart", true, "d1,2 m2,2", "2,1 2,2",
+                                     "2,7 2,6 2,5 2,4 2,3 2,0", false},
+                             CutCase{"ConnectedCrossedNearItsTarget", true, "d1,5 m2,5", "2,5 2,6",
+                                     "2,0 2,1 2,2 2,3 2,4 2,7", false},
+                             CutCase{"ConnectedCrossedTwiceCutsToTheFarCrossing", true,
+                                     "d1,2 m2,2 m2,3", "2,1 2,2 2,3", "2,7 2,6 2,5 2,4 2,0", false},
+                             CutCase{"UnconnectedLosesEverythingPastTheCrossing", false,
+                                     "d1,2 m2,2", "2,2 2,3 2,4 2,5 2,6", "2,0 2,1 3,7", false},
+                             CutCase{"WithdrawingRemovesTheMarks", true, "d1,2 m2,2 m1,2", "",
+                                     "2,0 2,1 2,2 2,3 2,4 2,5 2,6 2,7", true},
+                             CutCase{"WithdrawingTheWholeLineRemovesTheMarks", false,
+                                     "d1,2 m2,2 m2,3 m1,2", "", "2,0 2,1 2,2 2,3 2,4 2,5 2,6 3,7",
+                                     false}),
+                         [](const auto& info) { return info.param.name; });
 
 TEST(LineModelTest, CrossedLineKeepsItsCellsWhileTheCrossingLineHoldsThem) {
     Board board(test::Crossing4x8());
@@ -465,14 +465,16 @@ INSTANTIATE_TEST_SUITE_P(
     Board, BadLevelTest,
     ::testing::Values(
         BadLevelCase{"NoContent", "just an id", "board size"},
-        BadLevelCase{"RowsDoNotMatchCells", LevelText(3, 2, Open(2, 2), {{0, 0, 0, 1}}), "one row per"},
+        BadLevelCase{"RowsDoNotMatchCells", LevelText(3, 2, Open(2, 2), {{0, 0, 0, 1}}),
+                     "one row per"},
         BadLevelCase{"UnknownCellKind", LevelText(1, 2, {{0, 7}}, {{0, 0, 0, 1}}), "cell kind 7"},
         BadLevelCase{"NoLines", LevelText(1, 2, Open(1, 2), {}), "no lines"},
         BadLevelCase{"OneEndedLine", LevelText(1, 2, Open(1, 2), {{0, 0}}), "fewer than two"},
-        BadLevelCase{"OffTheBoard", LevelText(1, 2, Open(1, 2), {{0, 0, 0, 1, 0, 2}}), "leaves the board"},
+        BadLevelCase{"OffTheBoard", LevelText(1, 2, Open(1, 2), {{0, 0, 0, 1, 0, 2}}),
+                     "leaves the board"},
         BadLevelCase{"DotOnABlock", LevelText(1, 2, {{0, 1}}, {{0, 0, 0, 1}}), "closed cell"},
-        BadLevelCase{"CellOnTwoPaths",
-                     LevelText(2, 2, Open(2, 2), {{0, 0, 0, 1}, {1, 0, 0, 0}}), "second time"},
+        BadLevelCase{"CellOnTwoPaths", LevelText(2, 2, Open(2, 2), {{0, 0, 0, 1}, {1, 0, 0, 0}}),
+                     "second time"},
         BadLevelCase{"PathJumps", LevelText(1, 3, Open(1, 3), {{0, 0, 0, 2}}), "jumps"},
         BadLevelCase{"TooLarge", LevelText(41, 1, Open(41, 1), {{0, 0, 1, 0}}), "board size"}),
     [](const auto& info) { return info.param.name; });

@@ -19,7 +19,7 @@ using namespace lumo;
 namespace {
 
 class BoardHooksTest : public test::BaseFixture {
-protected:
+  protected:
     void SetUp() override {
         BaseFixture::SetUp();
         LumoController::ClearLastInterDateTime();
@@ -37,7 +37,8 @@ TEST(LevelNumberTest, RenumbersTheGlobalLevel) {
     const std::pair<int, int> cases[] = {{0, 0},     {50, 50},   {51, 151},  {650, 750},
                                          {651, 51},  {700, 100}, {701, 751}, {900, 950},
                                          {901, 101}, {950, 150}, {951, 951}};
-    for (auto [level, playing] : cases) EXPECT_EQ(LumoGameUtils::RenumberLevel(level), playing) << level;
+    for (auto [level, playing] : cases)
+        EXPECT_EQ(LumoGameUtils::RenumberLevel(level), playing) << level;
 }
 
 TEST_F(BoardHooksTest, PlayingLevelComesFromTheLevelFlowUnlessOverridden) {
@@ -56,9 +57,11 @@ TEST_F(BoardHooksTest, InterstitialsAreAtLeastTheIntervalApart) {
         while (engine().time().unscaledTime() < at) frames(1);
         LumoController::GameShowInterstitialAd(AdChannel::click_nextbtn_ad_playcount);
     }
-    EXPECT_EQ(host.lines(),
-              (std::vector<std::string>(
-                  2, R"({"call":"gameShowInterstitialAd","args":["{\"channel\":\"click_nextbtn_ad_playcount\"}"]})")));
+    EXPECT_EQ(
+        host.lines(),
+        (std::vector<std::string>(
+            2,
+            R"({"call":"gameShowInterstitialAd","args":["{\"channel\":\"click_nextbtn_ad_playcount\"}"]})")));
 }
 
 TEST_F(BoardHooksTest, NoInterstitialUpToTheRemoteLevel) {
@@ -121,7 +124,8 @@ TEST(NewbWithdrawKeysTest, KeyTexts) {
     EXPECT_EQ(K::TaskStatusKey(0, 3), "0TASK_STATUS_3");
     EXPECT_EQ(K::TaskStatusKey(3, 1), "3TASK_STATUS_1");
     K::NewbWithdraw_Task_Type_List(2);
-    EXPECT_EQ(K::Task_Type_List, (std::vector<std::string>{"TASK_TYPE_COUNT_0", "TASK_TYPE_COUNT_1"}));
+    EXPECT_EQ(K::Task_Type_List,
+              (std::vector<std::string>{"TASK_TYPE_COUNT_0", "TASK_TYPE_COUNT_1"}));
 }
 
 TEST_F(BoardHooksTest, PrefsFacadeReadsDefaultsAndTheClock) {

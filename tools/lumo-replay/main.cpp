@@ -50,7 +50,7 @@ using lumo::CellPos;
 
 // Standard output, flushed once per command that wrote something.
 class Output {
-public:
+  public:
     void Line(const std::string& text) {
         std::fwrite(text.data(), 1, text.size(), stdout);
         std::fputc('\n', stdout);
@@ -61,7 +61,7 @@ public:
         pending_ = false;
     }
 
-private:
+  private:
     bool pending_ = false;
 };
 
@@ -73,7 +73,7 @@ Output& out() {
 // Prints every host call as its host-protocol line. Calls waiting for a result get an id but
 // no answer: the replay has no host.
 class PrintingHostTransport final : public lumo::HostTransport {
-public:
+  public:
     void call(const std::string& method, const std::vector<lumo::HostArg>& args) override {
         out().Line(lumo::HostLine::EncodeCall(method, args));
     }
@@ -82,11 +82,13 @@ public:
         out().Line(lumo::HostLine::EncodeCall(method, args, nextId_++));
     }
 
-private:
+  private:
     int64_t nextId_ = 1;
 };
 
-engine::Json Position(const CellPos& p) { return engine::Json::array({p.row, p.col}); }
+engine::Json Position(const CellPos& p) {
+    return engine::Json::array({p.row, p.col});
+}
 
 std::string StateLine(const lumo::GameGrid& grid) {
     const auto& model = grid.model();
@@ -109,8 +111,8 @@ std::string StateLine(const lumo::GameGrid& grid) {
     state["fillText"] = grid.FillText();
     state["fillTip"] = grid.IsFillTipShown();
     state["undo"] = grid.IsUndoEnabled();
-    state["complete"] = model.HasLevel() &&
-                        model.CheckLevelComplete() == lumo::LineModel::Completion::Complete;
+    state["complete"] =
+        model.HasLevel() && model.CheckLevelComplete() == lumo::LineModel::Completion::Complete;
     return engine::toCompactJson(state);
 }
 
@@ -131,7 +133,7 @@ std::optional<CellPos> ParseCell(const std::string& text) {
 }
 
 class Replay {
-public:
+  public:
     Replay(engine::Engine& engine, lumo::SingleLevelPlay& play) : engine_(engine), play_(play) {}
 
     // Runs one command; false, with `error` set, when the line is not a command.
@@ -158,7 +160,8 @@ public:
                 error = command + " takes R C [ID]";
                 return false;
             }
-            const engine::Vec2 at = play_.grid->CellCenter(CellPos(static_cast<int>(r), static_cast<int>(c)));
+            const engine::Vec2 at =
+                play_.grid->CellCenter(CellPos(static_cast<int>(r), static_cast<int>(c)));
             last_[static_cast<int>(id)] = at;
             Pointer(command == "down" ? engine::PointerPhase::Down : engine::PointerPhase::Move,
                     static_cast<int>(id), at);
@@ -194,8 +197,8 @@ public:
             } catch (const std::exception&) {
                 seconds = -1;
             }
-            if (!(seconds >= 0) || seconds > 86400 * 7) {
-                error = "wait takes SECONDS (0 to a week)";
+            if (!(seconds >= 0) || seconds > 3600) {
+                error = "wait takes SECONDS (0 to an hour)";
                 return false;
             }
             const auto frames = static_cast<long long>(std::ceil(seconds * 60.0 - 1e-9));
@@ -207,7 +210,7 @@ public:
         return true;
     }
 
-private:
+  private:
     // Delivers a pointer event through the engine's input at once, as a frame would.
     void Pointer(engine::PointerPhase phase, int id, engine::Vec2 at) {
         engine_.input().injectPointer(phase, id, at);
@@ -230,7 +233,8 @@ int main(int argc, char** argv) {
     uint64_t seed = 1;
     app.add_option("LEVEL_FILE", levelFile, "The level file")->required();
     app.add_option("--data-dir", dataDir, "Persistent data directory (default: none, in memory)");
-    app.add_option("--playing-level", playingLevel, "The playing level number (0: the guide level)");
+    app.add_option("--playing-level", playingLevel,
+                   "The playing level number (0: the guide level)");
     app.add_option("--start-cell", startCell, "The guide level's start cell, R,C");
     app.add_option("--seed", seed, "Seed of the random choices (hints)");
     CLI11_PARSE(app, argc, argv);
@@ -270,12 +274,18 @@ int main(int argc, char** argv) {
     if (guideStart) play->grid->hooks.guideStartCell = [cell = *guideStart] { return cell; };
     play->audio->onSoundPlayed = [](lumo::LumoAudio::Sound sound, int index) {
         switch (sound) {
-            case lumo::LumoAudio::Sound::LineBroken: out().Line(R"({"sound":"lineBroken"})"); break;
+            case lumo::LumoAudio::Sound::LineBroken:
+                out().Line(R"({"sound":"lineBroken"})");
+                break;
             case lumo::LumoAudio::Sound::Connect:
                 out().Line(R"({"sound":"connect","index":)" + std::to_string(index) + "}");
                 break;
-            case lumo::LumoAudio::Sound::CompleteAll: out().Line(R"({"sound":"completeAll"})"); break;
-            case lumo::LumoAudio::Sound::BoxReward: out().Line(R"({"sound":"boxReward"})"); break;
+            case lumo::LumoAudio::Sound::CompleteAll:
+                out().Line(R"({"sound":"completeAll"})");
+                break;
+            case lumo::LumoAudio::Sound::BoxReward:
+                out().Line(R"({"sound":"boxReward"})");
+                break;
         }
     };
     play->onCompleted = [](int moves) {
