@@ -1,5 +1,6 @@
 #include "game/ui/GameAutomation.h"
 
+#include "game/puzzle/PuzzleAutomation.h"
 #include "game/ui/ScreenManager.h"
 
 namespace lumo {
@@ -28,8 +29,8 @@ engine::ScriptDriver* AttachAutomation(engine::Engine& engine, const std::string
     if (!driver) return nullptr;
     // Each part of the game adds its members of `state` here, in answer order: the level flow
     // adds "level", "playing", "stars", "hints" and "complete" after "screen".
-    RegisterStateCommand(*driver, {ScreenState});
-    // The board's commands ("board down|drag|up R C", "board solve") are registered here too.
+    RegisterStateCommand(*driver, {ScreenState, LevelFlowState});
+    RegisterBoardCommands(*driver);
     return driver;
 }
 

@@ -2,7 +2,9 @@
 // The game's side of the automation driver: starts it and adds the game's commands.
 //
 //   state    {"screen":"game",...}: the current screen id (null before the screens exist),
-//            then the members every other part of the game adds through its StateProvider.
+//            then the members every other part of the game adds through its StateProvider
+//            (the level flow's, game/puzzle/PuzzleAutomation.h).
+//   board    the board commands of game/puzzle/PuzzleAutomation.h.
 
 #include <functional>
 #include <string>

@@ -1,6 +1,7 @@
 // Feeds arbitrary bytes to the save file loader, as a damaged or hand-edited save.json could:
 // the loader must return without crashing, what it accepts must survive being written back,
-// and the section readers must take any value.
+// and the section readers must take any value. The level flow's reader must also be stable: the
+// section it writes back reads again to the same section.
 
 #include <cstddef>
 #include <cstdint>
@@ -8,6 +9,7 @@
 #include <string_view>
 
 #include "engine/formats/Json.h"
+#include "game/puzzle/GameManager.h"
 #include "game/puzzle/SaveManager.h"
 #include "game/ui/SoundManager.h"
 
@@ -32,6 +34,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (auto it = content->find(lumo::SoundManager::kSaveId); it != content->end())
         (void)lumo::SoundManager::FromJson(*it);
     for (const auto& item : content->items()) (void)lumo::SoundManager::FromJson(item.value());
+    for (const auto& item : content->items()) {
+        lumo::GameManager flow;
+        flow.LoadSection(&item.value());
+        const engine::Json section = flow.Save();
+        lumo::GameManager again;
+        again.LoadSection(&section);
+        require(engine::toCompactJson(again.Save()) == engine::toCompactJson(section));
+    }
 
     // The manager writes back what it loaded (sections without a saver are kept): that must load
     // again to the same content.

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <filesystem>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -223,8 +224,11 @@ TEST_F(HostedRunTest, ScriptedHostDrivesStartUpToTheGameSceneAndQuitsTheGame) {
     EXPECT_EQ(count(game.log(), "加载下一个场景"), 1u);
     EXPECT_TRUE(game.log().find("host closed its input") != std::string::npos);
     EXPECT_EQ(game.log().find("SECRET-"), std::string::npos);
-    // Standard output carries protocol lines only.
-    EXPECT_EQ(game.unreadOutput(), "");
+    // Standard output carries protocol lines only (the game scene's own host calls, such as the
+    // home screen's analytics event, follow the start-up's).
+    std::istringstream rest(game.unreadOutput());
+    for (std::string line; std::getline(rest, line);)
+        EXPECT_TRUE(engine::Json::parse(line, nullptr, false).contains("call")) << line;
 }
 
 TEST_F(HostedRunTest, DevelopmentModeLoadsTheGameSceneBeforeAnyServerAnswer) {

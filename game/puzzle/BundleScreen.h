@@ -1,0 +1,70 @@
+#pragma once
+// The home screen "bundles": tabs and arrows choose a bundle, whose packs are listed from a
+// pool of rows per bundle; a tapped row opens the pack's level list.
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/scene/GameObject.h"
+#include "game/ui/ObjectPool.h"
+#include "game/ui/Screen.h"
+
+namespace engine {
+class Button;
+class ScrollView;
+class Text;
+}  // namespace engine
+
+namespace lumo {
+
+class BundleInfo;
+class LevelBundleTab;
+class PackInfo;
+
+class BundleScreen : public Screen {
+  public:
+    /// The live screen, or null.
+    static inline BundleScreen* instance = nullptr;
+    static constexpr const char* kScreenId = "bundles";
+
+    BundleScreen() : Screen(kScreenId) {}
+    ~BundleScreen() override;
+
+    engine::Ref<engine::Text> bundleText;
+    engine::Ref<engine::Button> leftBundleButton;
+    engine::Ref<engine::Button> rightBundleButton;
+    /// The container of the pack rows, and the scroll view that scrolls it.
+    engine::ObjectRef packListContainer;
+    engine::Ref<engine::ScrollView> packListScrollView;
+    std::vector<LevelBundleTab*> allTabs;
+    /// One pool of rows per bundle, in the order of bundleInfos.
+    std::vector<std::unique_ptr<ObjectPool>> packListPools;
+    /// The bundle whose packs are listed.
+    int currentBundleIndex = 0;
+    /// The container that receives the rows.
+    engine::ObjectRef ActivePackListContainer;
+
+    void awake() override;
+    void start() override;
+    void onDestroy() override;
+
+    /// Makes the row pools and chooses bundle 0.
+    void Initialize() override;
+    /// Shows the screen and rebuilds the pack list.
+    void Show(bool back, bool immediate) override;
+    /// Every tab off, then tab `pageNum` on.
+    void SetPage(int pageNum, bool updateUI);
+    /// Makes bundle `index` current and announces it ("BundleSelected").
+    void SetBundleIndex(int index);
+    /// Lists the current bundle's packs; `animate` swaps the title with a fade.
+    void UpdateUI(bool animate);
+    /// The arrows and the title of `bundleInfo`.
+    void UpdateBundleHeader(const BundleInfo& bundleInfo, bool animate);
+    void OnLeftButtonClicked();
+    void OnRightButtonClicked();
+    /// Row `index` tapped: opens its pack when neither its flag nor its rule holds it shut.
+    void OnPackItemSelected(int index, const PackInfo& data);
+};
+
+}  // namespace lumo

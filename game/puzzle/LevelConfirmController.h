@@ -1,0 +1,50 @@
+#pragma once
+// The popup shown before a level is played from the level list: play it with one hint, or after
+// a rewarded video with three.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
+namespace lumo {
+
+class LevelData;
+class PackInfo;
+
+class LevelConfirmController : public engine::Component {
+  public:
+    /// The live popup, or null.
+    static inline LevelConfirmController* instance = nullptr;
+
+    engine::Ref<engine::Button> closeBtn;
+    /// The title.
+    engine::Ref<engine::Text> levelSelected;
+    /// Set by a successful video: the level starts with three hints.
+    bool hintDouble = false;
+    PackInfo* _packInfo = nullptr;
+    LevelData* _levelData = nullptr;
+
+    ~LevelConfirmController() override;
+    /// Registers the instance and hides the popup; it hides again whenever the screen changes
+    /// under it (build it after the screens).
+    void awake() override;
+    void onDestroy() override;
+
+    /// Shows the popup titled "Level " + (level + 1) for `levelData` of `pack`.
+    void Show(int level, PackInfo& pack, LevelData& levelData);
+    /// Hides the popup and starts the level.
+    void Play();
+    /// Asks for a video; its success starts the level with three hints.
+    void GetTip();
+    /// Sets the title to "Level " + level.
+    void SetLevel(int level);
+    /// Hides the popup.
+    void Hide();
+    bool IsShown() const;
+};
+
+}  // namespace lumo

@@ -1,0 +1,50 @@
+#pragma once
+// One level cell of the level list: its number and one of four looks (earned star, completed,
+// locked, playable).
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class Image;
+class Text;
+}  // namespace engine
+
+namespace lumo {
+
+class LevelData;
+
+class LevelListItem : public engine::Component {
+  public:
+    enum class State { None, EarnedStar, Completed, Locked, Playable };
+
+    engine::Ref<engine::Text> levelNumberText;
+    engine::Ref<engine::Image> lockedIcon;
+    /// The cell's background and its pictures.
+    engine::Ref<engine::Image> bgk;
+    engine::Color pass = engine::Color::hex(0x2E7D4F);
+    engine::Color current = engine::Color::hex(0x3A86FF);
+    engine::Color locked = engine::Color::hex(0x2A3342);
+    /// The passed mark, and the star of a level completed with a star.
+    engine::ObjectRef passed;
+    engine::ObjectRef starMark;
+
+    /// Sets the cell up for `levelData` (null: an empty place after the last level).
+    void Setup(const LevelData* levelData);
+    /// The cell's level (null when empty).
+    const LevelData* Level() const { return level_; }
+    State CurrentState() const { return state_; }
+
+    void SetEarnedStar();
+    void SetCompleted();
+    void SetLocked();
+    void SetPlayable();
+    void HideAllIcons();
+
+  private:
+    const LevelData* level_ = nullptr;
+    State state_ = State::None;
+};
+
+}  // namespace lumo

@@ -1,0 +1,48 @@
+#pragma once
+// The lock part of one pack row: the stored pack flag (PrefsStore, key = the pack id; 1 shut,
+// 0 open; absent: open for the first pack of a bundle, shut for every other) shows the lock
+// and the unlock button, or the progress.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+
+namespace engine {
+class PrefsStore;
+}
+
+namespace lumo {
+
+class PackInfo;
+
+class LevelPackController : public engine::Component {
+  public:
+    /// Shown on a shut pack.
+    engine::ObjectRef iconLock;
+    engine::ObjectRef unlockBtn;
+    /// Shown on an open pack.
+    engine::ObjectRef progress;
+    /// The row's pack (null until init).
+    const PackInfo* packInfo = nullptr;
+
+    /// The stored pack flag of `pack`: 1 shut, 0 open, with the default for an absent key.
+    static int StoredFlag(engine::PrefsStore& prefs, const PackInfo& pack);
+    /// Writes 0 (open) as the stored pack flag of `pack`.
+    static void OpenFlag(engine::PrefsStore& prefs, const PackInfo& pack);
+    /// Whether the stored flag holds `pack` shut, honouring the developer switch.
+    static bool IsShut(engine::PrefsStore& prefs, const PackInfo& pack);
+
+    /// Takes the row's pack, then CheckLock().
+    void init(const PackInfo& p);
+    /// Whether the row's pack is shut by its stored flag.
+    bool GetIsLock() const;
+    /// Shows the lock and the unlock button on a shut pack, the progress on an open one.
+    void CheckLock();
+    /// Opens the pack's stored flag.
+    void Unlock();
+    /// The unlock button: opens the unlock popup for this row.
+    void UnlockBtnOnClick();
+
+    void onEnable() override;
+};
+
+}  // namespace lumo

@@ -1,0 +1,151 @@
+#pragma once
+// The real game scene in-process on a headless engine, with small made-up content:
+//
+//   bundle "Alpha": p0 (None, 6 levels), p1 (Complete, 3), p2 (None, 2), p3 (Stars 5, 2)
+//   bundle "Beta":  q0 (Complete, 2)
+//   guide pack "guide" with one level
+//
+// Every level is the same 2 x 3 board with two lines (ids "<pack>l<index>").
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/storage/PrefsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
+#include "game/puzzle/GameEventManager.h"
+#include "game/puzzle/GameManager.h"
+#include "game/puzzle/GameManagerController.h"
+#include "game/puzzle/PuzzleScene.h"
+#include "game/ui/ScreenManager.h"
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LoadingController.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/LumoGameUtils.h"
+#include "support/EngineFixture.h"
+
+namespace lumo::test {
+
+/// Two lines on a 2 x 3 board: (0,0)-(0,2) along the top row, (1,0)-(1,2) along the bottom.
+inline std::string TwoLineLevel(const std::string& id) {
+    return id + "\n" +
+           R"({"rows":2,"cols":3,"cells":[[0,0,0],[0,0,0]],"line_coords":[[0,0,0,1,0,2],[1,0,1,1,1,2]]})";
+}
+
+inline PackInfo MakePack(const std::string& id, PackUnlockType type, int stars, int levels,
+                         int index) {
+    PackInfo pack;
+    pack.packId = id;
+    pack.packName = "Pack " + id;
+    pack.packDescription = "About " + id;
+    pack.unlockType = type;
+    pack.unlockStarsAmount = stars;
+    pack.packIndex = index;
+    for (int i = 0; i < levels; ++i)
+        pack.levelFiles.push_back(
+            engine::TextAsset::fromText(TwoLineLevel(id + "l" + std::to_string(i))));
+    return pack;
+}
+
+inline ContentConfig MakeContent() {
+    ContentConfig content;
+    content.bundles.emplace_back(
+        "Alpha", "PackListItem",
+        std::vector<PackInfo>{MakePack("p0", PackUnlockType::None, 0, 6, 0),
+                              MakePack("p1", PackUnlockType::Complete, 0, 3, 1),
+                              MakePack("p2", PackUnlockType::None, 0, 2, 2),
+                              MakePack("p3", PackUnlockType::Stars, 5, 2, 3)});
+    content.bundles.emplace_back(
+        "Beta", "PackListItem",
+        std::vector<PackInfo>{MakePack("q0", PackUnlockType::Complete, 0, 2, 0)});
+    content.guidePack = MakePack("guide", PackUnlockType::None, 0, 1, 0);
+    return content;
+}
+
+class FlowTest : public EngineFixture {
+  protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        LoadingController::isFirstLogin = false;
+        LumoAppEnvironment::environment = "debug";
+        LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        LumoGameUtils::SetLevelPlayingOverride(std::nullopt);
+        DisplayInfo::width = 1080;
+        DisplayInfo::height = 1920;
+        GameManagerController::startCellPos = CellPos(0, 0);
+        // The host object lives on across scenes, as after the start-up scene.
+        engine().persistentRoot().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
+    }
+    void TearDown() override {
+        LoadingController::isFirstLogin = false;
+        LumoAppEnvironment::environment = "debug";
+        LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        DisplayInfo::width = 1080;
+        DisplayInfo::height = 1920;
+        EngineFixture::TearDown();
+    }
+
+    /// Builds the game scene and runs its first frames.
+    void Load(PuzzleSceneOptions options = {}) {
+        if (!options.content) options.content = MakeContent();
+        // Each load builds from a copy: the scene may be loaded again (the progress reset).
+        engine().scenes().registerScene(1, "Game", [options](engine::Scene& scene) {
+            ASSERT_TRUE(BuildPuzzleScene(scene.root(), options));
+        });
+        engine().scenes().loadSceneNow(1);
+        frames(2);
+        if (ScreenManager* screens = ScreenManager::instance)
+            screens->quitApp = [this] { quitAsked = true; };
+    }
+
+    GameManager& flow() { return *GameManager::instance; }
+    PackInfo& pack(int bundle, int index) {
+        return flow()
+            .bundleInfos.at(static_cast<size_t>(bundle))
+            .PackInfos()
+            .at(static_cast<size_t>(index));
+    }
+    LevelData& level(int bundle, int packIndex, int index) {
+        return pack(bundle, packIndex).LevelDatas().at(static_cast<size_t>(index));
+    }
+    std::string screen() const {
+        return ScreenManager::instance ? ScreenManager::instance->CurrentScreenId() : "";
+    }
+
+    /// The visible object at `path` below the scene root, or null.
+    engine::GameObject* find(const std::string& path) {
+        engine::GameObject* object = engine().sceneRoot().find(path);
+        return object && object->activeInHierarchy() ? object : nullptr;
+    }
+    bool visible(const std::string& path) { return find(path) != nullptr; }
+    std::string text(const std::string& path) {
+        engine::GameObject* object = engine().sceneRoot().find(path);
+        auto* t = object ? object->getComponent<engine::Text>() : nullptr;
+        return t ? t->text : "<none>";
+    }
+    /// Clicks the button at `path` (if it may be clicked) and lets transitions end.
+    void click(const std::string& path) {
+        engine::GameObject* object = find(path);
+        ASSERT_NE(object, nullptr) << path << " is not visible";
+        auto* button = object->getComponent<engine::Button>();
+        ASSERT_NE(button, nullptr) << path << " is not a button";
+        button->click();
+        frames(20);
+    }
+    /// The board reports the active level complete with `moves`, and the page comes.
+    void complete(int moves) {
+        SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{moves}});
+        seconds(1.1);
+    }
+    int flag(const std::string& packId) { return engine().prefs().getInt(packId, -1); }
+
+    bool quitAsked = false;
+};
+
+}  // namespace lumo::test

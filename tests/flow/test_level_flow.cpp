@@ -1,0 +1,300 @@
+// The level flow in the real game scene: starts, completion with stars, the complete page and
+// the next-pack rule, hints with the video fallback, the guide and the idle glow.
+
+#include <gtest/gtest.h>
+
+#include "flow/FlowScene.h"
+#include "game/puzzle/GameGrid.h"
+#include "game/puzzle/HintButtonController.h"
+#include "game/puzzle/LevelCompleteController.h"
+#include "game/puzzle/LevelConfirmController.h"
+#include "game/puzzle/LumoAudio.h"
+#include "game/ui/SoundManager.h"
+
+namespace lumo::test {
+namespace {
+
+class LevelFlowTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        Load();
+    }
+    void start(int bundle, int packIndex, int index) {
+        flow().StartLevel(pack(bundle, packIndex), level(bundle, packIndex, index));
+        frames(20);
+    }
+    LevelCompleteController& popup() { return *LevelCompleteController::instance; }
+    std::string hintText() { return text("Screens/game/Buttons/HintButton/Badge/HintAmount"); }
+};
+
+TEST_F(LevelFlowTest, AStartShowsTheGameWithAnEmptyRecordAndOneHint) {
+    flow().levelSaveDatas["p0l1"] = std::make_shared<LevelSaveData>();
+    flow().levelSaveDatas["p0l1"]->numMoves = 9;
+    flow().HintAmount = 0;
+    start(0, 0, 1);
+    EXPECT_EQ(screen(), "game");
+    EXPECT_EQ(flow().HintAmount, 1);
+    EXPECT_EQ(hintText(), "1");
+    EXPECT_EQ(flow().levelSaveDatas.at("p0l1")->numMoves, 0);
+    EXPECT_EQ(text("TopBar/Header"), "LEVEL 2");
+    EXPECT_TRUE(visible("Screens/game/Buttons"));
+    EXPECT_FALSE(GameManager::isComplete);
+    EXPECT_TRUE(engine::logContains("OnLevelEnter: level 2"));
+}
+
+TEST_F(LevelFlowTest, StarsComeWithMovesUpToTheLineCountAndStatusesRise) {
+    struct Step {
+        int moves;
+        int stars;
+        bool star;
+    };
+    // Every level has two lines.
+    const Step steps[] = {{3, 0, false}, {2, 1, true}, {3, 1, true}, {1, 1, true}};
+    for (const Step& s : steps) {
+        start(0, 0, 0);
+        complete(s.moves);
+        EXPECT_EQ(flow().StarAmount, s.stars) << s.moves;
+        EXPECT_EQ(flow().HasEarnedStar(level(0, 0, 0)), s.star) << s.moves;
+        EXPECT_TRUE(flow().IsLevelCompleted(level(0, 0, 0)));
+        EXPECT_EQ(flow().levelSaveDatas.count("p0l0"), 0u);
+    }
+    EXPECT_EQ(text("TopBar/Stars/StarCount"), "1");
+}
+
+TEST_F(LevelFlowTest, TheCompletePageComesOneSecondLaterWithTheNextLevel) {
+    start(0, 0, 2);
+    SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
+    EXPECT_TRUE(GameManager::isComplete);
+    seconds(0.9);
+    EXPECT_FALSE(popup().IsShown());
+    seconds(0.2);
+    ASSERT_TRUE(popup().IsShown());
+    EXPECT_TRUE(visible("LevelComplete/Panel/Normal"));
+    EXPECT_EQ(popup()._levelData, &level(0, 0, 3));
+    EXPECT_TRUE(engine::logContains("OnLevelWin: level 3"));
+
+    // A second completion while the page is due changes nothing.
+    SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
+    EXPECT_EQ(flow().NumLevelsTillAd, -1);
+
+    click("LevelComplete/Panel/Normal/NextButton");
+    EXPECT_FALSE(popup().IsShown());
+    EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 3));
+    EXPECT_FALSE(GameManager::isComplete);
+}
+
+TEST_F(LevelFlowTest, TheLastLevelOfAPackOpensTheNextPackOfTheSelectedBundle) {
+    EXPECT_EQ(flag("p1"), -1);  // never written
+    start(0, 0, 5);
+    complete(2);
+    EXPECT_EQ(flag("p1"), 0);
+    EXPECT_EQ(popup()._packInfo, &pack(0, 1));
+    EXPECT_EQ(popup()._levelData, &level(0, 1, 0));
+    EXPECT_EQ(flow().ActivePackInfo, &pack(0, 1));
+    // The win is still told with the number of the level that was won.
+    EXPECT_TRUE(engine::logContains("OnLevelWin: level 6"));
+}
+
+TEST_F(LevelFlowTest, TheLastPackOfTheSelectedBundleEndsInTheLastLevelView) {
+    struct Case {
+        int bundleSelected;
+        int bundle, packIndex, index;
+        bool lastOne;
+    };
+    const Case cases[] = {
+        {0, 0, 3, 1, true},   // last pack of Alpha
+        {1, 1, 0, 1, true},   // the only pack of Beta
+        {1, 0, 1, 2, true},   // a pack of Alpha while Beta is chosen: Beta's packs count
+        {0, 0, 2, 1, false},  // Alpha's third pack hands over to the fourth
+    };
+    for (const Case& c : cases) {
+        GameManagerController::instance->bundleSelected = c.bundleSelected;
+        start(c.bundle, c.packIndex, c.index);
+        complete(2);
+        EXPECT_TRUE(popup().IsShown());
+        EXPECT_EQ(visible("LevelComplete/Panel/LastOne"), c.lastOne) << c.bundle << c.packIndex;
+        EXPECT_EQ(visible("LevelComplete/Panel/Normal"), !c.lastOne) << c.bundle << c.packIndex;
+    }
+}
+
+TEST_F(LevelFlowTest, ThePopupActionsStartOrLeave) {
+    ScreenManager::instance->Show("pack_levels");
+    frames(20);
+    start(0, 0, 0);
+    complete(2);
+    click("LevelComplete/Panel/Normal/BackButton");
+    EXPECT_EQ(screen(), "pack_levels");
+    EXPECT_FALSE(popup().IsShown());
+
+    start(0, 0, 0);
+    flow().OnLevelCompletePopupClosed(false, {"replay"});
+    EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 0));
+    flow().OnLevelCompletePopupClosed(false, {"next_level"});
+    EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 1));
+    flow().OnLevelCompletePopupClosed(false, {"whatever"});
+    flow().OnLevelCompletePopupClosed(false, {});
+    EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 1));
+    flow().OnLevelCompletePopupClosed(false, {"back_to_bundle_list"});
+    frames(20);
+    EXPECT_EQ(screen(), "bundles");
+}
+
+TEST_F(LevelFlowTest, AHintWithNoneLeftAsksForAVideoThatGrantsTwo) {
+    start(0, 0, 0);
+    GameGrid* grid = GameGrid::instance;
+    click("Screens/game/Buttons/HintButton");
+    EXPECT_EQ(hintText(), "+");
+    EXPECT_EQ(grid->LinesText(), "1/2");
+
+    engine::clearCapturedLog();
+    click("Screens/game/Buttons/HintButton");  // development mode: the video succeeds at once
+    EXPECT_TRUE(engine::logContains("custom_hint_ad_reward"));
+    EXPECT_EQ(hintText(), "2");
+    EXPECT_EQ(grid->MovesText(), "1");  // no line revealed
+
+    // A start after the grants begins with one hint again.
+    start(0, 0, 1);
+    EXPECT_EQ(hintText(), "1");
+}
+
+TEST_F(LevelFlowTest, AFailedOrCancelledVideoChangesNothing) {
+    start(0, 0, 0);
+    flow().ShowHint();
+    LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, nullptr);
+    flow().ShowHint();
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":0,"channel":"custom_hint_ad_reward"})");
+    EXPECT_EQ(hintText(), "+");
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
+    EXPECT_EQ(hintText(), "2");
+}
+
+TEST_F(LevelFlowTest, FreeHintsNeverAskForAVideo) {
+    flow().freeHints = true;
+    start(0, 0, 0);
+    flow().ShowHint();
+    flow().ShowHint();
+    EXPECT_EQ(hintText(), "+");
+    EXPECT_EQ(GameGrid::instance->LinesText(), "2/2");
+}
+
+TEST_F(LevelFlowTest, TheDoubleHintVideoStartsTheLevelWithThree) {
+    click("Screens/bundles/PackList/Packs/Pack_p0");
+    click("Screens/pack_levels/LevelList/Levels/Row/Level1");
+    ASSERT_TRUE(LevelConfirmController::instance->IsShown());
+    EXPECT_EQ(text("LevelConfirm/Panel/Title"), "Level 1");
+    click("LevelConfirm/Panel/TipsButton");
+    EXPECT_EQ(screen(), "game");
+    EXPECT_EQ(hintText(), "3");
+    EXPECT_FALSE(LevelConfirmController::instance->hintDouble);
+
+    complete(2);
+    click("LevelComplete/Panel/Normal/TipsButton");
+    EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 1));
+    EXPECT_EQ(hintText(), "3");
+}
+
+TEST_F(LevelFlowTest, HintsResetAndUndoWaitWhileACompletedLevelWaitsForItsPage) {
+    start(0, 0, 0);
+    SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
+    flow().ShowHint();
+    EXPECT_EQ(flow().HintAmount, 1);
+    EXPECT_EQ(GameGrid::instance->MovesText(), "0");
+}
+
+TEST_F(LevelFlowTest, TheIdleGlowShowsAfterTenIdleSecondsAndGoesOnATouch) {
+    start(0, 0, 0);
+    HintButtonController* hints = HintButtonController::instance;
+    seconds(9.0);
+    EXPECT_FALSE(hints->_playingAni);
+    seconds(1.2);
+    EXPECT_TRUE(hints->_playingAni);
+    EXPECT_TRUE(visible("Screens/game/Buttons/TipGlow"));
+    hints->HideAni();
+    EXPECT_FALSE(visible("Screens/game/Buttons/TipGlow"));
+    // Never between completion and the next start.
+    complete(2);
+    seconds(12.0);
+    EXPECT_FALSE(hints->_playingAni);
+}
+
+TEST_F(LevelFlowTest, TheConnectSoundsClimbAndEveryEffectFollowsTheSoundSwitch) {
+    std::vector<std::string> played;
+    LumoAudio::instance->onSoundPlayed = [&](LumoAudio::Sound sound, int index) {
+        played.push_back(sound == LumoAudio::Sound::Connect ? "connect" + std::to_string(index)
+                         : sound == LumoAudio::Sound::CompleteAll ? "complete"
+                                                                  : "other");
+    };
+    auto draw = [this](int row) {
+        GameGrid* grid = GameGrid::instance;
+        engine().input().injectPointer(engine::PointerPhase::Down, 0,
+                                       grid->CellCenter(CellPos(row, 0)));
+        frames(1);
+        for (int col : {1, 2}) {
+            engine().input().injectPointer(engine::PointerPhase::Move, 0,
+                                           grid->CellCenter(CellPos(row, col)));
+            frames(1);
+        }
+        engine().input().injectPointer(engine::PointerPhase::Up, 0,
+                                       grid->CellCenter(CellPos(row, 2)));
+        frames(1);
+    };
+    start(0, 0, 0);
+    draw(0);
+    draw(1);
+    EXPECT_EQ(played, (std::vector<std::string>{"connect0", "connect1", "complete"}));
+
+    played.clear();
+    SoundManager::instance->SetSoundEffectsOn(false);
+    start(0, 0, 1);
+    draw(0);
+    draw(1);
+    EXPECT_TRUE(played.empty());
+    EXPECT_TRUE(GameManager::isComplete);
+}
+
+class GuideTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        LoadingController::isFirstLogin = true;
+        Load();
+    }
+};
+
+TEST_F(GuideTest, TheFirstLaunchPlaysTheGuideWithTheFingerAndThenOffersLevelOne) {
+    seconds(0.2);
+    GameManagerController* helpers = GameManagerController::instance;
+    ASSERT_EQ(flow().ActivePackInfo, &helpers->guidePackInfo);
+    EXPECT_EQ(screen(), "game");
+    EXPECT_EQ(LumoGameUtils::GetLevelPlaying(), 0);
+    EXPECT_TRUE(visible("Screens/game/Finger"));
+    EXPECT_FALSE(visible("Screens/game/Buttons"));
+    EXPECT_EQ(GameManagerController::startCellPos, CellPos(0, 0));
+
+    // The first line joined, the finger moves on to the second once it arrives.
+    GameGrid* grid = GameGrid::instance;
+    for (const auto& [phase, col] :
+         std::vector<std::pair<engine::PointerPhase, int>>{{engine::PointerPhase::Down, 0},
+                                                           {engine::PointerPhase::Move, 1},
+                                                           {engine::PointerPhase::Move, 2},
+                                                           {engine::PointerPhase::Up, 2}}) {
+        engine().input().injectPointer(phase, 0, grid->CellCenter(CellPos(0, col)));
+        frames(1);
+    }
+    EXPECT_EQ(grid->LinesText(), "1/2");
+    seconds(1.1);
+    EXPECT_EQ(GameManagerController::startCellPos, CellPos(1, 0));
+
+    complete(2);
+    EXPECT_EQ(LevelCompleteController::instance->_levelData, &level(0, 0, 0));
+    click("LevelComplete/Panel/Normal/NextButton");
+    EXPECT_EQ(LumoGameUtils::GetLevelPlaying(), 1);
+    EXPECT_FALSE(visible("Screens/game/Finger"));
+    EXPECT_TRUE(visible("Screens/game/Buttons"));
+}
+
+}  // namespace
+}  // namespace lumo::test

@@ -1,0 +1,270 @@
+// The selection screens in the real game scene: tabs and arrows, pack rows with their stored
+// flags, the unlock popup, the level list with its four cell states, and the bars.
+
+#include <gtest/gtest.h>
+
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "flow/FlowScene.h"
+#include "game/puzzle/BundleScreen.h"
+#include "game/puzzle/LevelBundleTab.h"
+#include "game/puzzle/LevelConfirmController.h"
+#include "game/puzzle/LevelListItem.h"
+#include "game/puzzle/LevelListScreen.h"
+#include "game/puzzle/PackListItem.h"
+#include "game/puzzle/TopBar.h"
+#include "game/puzzle/UnlockBundleController.h"
+#include "game/ui/PopupManager.h"
+
+namespace lumo::test {
+namespace {
+
+constexpr const char* kPacks = "Screens/bundles/PackList/Packs/";
+constexpr const char* kLevels = "Screens/pack_levels/LevelList/Levels/Row/";
+
+class SelectionTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        Load();
+    }
+    std::string row(const std::string& packId, const std::string& part = "") {
+        return std::string(kPacks) + "Pack_" + packId + (part.empty() ? "" : "/" + part);
+    }
+    // The visible cell of level `number` (1-based), in whichever row it is.
+    LevelListItem* cell(int number) {
+        engine::GameObject* levels = find("Screens/pack_levels/LevelList/Levels");
+        engine::GameObject* object =
+            levels ? levels->findDeep("Level" + std::to_string(number)) : nullptr;
+        return object && object->activeInHierarchy() ? object->getComponent<LevelListItem>()
+                                                     : nullptr;
+    }
+    static bool shown(engine::GameObject& parent, const char* child) {
+        engine::GameObject* object = parent.findChild(child);
+        return object && object->activeInHierarchy();
+    }
+    void open(const std::string& packId) {
+        click(row(packId));
+        ASSERT_EQ(screen(), "pack_levels");
+    }
+    BundleScreen& bundles() { return *BundleScreen::instance; }
+};
+
+TEST_F(SelectionTest, OnAFreshInstallOnlyTheFirstPackOfEachBundleIsOpen) {
+    for (const char* id : {"p0", "p1", "p2", "p3"}) {
+        const bool first = std::string(id) == "p0";
+        EXPECT_EQ(visible(row(id, "LockIcon")), !first) << id;
+        EXPECT_EQ(visible(row(id, "UnlockButton")), !first) << id;
+        EXPECT_EQ(visible(row(id, "Progress")), first) << id;
+    }
+    click(row("p2"));  // shut by its flag: nothing happens
+    EXPECT_EQ(screen(), "bundles");
+}
+
+TEST_F(SelectionTest, PackRowsShowProgressOrWhatOpensThem) {
+    flow().SetLevelComplete(level(0, 0, 2), GameManager::STATUS_COMPLETED);
+    engine().prefs().setInt("p1", 0);
+    engine().prefs().setInt("p3", 0);
+    bundles().UpdateUI(false);
+    EXPECT_EQ(text(row("p0", "Progress/ProgressText")), "3 / 6");
+    EXPECT_EQ(text(row("p1", "Progress/CompleteText")), "0 / 3");  // its predecessor is unfinished
+    EXPECT_EQ(text(row("p1", "Progress/ProgressText")), "");
+    EXPECT_EQ(text(row("p3", "Progress/StarAmountText")), "Collect 5 ");
+    EXPECT_EQ(text(row("p0", "Name")), "Pack p0");
+    EXPECT_EQ(text(row("p0", "Description")), "About p0");
+    // Three backgrounds: the fourth row shows the first again.
+    EXPECT_EQ(find(row("p3"))->getComponent<PackListItem>()->BackgroundIndex(), 0);
+    EXPECT_EQ(find(row("p2"))->getComponent<PackListItem>()->BackgroundIndex(), 2);
+}
+
+TEST_F(SelectionTest, RuleLockedPacksStayShutEvenWithAnOpenFlag) {
+    engine().prefs().setInt("p1", 0);
+    engine().prefs().setInt("p3", 0);
+    bundles().UpdateUI(false);
+    click(row("p1"));  // Complete: does nothing
+    EXPECT_EQ(screen(), "bundles");
+    EXPECT_FALSE(PopupManager::instance->AnyOpen());
+    click(row("p3"));  // Stars: the popup says so
+    EXPECT_TRUE(PopupManager::instance->IsOpen("pack_locked"));
+    EXPECT_EQ(text("Popups/pack_locked/Panel/Message"),
+              "Collect 5 stars to open Pack p3. You have 0.");
+    engine().input().injectKey(engine::Key::Escape);
+    frames(20);
+    EXPECT_FALSE(PopupManager::instance->AnyOpen());
+    EXPECT_FALSE(quitAsked);  // the back key only closed the popup
+    EXPECT_EQ(screen(), "bundles");
+}
+
+TEST_F(SelectionTest, TheUnlockVideoOpensTheRowAtOnce) {
+    click(row("p2", "UnlockButton"));
+    ASSERT_TRUE(UnlockBundleController::instance->IsShown());
+    // A cancelled video leaves the popup open and the flag shut.
+    LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, nullptr);
+    click("UnlockPopup/Panel/WatchButton");
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":0,"channel":"custom_unlock_ad_reward"})");
+    EXPECT_TRUE(UnlockBundleController::instance->IsShown());
+    EXPECT_EQ(flag("p2"), -1);
+    // A successful one opens it without a rebuild.
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"custom_unlock_ad_reward"})");
+    EXPECT_FALSE(UnlockBundleController::instance->IsShown());
+    EXPECT_EQ(flag("p2"), 0);
+    EXPECT_FALSE(visible(row("p2", "LockIcon")));
+    EXPECT_TRUE(visible(row("p2", "Progress")));
+    open("p2");
+}
+
+TEST_F(SelectionTest, TheDeveloperSwitchOpensEveryPackInDebugOnly) {
+    flow().unlockAllPacks = true;
+    bundles().UpdateUI(false);
+    EXPECT_FALSE(visible(row("p3", "LockIcon")));
+    open("p3");
+    LumoAppEnvironment::environment = "production";
+    ScreenManager::instance->Back();
+    frames(20);
+    EXPECT_TRUE(visible(row("p3", "LockIcon")));
+}
+
+TEST_F(SelectionTest, TabsChooseTheBundleAndArrowsOnlyMoveTheList) {
+    LevelBundleTab* tab0 = bundles().allTabs[0];
+    LevelBundleTab* tab1 = bundles().allTabs[1];
+    EXPECT_TRUE(tab0->IsOn());
+    EXPECT_EQ(tab0->title->color, LevelBundleTab::kOnColor);
+    EXPECT_FALSE(bundles().leftBundleButton->interactable);
+    EXPECT_TRUE(bundles().rightBundleButton->interactable);
+
+    click("Screens/bundles/BundleHeader/RightArrow");
+    EXPECT_EQ(bundles().currentBundleIndex, 1);
+    EXPECT_TRUE(visible(row("q0")));
+    EXPECT_FALSE(visible(row("p0")));
+    EXPECT_FALSE(bundles().rightBundleButton->interactable);
+    EXPECT_TRUE(tab0->IsOn());
+    EXPECT_EQ(GameManagerController::instance->bundleSelected, 0);
+    seconds(0.6);
+    EXPECT_EQ(text("Screens/bundles/BundleHeader/BundleTitle"), "Beta");
+
+    click("Screens/bundles/Tabs/Tab1");
+    EXPECT_TRUE(tab1->IsOn());
+    EXPECT_FALSE(tab0->IsOn());
+    EXPECT_EQ(tab0->title->color, LevelBundleTab::kOffColor);
+    EXPECT_FALSE(tab0->glowLine->activeSelf());
+    EXPECT_EQ(GameManagerController::instance->bundleSelected, 1);
+    // Each bundle keeps its own pool of rows.
+    EXPECT_EQ(bundles().packListPools[0]->Size(), 4u);
+    EXPECT_EQ(bundles().packListPools[1]->Size(), 1u);
+}
+
+TEST_F(SelectionTest, LevelCellsShowOneOfFourStates) {
+    flow().SetLevelComplete(level(0, 0, 0), GameManager::STATUS_STAR);
+    flow().SetLevelComplete(level(0, 0, 1), GameManager::STATUS_COMPLETED);
+    open("p0");
+    using State = LevelListItem::State;
+    const std::pair<int, State> expected[] = {{1, State::EarnedStar},
+                                              {2, State::Completed},
+                                              {3, State::Playable},
+                                              {4, State::Locked},
+                                              {6, State::Locked}};
+    for (const auto& [number, state] : expected) {
+        LevelListItem* item = cell(number);
+        ASSERT_NE(item, nullptr) << number;
+        EXPECT_EQ(item->CurrentState(), state) << number;
+        engine::GameObject& object = item->gameObject();
+        EXPECT_EQ(shown(object, "Star"), state == State::EarnedStar) << number;
+        EXPECT_EQ(shown(object, "Passed"), state == State::EarnedStar || state == State::Completed)
+            << number;
+        EXPECT_EQ(shown(object, "Lock"), state == State::Locked) << number;
+        EXPECT_EQ(shown(object, "Number"), state != State::Locked) << number;
+    }
+    EXPECT_EQ(text(std::string(kLevels) + "Level3/Number"), "3");
+}
+
+TEST_F(SelectionTest, LockedLevelsIgnoreTapsAndPlayableOnesAskFirst) {
+    open("p0");
+    click(std::string(kLevels) + "Level3");
+    EXPECT_FALSE(LevelConfirmController::instance->IsShown());
+    click(std::string(kLevels) + "Level1");
+    ASSERT_TRUE(LevelConfirmController::instance->IsShown());
+    EXPECT_EQ(text("LevelConfirm/Panel/Title"), "Level 1");
+    // A double tap on Play starts the level once.
+    LevelConfirmController::instance->Play();
+    LevelConfirmController::instance->Play();
+    frames(20);
+    EXPECT_EQ(screen(), "game");
+    EXPECT_EQ(ScreenManager::instance->BackStack(),
+              (std::vector<std::string>{"bundles", "pack_levels"}));
+}
+
+TEST_F(SelectionTest, TheListIsRebuiltOnlyForAnotherPackAndRefreshedWhenComingBack) {
+    open("p0");
+    auto* list = ScreenManager::instance->GetScreen("pack_levels");
+    auto* levels = static_cast<LevelListScreen*>(list);
+    const int builds = levels->BuildCount();
+    ScreenManager::instance->Back();
+    frames(20);
+    open("p0");
+    EXPECT_EQ(levels->BuildCount(), builds);
+
+    click(std::string(kLevels) + "Level1");
+    click("LevelConfirm/Panel/PlayButton");
+    complete(2);
+    EXPECT_EQ(cell(1), nullptr);  // the list is hidden behind the game
+    engine().input().injectKey(engine::Key::Escape);
+    frames(20);
+    EXPECT_EQ(screen(), "pack_levels");
+    ASSERT_NE(cell(1), nullptr);
+    EXPECT_EQ(cell(1)->CurrentState(), LevelListItem::State::EarnedStar);
+    EXPECT_EQ(cell(2)->CurrentState(), LevelListItem::State::Playable);
+}
+
+TEST_F(SelectionTest, TheHeaderFollowsTheScreens) {
+    EXPECT_EQ(text("TopBar/Header"), "BUNDLES");
+    EXPECT_FALSE(visible("TopBar/BackButton"));
+    open("p0");
+    seconds(0.6);
+    EXPECT_EQ(text("TopBar/Header"), "Alpha");
+    EXPECT_TRUE(visible("TopBar/BackButton"));
+    EXPECT_TRUE(visible("BottomBar"));
+    flow().StartLevel(pack(0, 0), level(0, 0, 3));
+    seconds(0.6);
+    EXPECT_EQ(text("TopBar/Header"), "LEVEL 4");
+    EXPECT_TRUE(visible("TopBar/GameHeader"));
+    EXPECT_FALSE(visible("BottomBar"));
+    // A start on the game screen changes the text at once.
+    flow().NextLevel();
+    EXPECT_EQ(text("TopBar/Header"), "LEVEL 5");
+    click("TopBar/BackButton");
+    EXPECT_TRUE(engine::logContains("OnLevelExit: level 5"));
+    EXPECT_EQ(screen(), "pack_levels");
+    click("TopBar/BackButton");
+    seconds(0.6);
+    EXPECT_EQ(text("TopBar/Header"), "BUNDLES");
+}
+
+TEST_F(SelectionTest, TheBackKeyOnTheHomeScreenQuits) {
+    engine().input().injectKey(engine::Key::Escape);
+    frames(2);
+    EXPECT_TRUE(quitAsked);
+}
+
+class BarPlacementTest : public FlowTest {};
+
+TEST_F(BarPlacementTest, TallDisplaysMoveTheTopBarDown) {
+    struct Case {
+        int width, height;
+        float topY;
+    };
+    for (const Case c :
+         {Case{1080, 2340, -120.0f}, Case{1080, 1920, 0.0f}, Case{1080, 1930, 0.0f}}) {
+        DisplayInfo::width = c.width;
+        DisplayInfo::height = c.height;
+        Load();
+        EXPECT_FLOAT_EQ(engine().sceneRoot().find("TopBar")->rect().position.y, c.topY) << c.height;
+        EXPECT_FLOAT_EQ(engine().sceneRoot().find("BottomBar")->rect().position.y, 120.0f);
+        // The star banner of the home screen shows on tall displays only.
+        EXPECT_EQ(visible("Screens/bundles/StartDecoration"), c.height > 1920) << c.height;
+    }
+}
+
+}  // namespace
+}  // namespace lumo::test
