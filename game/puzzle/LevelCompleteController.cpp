@@ -17,13 +17,7 @@ LevelCompleteController::~LevelCompleteController() {
 
 void LevelCompleteController::awake() {
     instance = this;
-    // A plain popup, not a framework one: it goes with the screen it was opened over.
-    if (ScreenManager* screens = ScreenManager::instance) {
-        engine::Ref<LevelCompleteController> self(this);
-        screens->AddSwitchListener(&gameObject(), [self](const std::string&, const std::string&) {
-            if (LevelCompleteController* popup = self.get()) popup->Hide();
-        });
-    }
+    ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
 }
 

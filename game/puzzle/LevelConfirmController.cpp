@@ -16,13 +16,7 @@ LevelConfirmController::~LevelConfirmController() {
 
 void LevelConfirmController::awake() {
     instance = this;
-    // A plain popup, not a framework one: it goes with the screen it was opened over.
-    if (ScreenManager* screens = ScreenManager::instance) {
-        engine::Ref<LevelConfirmController> self(this);
-        screens->AddSwitchListener(&gameObject(), [self](const std::string&, const std::string&) {
-            if (LevelConfirmController* popup = self.get()) popup->Hide();
-        });
-    }
+    ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
 }
 

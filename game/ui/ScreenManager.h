@@ -60,6 +60,19 @@ class ScreenManager : public engine::Component {
     /// `listener` hears every switch while `owner` lives (always, when `owner` is null).
     void AddSwitchListener(engine::GameObject* owner, SwitchListener listener);
 
+    /// Hides a plain popup (one that is not a framework popup) whenever the screen changes, so
+    /// it goes with the screen it was opened over. `PopupT` is a component with Hide().
+    template <class PopupT>
+    static void HideOnScreenSwitch(PopupT& popup) {
+        ScreenManager* screens = instance;
+        if (!screens) return;
+        engine::Ref<PopupT> self(&popup);
+        screens->AddSwitchListener(&popup.gameObject(),
+                                   [self](const std::string&, const std::string&) {
+                                       if (PopupT* p = self.get()) p->Hide();
+                                   });
+    }
+
     /// The current screen's id; empty before start.
     const std::string& CurrentScreenId() const { return current_; }
     /// The back stack, bottom first.
