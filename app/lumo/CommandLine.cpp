@@ -47,9 +47,11 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_option("--screen", screen,
                    "display size for the layout rules, WxH (default 1080x1920)");
     cli.add_option("--deployment", out.deployment, "deployment settings file (JSON)");
-    cli.add_option("--level", out.level, "play this level file on the board (it must pass lumo-levels check)");
+    cli.add_option("--level", out.level,
+                   "play this level file on the board (it must pass lumo-levels check)");
     cli.add_option("--script", out.script, "automation: run the commands of FILE (may be a FIFO)");
-    cli.add_option("--script-out", out.scriptOut, "automation: write the answers to FILE (default stdout)");
+    cli.add_option("--script-out", out.scriptOut,
+                   "automation: write the answers to FILE (default stdout)");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -74,7 +76,8 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
         return 2;
     }
     if (!out.script.empty() && !out.host.empty() && out.scriptOut.empty()) {
-        std::fprintf(stderr, "--script with --host stdio needs --script-out (stdout is the host's)\n");
+        std::fprintf(stderr,
+                     "--script with --host stdio needs --script-out (stdout is the host's)\n");
         return 2;
     }
     return std::nullopt;

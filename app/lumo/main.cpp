@@ -86,7 +86,8 @@ int main(int argc, char** argv) {
     if (!args.level.empty()) {
         auto text = engine::readFile(args.level, error);
         if (!text) {
-            std::fprintf(stderr, "error: cannot read level %s: %s\n", args.level.c_str(), error.c_str());
+            std::fprintf(stderr, "error: cannot read level %s: %s\n", args.level.c_str(),
+                         error.c_str());
             return 1;
         }
         const auto check = lumo::levels::LevelChecker::CheckText(*text);
@@ -137,7 +138,8 @@ int main(int argc, char** argv) {
     }
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
-    if (!args.script.empty() && !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error)) {
+    if (!args.script.empty() &&
+        !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error)) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }

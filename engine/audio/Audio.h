@@ -13,7 +13,7 @@ namespace engine {
 class Resources;
 
 class Audio {
-public:
+  public:
     Audio(std::unique_ptr<AudioBackend> backend, std::shared_ptr<const Resources> resources);
 
     /// Plays sound `name` once, unless sounds are off.
@@ -30,7 +30,7 @@ public:
 
     AudioBackend& backend() { return *backend_; }
 
-private:
+  private:
     std::string pathFor(const std::string& name);
 
     std::unique_ptr<AudioBackend> backend_;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class AudioBackend {
-public:
+  public:
     virtual ~AudioBackend() = default;
     /// Plays the short sound in file `path` once. `name` identifies it for caching and logs.
     virtual void playSound(const std::string& name, const std::string& path) = 0;
@@ -20,7 +20,7 @@ public:
 };
 
 class SilentAudio final : public AudioBackend {
-public:
+  public:
     void playSound(const std::string& name, const std::string&) override { sounds.push_back(name); }
     void playMusic(const std::string& name, const std::string&) override { music = name; }
     void stopMusic() override { music.clear(); }

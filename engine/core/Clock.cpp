@@ -9,10 +9,13 @@ namespace engine {
 
 using namespace std::chrono;
 
-std::string LocalDateTime::dateText() const { return fmt::format("{:04}-{:02}-{:02}", year, month, day); }
+std::string LocalDateTime::dateText() const {
+    return fmt::format("{:04}-{:02}-{:02}", year, month, day);
+}
 
 std::string LocalDateTime::text() const {
-    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year, month, day, hour, minute, second);
+    return fmt::format("{:04}-{:02}-{:02}T{:02}:{:02}:{:02}", year, month, day, hour, minute,
+                       second);
 }
 
 Clock::Clock() : base_(system_clock::now()), steadyBase_(steady_clock::now()) {}
@@ -27,7 +30,9 @@ int64_t Clock::unixSeconds() const {
     return duration_cast<seconds>(utcNow().time_since_epoch()).count();
 }
 
-LocalDateTime Clock::localNow() const { return toLocal(utcNow()); }
+LocalDateTime Clock::localNow() const {
+    return toLocal(utcNow());
+}
 
 void Clock::setNow(TimePoint instant) {
     base_ = instant;
@@ -85,7 +90,8 @@ std::optional<Clock::TimePoint> Clock::parseIso8601(const std::string& text) {
         return std::nullopt;
     if (!m[7].matched) return fromLocal(local);
     // An explicit zone: compute the instant from the civil date directly.
-    const auto days = sys_days(year_month_day(year(local.year), month(local.month), day(local.day)));
+    const auto days =
+        sys_days(year_month_day(year(local.year), month(local.month), day(local.day)));
     TimePoint instant = days + hours(local.hour) + minutes(local.minute) + seconds(local.second);
     const std::string zone = m[7];
     if (zone != "Z") {

@@ -26,7 +26,7 @@ struct LocalDateTime {
 };
 
 class Clock {
-public:
+  public:
     using TimePoint = std::chrono::system_clock::time_point;
 
     Clock();
@@ -56,7 +56,7 @@ public:
     /// The instant of a local date and time.
     static TimePoint fromLocal(const LocalDateTime& local);
 
-private:
+  private:
     TimePoint base_;
     std::chrono::steady_clock::time_point steadyBase_;
     std::chrono::duration<double> manualOffset_{0};

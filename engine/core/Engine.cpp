@@ -19,7 +19,9 @@ namespace {
 Engine* g_current = nullptr;
 }
 
-Engine* Engine::current() { return g_current; }
+Engine* Engine::current() {
+    return g_current;
+}
 
 void Engine::guarded(const char* what, const std::function<void()>& fn) {
     try {
@@ -90,7 +92,9 @@ Engine::~Engine() {
     if (g_current == this) g_current = nullptr;
 }
 
-Renderer& Engine::renderer() { return platform_->renderer(); }
+Renderer& Engine::renderer() {
+    return platform_->renderer();
+}
 
 void Engine::setDataDir(std::filesystem::path dir) {
     dataDir_ = std::move(dir);
@@ -100,7 +104,8 @@ void Engine::setDataDir(std::filesystem::path dir) {
 PrefsStore& Engine::prefs() {
     if (!prefs_) {
         std::string error;
-        const std::string path = dataDir_.empty() ? std::string(":memory:") : (dataDir_ / "prefs.sqlite").string();
+        const std::string path =
+            dataDir_.empty() ? std::string(":memory:") : (dataDir_ / "prefs.sqlite").string();
         prefs_ = PrefsStore::open(path, error);
         if (!prefs_) {
             log().error("cannot open the key-value store {}: {}; using memory only", path, error);
@@ -140,7 +145,8 @@ GameObject* Engine::find(const std::string& name) {
     return nullptr;
 }
 
-bool Engine::sendMessage(const std::string& objectName, const std::string& method, const std::string& text) {
+bool Engine::sendMessage(const std::string& objectName, const std::string& method,
+                         const std::string& text) {
     GameObject* target = find(objectName);
     if (!target) {
         log().warn("message {} to unknown object {}", method, objectName);
@@ -161,10 +167,14 @@ bool Engine::sendMessage(const std::string& objectName, const std::string& metho
 }
 
 void Engine::postMessage(std::string objectName, std::string method, std::string text) {
-    post([this, o = std::move(objectName), m = std::move(method), t = std::move(text)] { sendMessage(o, m, t); });
+    post([this, o = std::move(objectName), m = std::move(method), t = std::move(text)] {
+        sendMessage(o, m, t);
+    });
 }
 
-void Engine::queueDestroy(GameObject* object) { destroyQueue_.emplace_back(object); }
+void Engine::queueDestroy(GameObject* object) {
+    destroyQueue_.emplace_back(object);
+}
 
 void Engine::queueDestroy(Component* component) {
     componentDestroyQueue_.emplace_back(ObjectRef(&component->gameObject()), component);
@@ -180,7 +190,8 @@ void Engine::flushDestroyed() {
         GameObject* owner = entry.first.get();
         if (!owner) continue;
         auto& list = owner->components_;
-        auto it = std::find_if(list.begin(), list.end(), [&](const auto& c) { return c.get() == component; });
+        auto it = std::find_if(list.begin(), list.end(),
+                               [&](const auto& c) { return c.get() == component; });
         if (it == list.end()) continue;
         Component& c = **it;
         owner->runDisable(c);
@@ -188,7 +199,8 @@ void Engine::flushDestroyed() {
             c.destroyed_ = true;
             guarded("onDestroy", [&] { c.onDestroy(); });
         }
-        list.erase(std::find_if(list.begin(), list.end(), [&](const auto& p) { return p.get() == component; }));
+        list.erase(std::find_if(list.begin(), list.end(),
+                                [&](const auto& p) { return p.get() == component; }));
     }
     while (!destroyQueue_.empty()) {
         auto batch = std::move(destroyQueue_);
@@ -238,9 +250,10 @@ void Engine::dispatchPlatformEvents() {
             case PlatformEvent::Type::PointerMove:
             case PlatformEvent::Type::PointerUp: {
                 const Vec2 world = canvas_->pixelToCanvas(event.position, r.width(), r.height());
-                const auto phase = event.type == PlatformEvent::Type::PointerDown ? PointerPhase::Down
-                                   : event.type == PlatformEvent::Type::PointerUp ? PointerPhase::Up
-                                                                                  : PointerPhase::Move;
+                const auto phase =
+                    event.type == PlatformEvent::Type::PointerDown ? PointerPhase::Down
+                    : event.type == PlatformEvent::Type::PointerUp ? PointerPhase::Up
+                                                                   : PointerPhase::Move;
                 input_->injectPointer(phase, event.pointerId, world);
                 break;
             }
@@ -262,7 +275,8 @@ void Engine::step() {
     float dt = options_.fixedStep;
     if (platform_->realtime()) {
         const auto now = std::chrono::steady_clock::now();
-        dt = firstFrame_ ? options_.fixedStep : std::chrono::duration<float>(now - lastFrame_).count();
+        dt = firstFrame_ ? options_.fixedStep
+                         : std::chrono::duration<float>(now - lastFrame_).count();
         lastFrame_ = now;
         dt = std::clamp(dt, 0.0f, 0.1f);  // a stall must not fast-forward game logic
     }
@@ -309,7 +323,8 @@ void Engine::step() {
     // 9. draw
     Renderer& r = platform_->renderer();
     if (r.drawsPixels())
-        canvas_->render(r, scenes_.activeScene() ? &scenes_.activeScene()->root() : nullptr, persistentRoot_.get());
+        canvas_->render(r, scenes_.activeScene() ? &scenes_.activeScene()->root() : nullptr,
+                        persistentRoot_.get());
     time_.endFrame();
 }
 
@@ -317,7 +332,8 @@ uint64_t Engine::run(int64_t maxFrames) {
     uint64_t frames = 0;
     using clock = std::chrono::steady_clock;
     // Without vsync (or on the offscreen driver) a real-time loop would spin: cap it at 60 Hz.
-    const auto budget = std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
+    const auto budget =
+        std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
     while (!quitRequested_ && (maxFrames < 0 || static_cast<int64_t>(frames) < maxFrames)) {
         const auto start = clock::now();
         step();

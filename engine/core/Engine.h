@@ -43,23 +43,23 @@ class Resources;
 class TweenManager;
 
 struct EngineOptions {
-    bool headless = true;          ///< no window; fixed steps; silent audio
-    bool needPicture = false;      ///< headless but keep drawing frames (screenshots)
+    bool headless = true;      ///< no window; fixed steps; silent audio
+    bool needPicture = false;  ///< headless but keep drawing frames (screenshots)
     int windowWidth = 540;
     int windowHeight = 960;
     bool vsync = true;
     std::string title = "Lumo";
-    std::string assetsDir;         ///< empty: located automatically
-    std::string dataDir;           ///< empty: no persistent storage unless set later
+    std::string assetsDir;                      ///< empty: located automatically
+    std::string dataDir;                        ///< empty: no persistent storage unless set later
     std::optional<Clock::TimePoint> startTime;  ///< inject the clock
     std::optional<uint64_t> seed;  ///< seed of the engine's Random; clock-seeded otherwise
     bool audio = true;             ///< try the sound card when not headless
     float fixedStep = 1.0f / 60.0f;
-    bool paceHeadless = false;     ///< headless but held to 60 frames a real second (hosted runs)
+    bool paceHeadless = false;  ///< headless but held to 60 frames a real second (hosted runs)
 };
 
 class Engine {
-public:
+  public:
     static constexpr Vec2 kCanvasSize{1080.0f, 1920.0f};
 
     /// Creates the engine (window, renderer, audio, assets). Null and `error` (one line naming
@@ -82,7 +82,8 @@ public:
     void post(PostQueue::Task task) { postQueue_.post(std::move(task)); }
     Scheduler& scheduler() { return scheduler_; }
     /// Shorthand for scheduler().schedule.
-    TaskId schedule(float delay, GameObject* owner, std::function<void()> task, bool unscaled = false) {
+    TaskId schedule(float delay, GameObject* owner, std::function<void()> task,
+                    bool unscaled = false) {
         return scheduler_.schedule(delay, owner, std::move(task), unscaled);
     }
     SceneManager& scenes() { return scenes_; }
@@ -113,7 +114,8 @@ public:
     GameObject* find(const std::string& name);
     /// Delivers `method(text)` to the active object named `objectName` on this (main) thread.
     /// Returns false, with a log line, when there is no such object or method.
-    bool sendMessage(const std::string& objectName, const std::string& method, const std::string& text);
+    bool sendMessage(const std::string& objectName, const std::string& method,
+                     const std::string& text);
     /// sendMessage from any thread: posted to the main thread.
     void postMessage(std::string objectName, std::string method, std::string text);
 
@@ -140,7 +142,7 @@ public:
     /// Runs `fn` and logs any exception with `what`.
     static void guarded(const char* what, const std::function<void()>& fn);
 
-private:
+  private:
     explicit Engine(const EngineOptions& options);
     void collectComponents(GameObject& object, std::vector<Component*>& out);
     void dispatchPlatformEvents();

@@ -9,12 +9,12 @@ namespace engine {
 namespace {
 
 class CaptureSink final : public spdlog::sinks::base_sink<std::mutex> {
-public:
+  public:
     bool enabled = false;
     std::vector<std::string> lines;
     std::mutex& lock() { return mutex_; }
 
-protected:
+  protected:
     void sink_it_(const spdlog::details::log_msg& msg) override {
         if (enabled) lines.emplace_back(msg.payload.data(), msg.payload.size());
     }
@@ -31,7 +31,8 @@ std::shared_ptr<CaptureSink>& captureSink() {
 spdlog::logger& log() {
     static std::shared_ptr<spdlog::logger> logger = [] {
         auto err = std::make_shared<spdlog::sinks::stderr_color_sink_mt>();
-        auto l = std::make_shared<spdlog::logger>("lumo", spdlog::sinks_init_list{err, captureSink()});
+        auto l =
+            std::make_shared<spdlog::logger>("lumo", spdlog::sinks_init_list{err, captureSink()});
         l->set_pattern("[%H:%M:%S.%e] [%^%l%$] %v");
         l->set_level(spdlog::level::info);
         return l;

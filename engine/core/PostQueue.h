@@ -9,7 +9,7 @@
 namespace engine {
 
 class PostQueue {
-public:
+  public:
     using Task = std::function<void()>;
 
     /// Queues `task` to run on the main thread at the start of the next frame. Thread-safe.
@@ -23,7 +23,7 @@ public:
     /// Number of tasks waiting. Thread-safe.
     size_t pending() const;
 
-private:
+  private:
     mutable std::mutex mutex_;
     std::vector<Task> tasks_;
 };

@@ -6,7 +6,8 @@ namespace engine {
 
 Random Random::fromClock() {
     std::random_device device;
-    const uint64_t t = static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+    const uint64_t t =
+        static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
     return Random(t ^ (static_cast<uint64_t>(device()) << 32) ^ device());
 }
 

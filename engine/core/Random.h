@@ -8,7 +8,7 @@
 namespace engine {
 
 class Random {
-public:
+  public:
     /// A generator with a fixed seed: the same seed gives the same sequence.
     explicit Random(uint64_t seed) : gen_(seed) {}
     /// A generator seeded from the clock and the system's entropy source.
@@ -24,7 +24,7 @@ public:
     void reseed(uint64_t seed) { gen_.seed(seed); }
     std::mt19937_64& generator() { return gen_; }
 
-private:
+  private:
     std::mt19937_64 gen_;
 };
 

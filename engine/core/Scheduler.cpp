@@ -6,16 +6,18 @@
 
 namespace engine {
 
-TaskId Scheduler::schedule(float delay, GameObject* owner, std::function<void()> task, bool unscaled) {
+TaskId Scheduler::schedule(float delay, GameObject* owner, std::function<void()> task,
+                           bool unscaled) {
     const double base = unscaled ? realTime_ : gameTime_;
     const TaskId id = nextId_++;
-    tasks_.push_back({id, base + std::max(0.0f, delay), unscaled, owner != nullptr, ObjectRef(owner), owner,
-                      std::move(task)});
+    tasks_.push_back({id, base + std::max(0.0f, delay), unscaled, owner != nullptr,
+                      ObjectRef(owner), owner, std::move(task)});
     return id;
 }
 
 bool Scheduler::cancel(TaskId id) {
-    auto it = std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
+    auto it =
+        std::find_if(tasks_.begin(), tasks_.end(), [id](const Task& t) { return t.id == id; });
     if (it == tasks_.end()) return false;
     tasks_.erase(it);
     return true;
@@ -38,7 +40,8 @@ void Scheduler::run(double gameTime, double realTime) {
             ++it;
         }
     }
-    std::stable_sort(due.begin(), due.end(), [](const Task& a, const Task& b) { return a.due < b.due; });
+    std::stable_sort(due.begin(), due.end(),
+                     [](const Task& a, const Task& b) { return a.due < b.due; });
     for (auto& task : due) {
         if (task.owned && !task.owner) continue;  // owner destroyed first
         try {

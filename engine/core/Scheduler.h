@@ -13,11 +13,12 @@ namespace engine {
 using TaskId = uint64_t;
 
 class Scheduler {
-public:
+  public:
     /// Runs `task` once after `delay` seconds of game time (real time when `unscaled`).
     /// With an `owner`, the task is dropped if the owner is destroyed first. A delay of 0 runs
     /// at the next scheduler phase.
-    TaskId schedule(float delay, GameObject* owner, std::function<void()> task, bool unscaled = false);
+    TaskId schedule(float delay, GameObject* owner, std::function<void()> task,
+                    bool unscaled = false);
     /// Cancels a task that has not run yet. Returns true when it was pending.
     bool cancel(TaskId id);
     /// Cancels every pending task of `owner`.
@@ -26,7 +27,7 @@ public:
     void run(double gameTime, double realTime);
     size_t pending() const { return tasks_.size(); }
 
-private:
+  private:
     struct Task {
         TaskId id;
         double due;

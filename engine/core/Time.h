@@ -6,7 +6,7 @@
 namespace engine {
 
 class Time {
-public:
+  public:
     /// Game seconds of the current frame (0 while paused or with a zero time scale).
     float deltaTime() const { return deltaTime_; }
     /// Real seconds of the current frame, ignoring time scale and pause.
@@ -34,7 +34,7 @@ public:
     }
     void endFrame() { ++frameCount_; }
 
-private:
+  private:
     float deltaTime_ = 0.0f;
     float unscaledDeltaTime_ = 0.0f;
     double time_ = 0.0;

@@ -65,7 +65,8 @@ std::string encodeFormPairs(const std::vector<std::pair<std::string, std::string
     return out;
 }
 
-std::optional<std::vector<std::pair<std::string, std::string>>> decodeFormPairs(std::string_view text) {
+std::optional<std::vector<std::pair<std::string, std::string>>> decodeFormPairs(
+    std::string_view text) {
     std::vector<std::pair<std::string, std::string>> pairs;
     size_t start = 0;
     while (start <= text.size() && !text.empty()) {
@@ -75,7 +76,8 @@ std::optional<std::vector<std::pair<std::string, std::string>>> decodeFormPairs(
         if (!pair.empty()) {
             const size_t eq = pair.find('=');
             auto name = percentDecode(pair.substr(0, eq));
-            auto value = percentDecode(eq == std::string_view::npos ? std::string_view() : pair.substr(eq + 1));
+            auto value = percentDecode(eq == std::string_view::npos ? std::string_view()
+                                                                    : pair.substr(eq + 1));
             if (!name || !value) return std::nullopt;
             pairs.emplace_back(std::move(*name), std::move(*value));
         }

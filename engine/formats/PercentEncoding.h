@@ -19,6 +19,7 @@ std::optional<std::string> percentDecode(std::string_view text);
 std::string encodeFormPairs(const std::vector<std::pair<std::string, std::string>>& pairs);
 
 /// The ordered pairs of "a=1&b=2"; nullopt on a broken escape.
-std::optional<std::vector<std::pair<std::string, std::string>>> decodeFormPairs(std::string_view text);
+std::optional<std::vector<std::pair<std::string, std::string>>> decodeFormPairs(
+    std::string_view text);
 
 }  // namespace engine

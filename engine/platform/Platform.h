@@ -21,7 +21,7 @@ struct PlatformEvent {
 };
 
 class Platform {
-public:
+  public:
     virtual ~Platform() = default;
     /// Takes the next pending event; false when there is none.
     virtual bool pollEvent(PlatformEvent& event) = 0;
@@ -35,9 +35,9 @@ public:
 };
 
 struct PlatformOptions {
-    bool headless = false;       ///< no window
-    bool needPicture = false;    ///< headless but draw frames (for a screenshot)
-    int width = 540;             ///< window size in pixels
+    bool headless = false;     ///< no window
+    bool needPicture = false;  ///< headless but draw frames (for a screenshot)
+    int width = 540;           ///< window size in pixels
     int height = 960;
     bool vsync = true;
     std::string title = "Lumo";

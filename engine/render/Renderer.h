@@ -28,7 +28,7 @@ enum class Shape {
 };
 
 class Renderer {
-public:
+  public:
     virtual ~Renderer() = default;
 
     /// Output size in pixels.
@@ -61,7 +61,7 @@ public:
 
 /// A renderer that draws nothing; used by the headless loop when no picture is needed.
 class NullRenderer final : public Renderer {
-public:
+  public:
     NullRenderer(int w, int h) : w_(w), h_(h) {}
     int width() const override { return w_; }
     int height() const override { return h_; }
@@ -81,7 +81,7 @@ public:
     }
     bool drawsPixels() const override { return false; }
 
-private:
+  private:
     int w_;
     int h_;
 };

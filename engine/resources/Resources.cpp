@@ -63,12 +63,14 @@ std::optional<fs::path> Resources::locate(const std::string& explicitDir, std::s
     const fs::path exe = fs::read_symlink("/proc/self/exe", ec);
     if (!ec) {
         const fs::path dir = exe.parent_path();
-        for (const char* rel : {"../assets", "../../assets", "../../../assets", "../share/lumo/assets"})
+        for (const char* rel :
+             {"../assets", "../../assets", "../../../assets", "../share/lumo/assets"})
             candidates.push_back(dir / rel);
     }
     if (*LUMO_SOURCE_ASSETS) candidates.emplace_back(LUMO_SOURCE_ASSETS);
     for (const auto& c : candidates)
-        if (fs::is_directory(c, ec) && fs::exists(c / "levels", ec)) return fs::weakly_canonical(c, ec);
+        if (fs::is_directory(c, ec) && fs::exists(c / "levels", ec))
+            return fs::weakly_canonical(c, ec);
     for (const auto& c : candidates)
         if (fs::is_directory(c, ec)) return fs::weakly_canonical(c, ec);
     error = "assets folder not found (looked next to the executable and in " +

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Resources {
-public:
+  public:
     /// Content rooted at `root` (the assets folder).
     explicit Resources(std::filesystem::path root);
 
@@ -29,14 +29,14 @@ public:
     static std::optional<std::filesystem::path> locate(const std::string& explicitDir,
                                                        std::string& error);
 
-private:
+  private:
     std::filesystem::path root_;
 };
 
 /// A reference to one text resource, or an inline text (tests, tools). Copyable; the text is
 /// read from disk each time `read` is called, so callers cache it.
 class TextAsset {
-public:
+  public:
     TextAsset() = default;
     static TextAsset fromPath(std::shared_ptr<const Resources> resources, std::string path);
     static TextAsset fromText(std::string text);
@@ -47,7 +47,7 @@ public:
     std::string read() const;
     const std::string& path() const { return path_; }
 
-private:
+  private:
     std::shared_ptr<const Resources> resources_;
     std::string path_;
     std::optional<std::string> inline_;

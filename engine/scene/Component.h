@@ -27,7 +27,7 @@ class GameObject;
 struct DrawContext;
 
 class Component {
-public:
+  public:
     virtual ~Component() = default;
     Component(const Component&) = delete;
     Component& operator=(const Component&) = delete;
@@ -43,7 +43,9 @@ public:
 
     /// Handlers for the host message path: method name -> handler taking the one text.
     using MessageHandler = std::function<void(const std::string&)>;
-    const std::unordered_map<std::string, MessageHandler>& messageHandlers() const { return messages_; }
+    const std::unordered_map<std::string, MessageHandler>& messageHandlers() const {
+        return messages_;
+    }
 
     /// Alive token for Ref<T>.
     std::weak_ptr<void> aliveToken() const { return alive_; }
@@ -65,14 +67,14 @@ public:
     /// True when pointer input hitting the object's rectangle should stop at this object.
     virtual bool raycastTarget() const { return false; }
 
-protected:
+  protected:
     Component() = default;
     /// Makes `method` callable through the message path on this component's object.
     void registerMessage(const std::string& method, MessageHandler handler) {
         messages_[method] = std::move(handler);
     }
 
-private:
+  private:
     friend class GameObject;
     friend class Engine;
 

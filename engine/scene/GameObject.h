@@ -17,7 +17,7 @@ class Engine;
 class Scene;
 
 class GameObject {
-public:
+  public:
     GameObject(Engine& engine, std::string name);
     ~GameObject();
     GameObject(const GameObject&) = delete;
@@ -31,7 +31,9 @@ public:
     GameObject* parent() const { return parent_; }
     const std::vector<std::unique_ptr<GameObject>>& children() const { return children_; }
     size_t childCount() const { return children_.size(); }
-    GameObject* child(size_t index) const { return index < children_.size() ? children_[index].get() : nullptr; }
+    GameObject* child(size_t index) const {
+        return index < children_.size() ? children_[index].get() : nullptr;
+    }
     /// Creates a new active child at the end of the child list.
     GameObject* addChild(std::string name);
     /// Moves this object under `newParent` (at `index`, or last when negative). The object
@@ -122,7 +124,7 @@ public:
     /// Canvas root of this object's tree (scene root or persistent root).
     const GameObject* root() const;
 
-private:
+  private:
     friend class Engine;
     friend class Scene;
     friend class SceneManager;

@@ -9,9 +9,10 @@ namespace engine {
 /// A weak reference to an object of type T that carries an alive token (GameObject, Component).
 template <class T>
 class Ref {
-public:
+  public:
     Ref() = default;
-    Ref(T* object) : object_(object), token_(object ? object->aliveToken() : std::weak_ptr<void>()) {}
+    Ref(T* object)
+        : object_(object), token_(object ? object->aliveToken() : std::weak_ptr<void>()) {}
 
     /// The object, or null once it has been destroyed.
     T* get() const { return token_.expired() ? nullptr : object_; }
@@ -20,7 +21,7 @@ public:
     /// True when the reference was set to an object (alive or not).
     bool wasSet() const { return object_ != nullptr; }
 
-private:
+  private:
     T* object_ = nullptr;
     std::weak_ptr<void> token_;
 };

@@ -12,7 +12,7 @@ struct RectTransform {
     Vec2 anchorMin{0.5f, 0.5f};
     Vec2 anchorMax{0.5f, 0.5f};
     Vec2 pivot{0.5f, 0.5f};
-    Vec2 position{0.0f, 0.0f};   ///< offset of the pivot from the anchor reference point
+    Vec2 position{0.0f, 0.0f};  ///< offset of the pivot from the anchor reference point
     Vec2 sizeDelta{100.0f, 100.0f};
     Vec2 scale{1.0f, 1.0f};
 

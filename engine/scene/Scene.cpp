@@ -6,7 +6,9 @@
 namespace engine {
 
 Scene::Scene(Engine& engine, int buildIndex, std::string name)
-    : buildIndex_(buildIndex), name_(std::move(name)), root_(std::make_unique<GameObject>(engine, name_)) {
+    : buildIndex_(buildIndex),
+      name_(std::move(name)),
+      root_(std::make_unique<GameObject>(engine, name_)) {
     root_->isRoot_ = true;
     root_->rect().setSize(Engine::kCanvasSize);
 }

@@ -14,7 +14,7 @@ namespace engine {
 class Engine;
 
 class Scene {
-public:
+  public:
     Scene(Engine& engine, int buildIndex, std::string name);
     ~Scene();
     int buildIndex() const { return buildIndex_; }
@@ -22,7 +22,7 @@ public:
     /// The canvas-sized root; everything of the scene hangs below it.
     GameObject& root() { return *root_; }
 
-private:
+  private:
     friend class SceneManager;
     int buildIndex_;
     std::string name_;
@@ -30,7 +30,7 @@ private:
 };
 
 class SceneManager {
-public:
+  public:
     using Builder = std::function<void(Scene&)>;
 
     explicit SceneManager(Engine& engine) : engine_(engine) {}
@@ -54,7 +54,7 @@ public:
     /// Destroys the active scene (engine shutdown).
     void unloadActive();
 
-private:
+  private:
     struct Entry {
         std::string name;
         Builder builder;
@@ -68,7 +68,7 @@ private:
 
 /// Window templates registered by name ("Toast", "CommonReward") and built on demand.
 class TemplateRegistry {
-public:
+  public:
     using Builder = std::function<void(GameObject& root)>;
 
     /// Registers (or replaces) the template `name`.
@@ -78,7 +78,7 @@ public:
     /// with a log line, when there is no such template.
     GameObject* instantiate(const std::string& name, GameObject& parent) const;
 
-private:
+  private:
     std::map<std::string, Builder> templates_;
 };
 

@@ -7,7 +7,10 @@
 namespace engine {
 
 Tween::Tween(GameObject* target, float duration)
-    : target_(target), targetRaw_(target), hasTarget_(target != nullptr), duration_(std::max(0.0f, duration)) {}
+    : target_(target),
+      targetRaw_(target),
+      hasTarget_(target != nullptr),
+      duration_(std::max(0.0f, duration)) {}
 
 void Tween::kill(bool complete) {
     if (finished_ || killed_) return;

@@ -13,16 +13,28 @@
 namespace engine {
 
 class Tween : public std::enable_shared_from_this<Tween> {
-public:
+  public:
     virtual ~Tween() = default;
 
-    Tween& setEase(Ease ease) { ease_ = ease; return *this; }
+    Tween& setEase(Ease ease) {
+        ease_ = ease;
+        return *this;
+    }
     /// Waits `seconds` before starting (the start value is read when it starts).
-    Tween& setDelay(float seconds) { delay_ = seconds; return *this; }
+    Tween& setDelay(float seconds) {
+        delay_ = seconds;
+        return *this;
+    }
     /// Runs on real time, ignoring time scale and pause.
-    Tween& setUnscaled(bool unscaled) { unscaled_ = unscaled; return *this; }
+    Tween& setUnscaled(bool unscaled) {
+        unscaled_ = unscaled;
+        return *this;
+    }
     /// Called once when the tween finishes (not when killed without completing).
-    Tween& onComplete(std::function<void()> callback) { onComplete_ = std::move(callback); return *this; }
+    Tween& onComplete(std::function<void()> callback) {
+        onComplete_ = std::move(callback);
+        return *this;
+    }
 
     /// Stops the tween; with `complete`, jumps to the end and runs the completion first.
     void kill(bool complete = false);
@@ -43,7 +55,7 @@ public:
     /// Jumps to local time `t` (seconds since the end of the delay); used by sequences.
     void seek(float t);
 
-protected:
+  protected:
     Tween(GameObject* target, float duration);
     /// Called once when the tween starts (after its delay): capture start values here.
     virtual void begin() {}
@@ -53,7 +65,7 @@ protected:
     void setDuration(float d) { duration_ = d; }
     virtual void seekChildren(float) {}
 
-private:
+  private:
     friend class Sequence;
     ObjectRef target_;
     const GameObject* targetRaw_ = nullptr;
@@ -75,7 +87,7 @@ using TweenPtr = std::shared_ptr<Tween>;
 /// Tweens and intervals played one after another (append) or together (join), with callbacks
 /// at points in between.
 class Sequence : public Tween {
-public:
+  public:
     explicit Sequence(GameObject* owner) : Tween(owner, 0.0f) {}
 
     /// Plays `tween` after everything appended so far.
@@ -87,11 +99,11 @@ public:
     /// Runs `callback` once at this point.
     Sequence& appendCallback(std::function<void()> callback);
 
-protected:
+  protected:
     void apply(float) override {}
     void seekChildren(float t) override;
 
-private:
+  private:
     struct Step {
         float start;
         TweenPtr tween;                  // null for a callback

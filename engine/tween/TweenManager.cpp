@@ -11,10 +11,11 @@ namespace engine {
 namespace {
 
 class MoveTween final : public Tween {
-public:
-    MoveTween(GameObject& o, Vec2 to, float d, bool world) : Tween(&o, d), object_(o), to_(to), world_(world) {}
+  public:
+    MoveTween(GameObject& o, Vec2 to, float d, bool world)
+        : Tween(&o, d), object_(o), to_(to), world_(world) {}
 
-private:
+  private:
     void begin() override { from_ = world_ ? object_.worldPosition() : object_.rect().position; }
     void apply(float p) override {
         if (world_)
@@ -28,10 +29,10 @@ private:
 };
 
 class ScaleTween final : public Tween {
-public:
+  public:
     ScaleTween(GameObject& o, Vec2 to, float d) : Tween(&o, d), object_(o), to_(to) {}
 
-private:
+  private:
     void begin() override { from_ = object_.rect().scale; }
     void apply(float p) override { object_.rect().scale = lerp(from_, to_, p); }
     GameObject& object_;
@@ -39,10 +40,10 @@ private:
 };
 
 class FadeTween final : public Tween {
-public:
+  public:
     FadeTween(GameObject& o, float to, float d) : Tween(&o, d), object_(o), to_(to) {}
 
-private:
+  private:
     float* alpha() {
         if (auto* g = object_.getComponent<FadeGroup>()) return &g->alpha;
         if (auto* i = object_.getComponent<Image>()) return &i->color.a;
@@ -60,10 +61,10 @@ private:
 };
 
 class ColorTween final : public Tween {
-public:
+  public:
     ColorTween(Image& i, Color to, float d) : Tween(&i.gameObject(), d), image_(i), to_(to) {}
 
-private:
+  private:
     void begin() override { from_ = image_.color; }
     void apply(float p) override { image_.color = lerp(from_, to_, p); }
     Image& image_;
@@ -71,10 +72,11 @@ private:
 };
 
 class PathTween final : public Tween {
-public:
-    PathTween(GameObject& o, std::vector<Vec2> points, float d) : Tween(&o, d), object_(o), points_(std::move(points)) {}
+  public:
+    PathTween(GameObject& o, std::vector<Vec2> points, float d)
+        : Tween(&o, d), object_(o), points_(std::move(points)) {}
 
-private:
+  private:
     void begin() override { points_.insert(points_.begin(), object_.rect().position); }
     void apply(float p) override { object_.rect().position = TweenManager::catmullRom(points_, p); }
     GameObject& object_;
@@ -82,11 +84,11 @@ private:
 };
 
 class CounterTween final : public Tween {
-public:
+  public:
     CounterTween(GameObject* owner, float from, float to, float d, std::function<void(float)> fn)
         : Tween(owner, d), from_(from), to_(to), fn_(std::move(fn)) {}
 
-private:
+  private:
     void apply(float p) override {
         if (fn_) fn_(lerp(from_, to_, p));
     }
@@ -95,10 +97,10 @@ private:
 };
 
 class DelayTween final : public Tween {
-public:
+  public:
     DelayTween(GameObject* owner, float d) : Tween(owner, d) {}
 
-private:
+  private:
     void apply(float) override {}
 };
 
@@ -109,18 +111,31 @@ TweenPtr TweenManager::add(TweenPtr tween) {
     return tween;
 }
 
-TweenPtr TweenManager::move(GameObject& o, Vec2 to, float d) { return add(std::make_shared<MoveTween>(o, to, d, false)); }
-TweenPtr TweenManager::moveWorld(GameObject& o, Vec2 to, float d) { return add(std::make_shared<MoveTween>(o, to, d, true)); }
-TweenPtr TweenManager::scale(GameObject& o, Vec2 to, float d) { return add(std::make_shared<ScaleTween>(o, to, d)); }
-TweenPtr TweenManager::fade(GameObject& o, float to, float d) { return add(std::make_shared<FadeTween>(o, to, d)); }
-TweenPtr TweenManager::color(Image& i, Color to, float d) { return add(std::make_shared<ColorTween>(i, to, d)); }
+TweenPtr TweenManager::move(GameObject& o, Vec2 to, float d) {
+    return add(std::make_shared<MoveTween>(o, to, d, false));
+}
+TweenPtr TweenManager::moveWorld(GameObject& o, Vec2 to, float d) {
+    return add(std::make_shared<MoveTween>(o, to, d, true));
+}
+TweenPtr TweenManager::scale(GameObject& o, Vec2 to, float d) {
+    return add(std::make_shared<ScaleTween>(o, to, d));
+}
+TweenPtr TweenManager::fade(GameObject& o, float to, float d) {
+    return add(std::make_shared<FadeTween>(o, to, d));
+}
+TweenPtr TweenManager::color(Image& i, Color to, float d) {
+    return add(std::make_shared<ColorTween>(i, to, d));
+}
 TweenPtr TweenManager::path(GameObject& o, std::vector<Vec2> points, float d) {
     return add(std::make_shared<PathTween>(o, std::move(points), d));
 }
-TweenPtr TweenManager::counter(GameObject* owner, float from, float to, float d, std::function<void(float)> fn) {
+TweenPtr TweenManager::counter(GameObject* owner, float from, float to, float d,
+                               std::function<void(float)> fn) {
     return add(std::make_shared<CounterTween>(owner, from, to, d, std::move(fn)));
 }
-TweenPtr TweenManager::delay(GameObject* owner, float seconds) { return add(std::make_shared<DelayTween>(owner, seconds)); }
+TweenPtr TweenManager::delay(GameObject* owner, float seconds) {
+    return add(std::make_shared<DelayTween>(owner, seconds));
+}
 
 SequencePtr TweenManager::sequence(GameObject* owner) {
     auto s = std::make_shared<Sequence>(owner);

@@ -8,7 +8,9 @@ namespace engine {
 bool Button::canClick() const {
     if (!interactable || !isActiveAndEnabled()) return false;
     for (const GameObject* o = &gameObject(); o; o = o->parent())
-        if (auto* group = o->getComponent<FadeGroup>(); group && group->enabled() && !group->interactable) return false;
+        if (auto* group = o->getComponent<FadeGroup>();
+            group && group->enabled() && !group->interactable)
+            return false;
     return true;
 }
 
@@ -38,8 +40,12 @@ void Button::onPointerUp(const PointerEvent& e) {
     if (gameObject().worldRect().contains(e.position)) click();
 }
 
-void Button::onPointerCancel(const PointerEvent&) { release(); }
+void Button::onPointerCancel(const PointerEvent&) {
+    release();
+}
 
-void Button::onDisable() { release(); }
+void Button::onDisable() {
+    release();
+}
 
 }  // namespace engine

@@ -10,7 +10,7 @@
 namespace engine {
 
 class Button : public Component, public PointerHandler {
-public:
+  public:
     Button() = default;
     explicit Button(std::function<void()> onClick) : onClick(std::move(onClick)) {}
 
@@ -31,7 +31,7 @@ public:
     void onDisable() override;
     bool raycastTarget() const override { return true; }
 
-private:
+  private:
     bool canClick() const;
     void release();
     bool pressed_ = false;

@@ -16,7 +16,8 @@ struct Mapping {
 // Uniform scale with letterboxing, so circles stay round on any window shape.
 Mapping mapping(int width, int height) {
     const float scale = std::min(width / Canvas::kWidth, height / Canvas::kHeight);
-    return {scale, (width - Canvas::kWidth * scale) * 0.5f, (height - Canvas::kHeight * scale) * 0.5f};
+    return {scale, (width - Canvas::kWidth * scale) * 0.5f,
+            (height - Canvas::kHeight * scale) * 0.5f};
 }
 
 }  // namespace
@@ -31,18 +32,21 @@ float DrawContext::lengthToPixels(float length) const {
 
 Vec2 Canvas::pixelToCanvas(Vec2 pixel, int width, int height) const {
     const Mapping m = mapping(width, height);
-    return {(pixel.x - m.offsetX) / m.scale - kWidth * 0.5f, kHeight * 0.5f - (pixel.y - m.offsetY) / m.scale};
+    return {(pixel.x - m.offsetX) / m.scale - kWidth * 0.5f,
+            kHeight * 0.5f - (pixel.y - m.offsetY) / m.scale};
 }
 
 Vec2 Canvas::canvasToPixel(Vec2 world, int width, int height) const {
     const Mapping m = mapping(width, height);
-    return {m.offsetX + (world.x + kWidth * 0.5f) * m.scale, m.offsetY + (kHeight * 0.5f - world.y) * m.scale};
+    return {m.offsetX + (world.x + kWidth * 0.5f) * m.scale,
+            m.offsetY + (kHeight * 0.5f - world.y) * m.scale};
 }
 
 Rect Canvas::toPixels(const Rect& world, int width, int height) const {
     const Mapping m = mapping(width, height);
-    return {m.offsetX + (world.x + kWidth * 0.5f) * m.scale, m.offsetY + (kHeight * 0.5f - (world.y + world.h)) * m.scale,
-            world.w * m.scale, world.h * m.scale};
+    return {m.offsetX + (world.x + kWidth * 0.5f) * m.scale,
+            m.offsetY + (kHeight * 0.5f - (world.y + world.h)) * m.scale, world.w * m.scale,
+            world.h * m.scale};
 }
 
 void Canvas::render(Renderer& renderer, GameObject* scene, GameObject* overlay) {
@@ -61,17 +65,20 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
     if (!node.activeSelf() || node.destroyPending()) return;
     const RectTransform& rt = node.rect();
     const Vec2 size = rt.sizeIn(parentSize);
-    const Vec2 ref{(lerp(rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) - parentPivot.x) * parentSize.x,
-                   (lerp(rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) - parentPivot.y) * parentSize.y};
+    const Vec2 ref{
+        (lerp(rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) - parentPivot.x) * parentSize.x,
+        (lerp(rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) - parentPivot.y) * parentSize.y};
     const Vec2 pivotWorld = parentPivotWorld + (ref + rt.position) * parentScale;
     const Vec2 scale = parentScale * rt.scale;
     const Vec2 scaled = size * scale;
-    const Rect world{pivotWorld.x - rt.pivot.x * scaled.x, pivotWorld.y - rt.pivot.y * scaled.y, scaled.x, scaled.y};
+    const Rect world{pivotWorld.x - rt.pivot.x * scaled.x, pivotWorld.y - rt.pivot.y * scaled.y,
+                     scaled.x, scaled.y};
 
     bool clip = false;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
-        if (auto* fade = dynamic_cast<FadeGroup*>(c.get())) alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
+        if (auto* fade = dynamic_cast<FadeGroup*>(c.get()))
+            alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
         if (dynamic_cast<ClipRect*>(c.get())) clip = true;
     }
     if (alpha <= 0.0005f) return;
@@ -81,7 +88,8 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
         if (c->enabled()) c->draw(context);
 
     if (clip) renderer.pushClip(toPixels(world, renderer.width(), renderer.height()));
-    for (const auto& child : node.children()) drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha);
+    for (const auto& child : node.children())
+        drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha);
     if (clip) renderer.popClip();
 }
 
@@ -97,7 +105,8 @@ GameObject* Canvas::raycastNode(GameObject& node, Vec2 world) const {
     bool target = false;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
-        if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts) return nullptr;
+        if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts)
+            return nullptr;
         if (dynamic_cast<ClipRect*>(c.get()) && !node.worldRect().contains(world)) return nullptr;
         if (c->raycastTarget()) target = true;
     }

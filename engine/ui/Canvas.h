@@ -24,7 +24,7 @@ struct DrawContext {
 };
 
 class Canvas {
-public:
+  public:
     static constexpr float kWidth = 1080.0f;
     static constexpr float kHeight = 1920.0f;
 
@@ -44,7 +44,7 @@ public:
     int lastWidth = 540;
     int lastHeight = 960;
 
-private:
+  private:
     void drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorld, Vec2 parentScale,
                   Vec2 parentSize, Vec2 parentPivot, float alpha);
     GameObject* raycastNode(GameObject& node, Vec2 world) const;

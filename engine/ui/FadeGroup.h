@@ -6,13 +6,13 @@
 namespace engine {
 
 class FadeGroup : public Component {
-public:
+  public:
     FadeGroup() = default;
     explicit FadeGroup(float alpha) : alpha(alpha) {}
 
-    float alpha = 1.0f;           ///< 0..1, multiplies everything below
-    bool blocksRaycasts = true;   ///< false: pointer input passes through the subtree
-    bool interactable = true;     ///< false: buttons below ignore clicks
+    float alpha = 1.0f;          ///< 0..1, multiplies everything below
+    bool blocksRaycasts = true;  ///< false: pointer input passes through the subtree
+    bool interactable = true;    ///< false: buttons below ignore clicks
 };
 
 /// Clips the drawing of the object's children to its rectangle (scroll view viewports).

@@ -10,7 +10,8 @@ void Image::draw(DrawContext& context) {
     if (c.a <= 0.0005f) return;
     const Rect px = context.toPixels(context.worldRect);
     if (!sprite.empty() && context.renderer.drawSprite(sprite, px, c)) return;
-    context.renderer.drawShape(shape, px, c, context.lengthToPixels(shapeParam * context.worldScale.y));
+    context.renderer.drawShape(shape, px, c,
+                               context.lengthToPixels(shapeParam * context.worldScale.y));
 }
 
 }  // namespace engine

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Image : public Component {
-public:
+  public:
     Image() = default;
     explicit Image(Color color, Shape shape = Shape::Rect, float shapeParam = 0.0f)
         : color(color), shape(shape), shapeParam(shapeParam) {}

@@ -11,7 +11,9 @@ void Input::injectPointer(PointerPhase phase, int pointerId, Vec2 canvasPosition
     queue_.push_back({phase, pointerId, canvasPosition});
 }
 
-void Input::injectKey(Key key) { pendingKeys_.push_back(key); }
+void Input::injectKey(Key key) {
+    pendingKeys_.push_back(key);
+}
 
 bool Input::keyPressed(Key key) const {
     return std::find(frameKeys_.begin(), frameKeys_.end(), key) != frameKeys_.end();
@@ -24,7 +26,9 @@ std::pair<Component*, PointerHandler*> receiverFor(GameObject* object, bool drag
     for (GameObject* o = object; o; o = o->parent()) {
         for (const auto& c : o->components()) {
             if (!c->isActiveAndEnabled()) continue;
-            if (auto* h = dynamic_cast<PointerHandler*>(c.get()); h && (!dragOnly || h->takesDrag())) return {c.get(), h};
+            if (auto* h = dynamic_cast<PointerHandler*>(c.get());
+                h && (!dragOnly || h->takesDrag()))
+                return {c.get(), h};
         }
     }
     return {nullptr, nullptr};
@@ -48,10 +52,16 @@ void Input::deliver(Engine& engine, const Queued& event) {
     if (event.phase == PointerPhase::Down) {
         captures_.erase(event.pointerId);
         Scene* scene = engine.scenes().activeScene();
-        GameObject* hit = engine.canvas().raycast(event.position, scene ? &scene->root() : nullptr, &engine.persistentRoot());
+        GameObject* hit = engine.canvas().raycast(event.position, scene ? &scene->root() : nullptr,
+                                                  &engine.persistentRoot());
         auto [component, handler] = receiverFor(hit, false);
         if (!handler) return;
-        Capture capture{Ref<Component>(component), handler, ObjectRef(hit), event.position, event.position, false};
+        Capture capture{Ref<Component>(component),
+                        handler,
+                        ObjectRef(hit),
+                        event.position,
+                        event.position,
+                        false};
         captures_[event.pointerId] = capture;
         pe.pressPosition = event.position;
         // A copy: clang 14 cannot capture a structured binding.

@@ -27,7 +27,7 @@ struct PointerEvent {
 
 /// Mixed into a Component that wants pointer input on its object (or its children).
 class PointerHandler {
-public:
+  public:
     virtual ~PointerHandler() = default;
     virtual void onPointerDown(const PointerEvent&) {}
     virtual void onPointerMove(const PointerEvent&) {}
@@ -39,7 +39,7 @@ public:
 };
 
 class Input {
-public:
+  public:
     /// Canvas units a press may move before an enclosing drag receiver takes it over.
     static constexpr float kDragThreshold = 24.0f;
 
@@ -57,7 +57,7 @@ public:
     /// Delivers the queued events. Called by the main loop once per frame.
     void dispatch(Engine& engine);
 
-private:
+  private:
     struct Queued {
         PointerPhase phase;
         int pointerId;

@@ -45,7 +45,9 @@ void ScrollView::setContentLength(float length) {
     setOffset(offset());
 }
 
-float ScrollView::maxOffset() const { return std::max(0.0f, contentLength() - viewportLength()); }
+float ScrollView::maxOffset() const {
+    return std::max(0.0f, contentLength() - viewportLength());
+}
 
 float ScrollView::offset() const {
     if (!content) return 0.0f;
@@ -73,7 +75,9 @@ void ScrollView::onPointerMove(const PointerEvent& e) {
     velocity_ = d * 60.0f;  // per-second estimate from the last event
 }
 
-void ScrollView::onPointerUp(const PointerEvent&) { dragging_ = false; }
+void ScrollView::onPointerUp(const PointerEvent&) {
+    dragging_ = false;
+}
 
 void ScrollView::update(float) {
     if (dragging_ || velocity_ == 0.0f) return;
@@ -100,7 +104,9 @@ void RecycleList::scrollToIndex(int index) {
     layout(false);
 }
 
-void RecycleList::refresh() { layout(true); }
+void RecycleList::refresh() {
+    layout(true);
+}
 
 GameObject* RecycleList::rowFor(int index) const {
     for (const auto& row : rows_)
@@ -137,11 +143,13 @@ void RecycleList::layout(bool rebindAll) {
         rows_.push_back({object, -1});
     }
     for (int index = first; index <= last; ++index) {
-        auto existing = std::find_if(rows_.begin(), rows_.end(), [index](const Row& r) { return r.index == index; });
+        auto existing = std::find_if(rows_.begin(), rows_.end(),
+                                     [index](const Row& r) { return r.index == index; });
         Row* row = existing != rows_.end() ? &*existing : nullptr;
         bool fresh = false;
         if (!row) {
-            row = &*std::find_if(rows_.begin(), rows_.end(), [](const Row& r) { return r.index < 0; });
+            row = &*std::find_if(rows_.begin(), rows_.end(),
+                                 [](const Row& r) { return r.index < 0; });
             row->index = index;
             fresh = true;
         }

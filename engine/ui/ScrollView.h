@@ -9,7 +9,7 @@
 namespace engine {
 
 class ScrollView : public Component, public PointerHandler {
-public:
+  public:
     enum class Axis { Vertical, Horizontal };
 
     explicit ScrollView(Axis axis = Axis::Vertical) : axis(axis) {}
@@ -38,14 +38,14 @@ public:
     bool takesDrag() const override { return true; }
     bool raycastTarget() const override { return true; }
 
-private:
+  private:
     float velocity_ = 0.0f;
     bool dragging_ = false;
 };
 
 /// A vertical list that keeps only the visible rows alive, rebinding them as it scrolls.
 class RecycleList : public ScrollView {
-public:
+  public:
     using CreateRow = std::function<void(GameObject& row)>;
     using BindRow = std::function<void(GameObject& row, int index)>;
 
@@ -71,7 +71,7 @@ public:
 
     void update(float dt) override;
 
-private:
+  private:
     void layout(bool rebindAll);
     struct Row {
         GameObject* object;

@@ -9,7 +9,7 @@
 namespace engine {
 
 class Text : public Component {
-public:
+  public:
     Text() = default;
     explicit Text(std::string text, float fontSize = 48.0f, Color color = Color::white())
         : text(std::move(text)), fontSize(fontSize), color(color) {}

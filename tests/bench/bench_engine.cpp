@@ -15,7 +15,7 @@ namespace {
 using namespace engine;
 
 class Idle : public Component {
-public:
+  public:
     float total = 0.0f;
     void update(float dt) override { total += dt; }
 };

@@ -57,7 +57,8 @@ TEST(FormatsTest, Base64RoundTripsEveryByteAtEveryLength) {
 }
 
 TEST(FormatsTest, Base64RejectsBrokenText) {
-    for (const char* text : {"Zg=", "Zm9", "Zm9$", "!!!!", "Z===", "Zg=a", "Zg==Zg==", "====", "Zm9v===="}) {
+    for (const char* text :
+         {"Zg=", "Zm9", "Zm9$", "!!!!", "Z===", "Zg=a", "Zg==Zg==", "====", "Zm9v===="}) {
         SCOPED_TRACE(text);
         EXPECT_EQ(engine::base64Decode(text), std::nullopt);
     }

@@ -52,7 +52,9 @@ class Picture {
 
 std::string tempPath(const std::string& name) {
     // CTest runs each test as its own process, in parallel: keep their files apart.
-    return (fs::path(testing::TempDir()) / ("lumo_render_" + std::to_string(::getpid()) + "_" + name)).string();
+    return (fs::path(testing::TempDir()) /
+            ("lumo_render_" + std::to_string(::getpid()) + "_" + name))
+        .string();
 }
 
 std::unique_ptr<Picture> snapshot(Renderer& r) {

@@ -16,7 +16,7 @@ using namespace engine;
 std::vector<std::string> g_events;
 
 class Recorder : public Component {
-public:
+  public:
     explicit Recorder(std::string tag) : tag_(std::move(tag)) {}
     void awake() override { g_events.push_back(tag_ + ".awake"); }
     void onEnable() override { g_events.push_back(tag_ + ".enable"); }
@@ -27,13 +27,13 @@ public:
     void onDisable() override { g_events.push_back(tag_ + ".disable"); }
     void onDestroy() override { g_events.push_back(tag_ + ".destroy"); }
 
-private:
+  private:
     std::string tag_;
     int updates_ = 0;
 };
 
 class Thrower : public Component {
-public:
+  public:
     int updates = 0;
     void update(float) override {
         ++updates;
@@ -42,7 +42,7 @@ public:
 };
 
 class Receiver : public Component {
-public:
+  public:
     std::vector<std::string> got;
     void awake() override {
         registerMessage("Hello", [this](const std::string& text) { got.push_back(text); });
@@ -50,7 +50,7 @@ public:
 };
 
 class SceneTest : public lumo::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         g_events.clear();
@@ -68,17 +68,19 @@ TEST_F(SceneTest, LifeCycleRunsInDocumentedOrder) {
     EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable"}));
 
     frames(1);  // start of every pending component, then updates, tree order
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable", "a.start",
-                                                  "b.start", "a.update", "b.update"}));
+    EXPECT_EQ(g_events, (std::vector<std::string>{"a.awake", "a.enable", "b.awake", "b.enable",
+                                                  "a.start", "b.start", "a.update", "b.update"}));
     g_events.clear();
     object->setActive(false);
     object->setActive(true);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"a.disable", "b.disable", "a.enable", "b.enable"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"a.disable", "b.disable", "a.enable", "b.enable"}));
     g_events.clear();
     object->destroy();
     EXPECT_TRUE(g_events.empty());  // deferred to the end of the frame
     frames(1);
-    EXPECT_EQ(g_events, (std::vector<std::string>{"b.disable", "b.destroy", "a.disable", "a.destroy"}));
+    EXPECT_EQ(g_events,
+              (std::vector<std::string>{"b.disable", "b.destroy", "a.disable", "a.destroy"}));
     EXPECT_EQ(engine().sceneRoot().findChild("A"), nullptr);
 }
 

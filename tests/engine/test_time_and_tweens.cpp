@@ -11,7 +11,7 @@ namespace {
 using namespace engine;
 
 class TimeTest : public lumo::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine().scenes().registerScene(0, "Start", [](Scene&) {});
@@ -27,15 +27,17 @@ TEST_F(TimeTest, DelayedCallFollowsTimeScale) {
         bool expectRun;
     };
     const Case cases[] = {
-        {1.0f, false, 0.98, false}, {1.0f, false, 1.02, true},  {2.0f, false, 0.52, true},
-        {0.0f, false, 10.0, false}, {0.0f, true, 1.02, true},   {0.5f, false, 1.5, false},
+        {1.0f, false, 0.98, false}, {1.0f, false, 1.02, true}, {2.0f, false, 0.52, true},
+        {0.0f, false, 10.0, false}, {0.0f, true, 1.02, true},  {0.5f, false, 1.5, false},
     };
     for (const auto& c : cases) {
         engine().time().setTimeScale(c.scale);
         bool ran = false;
-        engine().schedule(1.0f, nullptr, [&] { ran = true; }, c.unscaled);
+        engine().schedule(
+            1.0f, nullptr, [&] { ran = true; }, c.unscaled);
         seconds(c.waitSeconds);
-        EXPECT_EQ(ran, c.expectRun) << "scale " << c.scale << " unscaled " << c.unscaled << " wait " << c.waitSeconds;
+        EXPECT_EQ(ran, c.expectRun)
+            << "scale " << c.scale << " unscaled " << c.unscaled << " wait " << c.waitSeconds;
         engine().time().setTimeScale(1.0f);
         seconds(5.0);  // let any pending call drain
     }
@@ -64,11 +66,14 @@ TEST_F(TimeTest, EasesAtKnownPoints) {
         float expected;
     };
     const Case cases[] = {
-        {Ease::Linear, 0.25f, 0.25f},    {Ease::OutQuad, 0.5f, 0.75f},  {Ease::InQuad, 0.5f, 0.25f},
-        {Ease::OutCubic, 0.5f, 0.875f},  {Ease::InCubic, 0.5f, 0.125f}, {Ease::OutBack, 0.0f, 0.0f},
-        {Ease::OutBack, 1.0f, 1.0f},     {Ease::InBack, 0.5f, -0.0876975f}, {Ease::OutBack, 0.5f, 1.0876975f},
+        {Ease::Linear, 0.25f, 0.25f},      {Ease::OutQuad, 0.5f, 0.75f},
+        {Ease::InQuad, 0.5f, 0.25f},       {Ease::OutCubic, 0.5f, 0.875f},
+        {Ease::InCubic, 0.5f, 0.125f},     {Ease::OutBack, 0.0f, 0.0f},
+        {Ease::OutBack, 1.0f, 1.0f},       {Ease::InBack, 0.5f, -0.0876975f},
+        {Ease::OutBack, 0.5f, 1.0876975f},
     };
-    for (const auto& c : cases) EXPECT_NEAR(evaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
+    for (const auto& c : cases)
+        EXPECT_NEAR(evaluateEase(c.ease, c.t), c.expected, 1e-5f) << static_cast<int>(c.ease);
 }
 
 TEST_F(TimeTest, MoveTweenTimingWithDefaultEase) {
@@ -126,7 +131,10 @@ TEST_F(TimeTest, PathAndCounter) {
     EXPECT_EQ(TweenManager::catmullRom(pts, 0.5f), (Vec2{100, 0}));  // passes through the points
     EXPECT_EQ(TweenManager::catmullRom(pts, 1.0f), (Vec2{100, 100}));
     float last = -1.0f;
-    engine().tweens().counter(nullptr, 0.0f, 300.0f, 0.5f, [&](float v) { last = v; })->setEase(Ease::Linear);
+    engine()
+        .tweens()
+        .counter(nullptr, 0.0f, 300.0f, 0.5f, [&](float v) { last = v; })
+        ->setEase(Ease::Linear);
     frames(15);
     EXPECT_NEAR(last, 150.0f, 0.01f);
     frames(20);
@@ -144,8 +152,10 @@ TEST(ClockTest, InjectedManualClockAndIsoParsing) {
     EXPECT_EQ(clock.localNow().text(), "2027-01-01T00:00:15");
     EXPECT_EQ(Clock::parseIso8601("2026-01-01T00:00:00Z")->time_since_epoch(),
               std::chrono::system_clock::duration(std::chrono::seconds(1767225600)));
-    EXPECT_EQ(*Clock::parseIso8601("2026-01-01T02:00:00+02:00"), *Clock::parseIso8601("2026-01-01T00:00:00Z"));
-    for (const char* bad : {"", "2026-13-01", "yesterday", "2026-01-01T25:00"}) EXPECT_FALSE(Clock::parseIso8601(bad)) << bad;
+    EXPECT_EQ(*Clock::parseIso8601("2026-01-01T02:00:00+02:00"),
+              *Clock::parseIso8601("2026-01-01T00:00:00Z"));
+    for (const char* bad : {"", "2026-13-01", "yesterday", "2026-01-01T25:00"})
+        EXPECT_FALSE(Clock::parseIso8601(bad)) << bad;
 }
 
 TEST(RandomTest, SeededGeneratorsRepeat) {

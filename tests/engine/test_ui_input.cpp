@@ -15,13 +15,14 @@ namespace {
 using namespace engine;
 
 class UiTest : public lumo::test::EngineFixture {
-protected:
+  protected:
     void SetUp() override {
         EngineFixture::SetUp();
         engine().scenes().registerScene(0, "Start", [](Scene&) {});
         engine().scenes().loadSceneNow(0);
     }
-    Button* makeButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size, int* clicks) {
+    Button* makeButton(GameObject& parent, const std::string& name, Vec2 pos, Vec2 size,
+                       int* clicks) {
         GameObject* o = parent.addChild(name);
         o->rect().position = pos;
         o->rect().setSize(size);
@@ -93,19 +94,22 @@ TEST_F(UiTest, DragInScrollViewCancelsRowButtonAndScrolls) {
             row.addComponent<Image>();
             row.addComponent<Button>();
         },
-        [&](GameObject& row, int index) { row.getComponent<Button>()->onClick = [&clicked, index] { clicked.push_back(index); }; });
+        [&](GameObject& row, int index) {
+            row.getComponent<Button>()->onClick = [&clicked, index] { clicked.push_back(index); };
+        });
     list->setCount(100);
     EXPECT_LE(list->poolSize(), 6u);  // only visible rows exist
     tap({0, 400});                    // first row: y from 500 down to 300
     EXPECT_EQ(clicked, std::vector<int>{0});
 
     engine().input().injectPointer(PointerPhase::Down, 0, {0, 0});
-    for (int i = 1; i <= 10; ++i) engine().input().injectPointer(PointerPhase::Move, 0, {0, i * 100.0f});
+    for (int i = 1; i <= 10; ++i)
+        engine().input().injectPointer(PointerPhase::Move, 0, {0, i * 100.0f});
     engine().input().injectPointer(PointerPhase::Up, 0, {0, 1000});
     frames(1);
-    EXPECT_EQ(clicked.size(), 1u);  // the drag cancelled the row's press
+    EXPECT_EQ(clicked.size(), 1u);       // the drag cancelled the row's press
     EXPECT_GE(list->offset(), 1000.0f);  // dragged 1000, then starts gliding
-    frames(120);  // glide settles, rows rebound
+    frames(120);                         // glide settles, rows rebound
     ASSERT_NE(list->rowFor(static_cast<int>(list->offset() / 200) + 1), nullptr);
     EXPECT_LE(list->poolSize(), 7u);
 }

@@ -12,7 +12,7 @@
 namespace lumo::test {
 
 class EngineFixture : public ::testing::Test {
-protected:
+  protected:
     void SetUp() override {
         engine::EngineOptions options;
         options.headless = true;
