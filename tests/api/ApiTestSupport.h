@@ -19,6 +19,7 @@
 #include "sdk/base/LumoAppConstant.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "support/EngineFixture.h"
+#include "support/IndependentSha1.h"
 
 namespace lumo::test {
 
@@ -45,17 +46,9 @@ inline DeploymentSettings settingsAt(const std::string& origin) {
     return d;
 }
 
-/// SHA-1 in lower-case hex, straight from OpenSSL.
+/// SHA-1 of the test's own making (see IndependentSha1.h).
 inline std::string sha1(const std::string& text) {
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    std::string out;
-    char hex[3];
-    for (unsigned char c : digest) {
-        std::snprintf(hex, sizeof hex, "%02x", c);
-        out += hex;
-    }
-    return out;
+    return lumo::test::independentSha1(text);
 }
 
 inline Pairs decodePairs(const std::string& text) {

@@ -16,6 +16,7 @@
 
 #include "api/ApiTestSupport.h"
 #include "api/RecordingServer.h"
+#include "support/LoopbackSocket.h"
 
 namespace lumo::test {
 namespace {
@@ -238,49 +239,11 @@ TEST_F(LumoAppApiTest, BadAnswersReachTheCallerWithoutHarm) {
     }
 }
 
-// A loopback port that refuses connections, or takes one and drops it without an answer.
-class RawPort {
-  public:
-    RawPort() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t size = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~RawPort() {
-        if (thread_.joinable()) thread_.join();
-        close(fd_);
-    }
-    std::string origin() const { return "http://127.0.0.1:" + std::to_string(port_); }
-    void dropFirstConnection() {
-        listen(fd_, 4);
-        thread_ = std::thread([this] {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 5000) != 1) return;  // gives up after 5 s
-            const int connection = accept(fd_, nullptr, nullptr);
-            if (connection < 0) return;
-            char buffer[4096];
-            pollfd c{connection, POLLIN, 0};
-            if (poll(&c, 1, 2000) == 1) (void)!recv(connection, buffer, sizeof buffer, 0);
-            close(connection);
-        });
-    }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
-};
-
 TEST_F(ApiFixture, DroppedConnectionAndRefusedPortAreNoAnswer) {
     for (const bool drop : {true, false}) {
         SCOPED_TRACE(drop ? "dropped" : "refused");
-        RawPort port;
-        if (drop) port.dropFirstConnection();
+        lumo::test::LoopbackSocket port;
+        if (drop) port.acceptAndClose();
         useDeployment(port.origin());
         const auto response =
             await([](ApiCallback done) { LumoAppApi::obtainCashReward(300, std::move(done)); });

@@ -2,6 +2,7 @@
 
 #include "engine/core/PostQueue.h"
 #include "engine/formats/Crypto.h"
+#include "support/LoopbackSocket.h"
 
 #include <arpa/inet.h>
 #include <gtest/gtest.h>
@@ -38,46 +39,6 @@ struct Seen {
     std::string query;
     std::multimap<std::string, std::string> params;
     httplib::Headers headers;
-};
-
-// A loopback TCP socket, bound to an ephemeral port. Without listen() it refuses connections;
-// with acceptAndClose() it takes one connection and drops it without an answer.
-class RawSocket {
-  public:
-    RawSocket() {
-        fd_ = socket(AF_INET, SOCK_STREAM, 0);
-        sockaddr_in addr{};
-        addr.sin_family = AF_INET;
-        addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        bind(fd_, reinterpret_cast<sockaddr*>(&addr), sizeof addr);
-        socklen_t size = sizeof addr;
-        getsockname(fd_, reinterpret_cast<sockaddr*>(&addr), &size);
-        port_ = ntohs(addr.sin_port);
-    }
-    ~RawSocket() {
-        if (thread_.joinable()) thread_.join();
-        close(fd_);
-    }
-    int port() const { return port_; }
-
-    void acceptAndClose() {
-        listen(fd_, 4);
-        thread_ = std::thread([this] {
-            pollfd p{fd_, POLLIN, 0};
-            if (poll(&p, 1, 5000) != 1) return;  // bounded: gives up after 5 s
-            const int conn = accept(fd_, nullptr, nullptr);
-            if (conn < 0) return;
-            char buffer[1024];
-            pollfd c{conn, POLLIN, 0};
-            if (poll(&c, 1, 2000) == 1) (void)!recv(conn, buffer, sizeof buffer, 0);
-            close(conn);
-        });
-    }
-
-  private:
-    int fd_ = -1;
-    int port_ = 0;
-    std::thread thread_;
 };
 
 // Writes a self-signed certificate for 127.0.0.1 and its key as PEM files; false on failure.
@@ -346,8 +307,8 @@ TEST_F(HttpClientTest, RedirectIsNotFollowed) {
 }
 
 TEST_F(HttpClientTest, NoAnswerGivesStatusZeroAndEmptyBody) {
-    RawSocket refusing;
-    RawSocket dropping;
+    lumo::test::LoopbackSocket refusing;
+    lumo::test::LoopbackSocket dropping;
     dropping.acceptAndClose();
     struct Case {
         const char* name;

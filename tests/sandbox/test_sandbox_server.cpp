@@ -3,6 +3,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/formats/Uuid.h"
+#include "support/IndependentSha1.h"
 #include "tools/lumo-sandbox/SandboxServer.h"
 
 #include <gtest/gtest.h>
@@ -45,15 +46,7 @@ lumo::DeploymentSettings testSettings() {
 }
 
 std::string sha1Hex(const std::string& text) {
-    unsigned char digest[SHA_DIGEST_LENGTH];
-    SHA1(reinterpret_cast<const unsigned char*>(text.data()), text.size(), digest);
-    std::string out;
-    char hex[3];
-    for (unsigned char c : digest) {
-        std::snprintf(hex, sizeof hex, "%02x", c);
-        out += hex;
-    }
-    return out;
+    return lumo::test::independentSha1(text);
 }
 
 std::string formEncode(const Pairs& pairs) {
