@@ -236,6 +236,21 @@ class Search {
             return n;
         }
         const bool right = canRight_[t], down = canDown_[t];
+        // A path that leaves this cell does so to the right or downwards, carrying `label`.
+        auto continueRightOrDown = [&](std::uint8_t label) {
+            if (right) {
+                State ns = s;
+                ns.slots[W_] = label;
+                ns.slots[c] = 0;
+                emit(ns, 1);
+            }
+            if (down) {
+                State ns = s;
+                ns.slots[c] = label;
+                ns.slots[W_] = 0;
+                emit(ns, 2);
+            }
+        };
         const int incoming = (up != 0) + (left != 0);
         const std::uint8_t color = dotColor_[t];
 
@@ -253,18 +268,7 @@ class Search {
                 emit(ns, 0);
                 return n;
             }
-            if (right) {
-                State ns = s;
-                ns.slots[W_] = color;
-                ns.slots[c] = 0;
-                emit(ns, 1);
-            }
-            if (down) {
-                State ns = s;
-                ns.slots[c] = color;
-                ns.slots[W_] = 0;
-                emit(ns, 2);
-            }
+            continueRightOrDown(color);
             return n;
         }
 
@@ -287,18 +291,7 @@ class Search {
         }
         if (incoming == 1) {
             const std::uint8_t label = up ? up : left;
-            if (right) {
-                State ns = s;
-                ns.slots[W_] = label;
-                ns.slots[c] = 0;
-                emit(ns, 1);
-            }
-            if (down) {
-                State ns = s;
-                ns.slots[c] = label;
-                ns.slots[W_] = 0;
-                emit(ns, 2);
-            }
+            continueRightOrDown(label);
             return n;
         }
         if (right && down) {
