@@ -296,8 +296,9 @@ void Engine::step() {
     if (Scene* scene = scenes_.activeScene()) collectComponents(scene->root(), frameComponents_);
     collectComponents(*persistentRoot_, frameComponents_);
     // Tokens guard against components destroyed by an earlier hook in this frame.
-    std::vector<std::weak_ptr<void>> tokens;
-    tokens.reserve(frameComponents_.size());
+    // Kept across frames so the walk allocates nothing once warm.
+    std::vector<std::weak_ptr<void>>& tokens = frameTokens_;
+    tokens.clear();
     for (Component* c : frameComponents_) tokens.push_back(c->aliveToken());
     for (size_t i = 0; i < frameComponents_.size(); ++i) {
         Component* c = frameComponents_[i];

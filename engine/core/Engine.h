@@ -169,6 +169,7 @@ class Engine {
     std::vector<ObjectRef> destroyQueue_;
     std::vector<std::pair<ObjectRef, Component*>> componentDestroyQueue_;
     std::vector<Component*> frameComponents_;
+    std::vector<std::weak_ptr<void>> frameTokens_;
     std::chrono::steady_clock::time_point lastFrame_;
     bool quitRequested_ = false;
     bool quitNotified_ = false;
