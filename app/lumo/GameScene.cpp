@@ -1,6 +1,6 @@
 #include "app/lumo/GameScene.h"
 
-#include "game/puzzle/PuzzleScene.h"
+#include "game/screens/PuzzleScene.h"
 
 namespace lumo::app {
 

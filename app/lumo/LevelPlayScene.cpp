@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/puzzle/GameGrid.h"
-#include "game/puzzle/LumoAudio.h"
-#include "game/puzzle/SingleLevelPlay.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LumoAudio.h"
+#include "game/board/SingleLevelPlay.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo::app {

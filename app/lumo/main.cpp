@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDir.h"
+#include "game/screens/PuzzleAutomation.h"
 #include "game/ui/GameAutomation.h"
 #include "sdk/api/DeploymentSettings.h"
 #include "sdk/base/DisplayInfo.h"
@@ -139,7 +140,8 @@ int main(int argc, char** argv) {
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
     if (!args.script.empty() &&
-        !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error)) {
+        !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error, {lumo::LevelFlowState},
+                                {lumo::RegisterBoardCommands})) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }

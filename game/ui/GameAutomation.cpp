@@ -1,6 +1,5 @@
 #include "game/ui/GameAutomation.h"
 
-#include "game/puzzle/PuzzleAutomation.h"
 #include "game/ui/ScreenManager.h"
 
 namespace lumo {
@@ -24,13 +23,14 @@ void RegisterStateCommand(engine::ScriptDriver& driver, std::vector<StateProvide
 }
 
 engine::ScriptDriver* AttachAutomation(engine::Engine& engine, const std::string& scriptPath,
-                                       const std::string& outPath, std::string& error) {
+                                       const std::string& outPath, std::string& error,
+                                       std::vector<StateProvider> stateProviders,
+                                       const std::vector<CommandSet>& commandSets) {
     engine::ScriptDriver* driver = engine::ScriptDriver::attach(engine, scriptPath, outPath, error);
     if (!driver) return nullptr;
-    // Each part of the game adds its members of `state` here, in answer order: the level flow
-    // adds "level", "playing", "stars", "hints" and "complete" after "screen".
-    RegisterStateCommand(*driver, {ScreenState, LevelFlowState});
-    RegisterBoardCommands(*driver);
+    stateProviders.insert(stateProviders.begin(), ScreenState);
+    RegisterStateCommand(*driver, std::move(stateProviders));
+    for (const CommandSet& add : commandSets) add(*driver);
     return driver;
 }
 

@@ -3,18 +3,12 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
-#include "game/puzzle/GameEventManager.h"
 #include "sdk/base/DisplayInfo.h"
 
 namespace lumo {
 
 std::function<void(engine::GameObject&, std::function<void()>)> Screen::subscribeStarsIncreased =
-    [](engine::GameObject& owner, std::function<void()> refresh) {
-        if (GameEventManager* events = GameEventManager::instance)
-            events->AddListener(
-                GameEventManager::StarsIncreased, [refresh](const GameEventData&) { refresh(); },
-                &owner);
-    };
+    [](engine::GameObject&, std::function<void()>) {};
 
 namespace {
 

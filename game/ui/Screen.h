@@ -30,8 +30,8 @@ class Screen : public engine::Component {
 
     /// The star count the star text shows (the level flow sets it; 0 until then).
     static inline std::function<int()> starAmountSource = [] { return 0; };
-    /// Subscribes `refresh` to the game event "StarsIncreased" for as long as `owner` lives
-    /// (through the live GameEventManager; tests replace it).
+    /// Subscribes `refresh` to the game event "StarsIncreased" for as long as `owner` lives.
+    /// Does nothing until the game's event manager wakes and installs itself.
     static std::function<void(engine::GameObject& owner, std::function<void()> refresh)>
         subscribeStarsIncreased;
 

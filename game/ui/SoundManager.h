@@ -8,7 +8,7 @@
 
 #include "engine/formats/Json.h"
 #include "engine/scene/Component.h"
-#include "game/puzzle/SaveManager.h"
+#include "game/ui/SaveManager.h"
 
 namespace lumo {
 

@@ -10,10 +10,10 @@
 #include "engine/formats/Json.h"
 #include "engine/resources/Resources.h"
 #include "engine/ui/Input.h"
-#include "game/puzzle/ContentConfig.h"
-#include "game/puzzle/GameGrid.h"
-#include "game/puzzle/LineModel.h"
-#include "game/puzzle/LumoAudio.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LineModel.h"
+#include "game/board/LumoAudio.h"
+#include "game/levels/ContentConfig.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace {

@@ -12,9 +12,9 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/ScrollView.h"
-#include "game/puzzle/GameManager.h"
-#include "game/puzzle/LevelListScreen.h"
-#include "game/puzzle/PuzzleScene.h"
+#include "game/flow/GameManager.h"
+#include "game/screens/LevelListScreen.h"
+#include "game/screens/PuzzleScene.h"
 #include "game/ui/ScreenManager.h"
 
 namespace {

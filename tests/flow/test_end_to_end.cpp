@@ -10,7 +10,7 @@
 #include <fstream>
 
 #include "flow/GameRun.h"
-#include "game/puzzle/LevelData.h"
+#include "game/levels/LevelData.h"
 #include "ui/TempDir.h"
 
 namespace lumo::test {

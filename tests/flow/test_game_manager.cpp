@@ -5,7 +5,7 @@
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
 #include "flow/FlowScene.h"
-#include "game/puzzle/GameManager.h"
+#include "game/flow/GameManager.h"
 #include "sdk/base/LumoAppEnvironment.h"
 
 namespace lumo::test {

@@ -4,11 +4,11 @@
 #include <gtest/gtest.h>
 
 #include "flow/FlowScene.h"
-#include "game/puzzle/GameGrid.h"
-#include "game/puzzle/HintButtonController.h"
-#include "game/puzzle/LevelCompleteController.h"
-#include "game/puzzle/LevelConfirmController.h"
-#include "game/puzzle/LumoAudio.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LumoAudio.h"
+#include "game/screens/HintButtonController.h"
+#include "game/screens/LevelCompleteController.h"
+#include "game/screens/LevelConfirmController.h"
 #include "game/ui/SoundManager.h"
 
 namespace lumo::test {

@@ -14,10 +14,10 @@
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
 #include "engine/ui/Input.h"
-#include "game/puzzle/GameGrid.h"
-#include "game/puzzle/LevelData.h"
-#include "game/puzzle/LevelSaveData.h"
-#include "game/puzzle/LineModel.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LineModel.h"
+#include "game/flow/LevelSaveData.h"
+#include "game/levels/LevelData.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace {

@@ -9,8 +9,8 @@
 #include <string_view>
 
 #include "engine/formats/Json.h"
-#include "game/puzzle/GameManager.h"
-#include "game/puzzle/SaveManager.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/SaveManager.h"
 #include "game/ui/SoundManager.h"
 
 namespace {

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
-#include "game/puzzle/CellPos.h"
+#include "game/board/CellPos.h"
 
 namespace lumo::test {
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <fstream>
 
-#include "game/puzzle/ContentConfig.h"
+#include "game/levels/ContentConfig.h"
 
 using namespace lumo;
 

@@ -5,10 +5,10 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "game/puzzle/CellPos.h"
-#include "game/puzzle/LevelData.h"
-#include "game/puzzle/LevelSaveData.h"
-#include "game/puzzle/PackInfo.h"
+#include "game/board/CellPos.h"
+#include "game/flow/LevelSaveData.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/PackInfo.h"
 
 using namespace lumo;
 

@@ -7,7 +7,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "game/puzzle/LineModel.h"
+#include "game/board/LineModel.h"
 #include "tests/game/BoardFixtures.h"
 
 using namespace lumo;

@@ -3,7 +3,7 @@
 
 #include <csignal>
 
-#include "game/puzzle/SaveManager.h"
+#include "game/ui/SaveManager.h"
 #include "support/EngineFixture.h"
 #include "ui/TempDir.h"
 

@@ -7,7 +7,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
-#include "game/puzzle/GameEventManager.h"
+#include "game/flow/GameEventManager.h"
 #include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "support/EngineFixture.h"

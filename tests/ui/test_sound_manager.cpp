@@ -4,7 +4,7 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/resources/Resources.h"
-#include "game/puzzle/SaveManager.h"
+#include "game/ui/SaveManager.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
 #include "support/EngineFixture.h"

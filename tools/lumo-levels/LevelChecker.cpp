@@ -7,7 +7,7 @@
 #include <sstream>
 
 #include "engine/resources/Resources.h"
-#include "game/puzzle/ContentConfig.h"
+#include "game/levels/ContentConfig.h"
 #include "tools/lumo-levels/LevelPuzzle.h"
 #include "tools/lumo-levels/LevelSolver.h"
 

@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "game/puzzle/CellPos.h"
+#include "game/board/CellPos.h"
 
 namespace lumo::levels {
 

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "game/puzzle/CellPos.h"
+#include "game/board/CellPos.h"
 #include "tools/lumo-levels/LevelFile.h"
 
 namespace lumo::levels {

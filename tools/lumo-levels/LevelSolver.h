@@ -12,7 +12,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/puzzle/CellPos.h"
+#include "game/board/CellPos.h"
 #include "tools/lumo-levels/LevelPuzzle.h"
 
 namespace lumo::levels {

@@ -1,0 +1,387 @@
+#include "game/board/GameGrid.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/LumoAudio.h"
+#include "game/flow/GameEventManager.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/newbwithdraw/NewbWithdraw.h"
+#include "sdk/rewards/AdChannel.h"
+#include "sdk/rewards/LumoController.h"
+#include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoPoints.h"
+#include "sdk/rewards/LumoTimer.h"
+
+namespace lumo {
+namespace {
+
+// Whole seconds after the level start from which a reset asks for an interstitial.
+constexpr int kReplayInterstitialAfterSeconds = 29;
+constexpr float kCursorAlpha = 0.35f;
+constexpr float kCursorCells = 1.6f;
+
+}  // namespace
+
+void GameGrid::Initialize() {
+    instance = this;
+    if (!cellRoot_) {
+        cellRoot_ = gameObject().addChild("Cells");
+        cellRoot_->rect().stretchToParent();
+        cursor_ = gameObject().addChild("Cursor");
+        cursorImage_ = cursor_->addComponent<engine::Image>(
+            engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
+        cursorImage_->blocksPointer = false;
+        cursor_->setActive(false);
+    }
+    while (pool_.size() + views_.size() < static_cast<size_t>(kInitialPoolSize)) {
+        GridCell* view = cellRoot_->addChild("GridCell")->addComponent<GridCell>();
+        view->gameObject().setActive(false);
+        pool_.push_back(view);
+    }
+    model_.SetPainter(this);
+    model_.onLineBroken = [](int i) {
+        if (LumoAudio::instance) LumoAudio::instance->PlayLineBroken(i);
+    };
+    model_.onCutMarksAdded = [](int i) {
+        if (LumoAudio::instance) LumoAudio::instance->AddBrokenIndex(i);
+    };
+    model_.onCutMarksRemoved = [](int i) {
+        if (LumoAudio::instance) LumoAudio::instance->RemoveBrokenIndex(i);
+    };
+}
+
+void GameGrid::onDestroy() {
+    model_.SetPainter(nullptr);
+    if (instance == this) instance = nullptr;
+}
+
+GridCell* GameGrid::TakeView() {
+    if (!pool_.empty()) {
+        GridCell* view = pool_.back();
+        pool_.pop_back();
+        return view;
+    }
+    engine::GameObject* object = cellRoot_->addChild("GridCell");
+    return object->addComponent<GridCell>();
+}
+
+void GameGrid::ReturnViews() {
+    for (GridCell* view : views_) {
+        view->ClearLineSegment();
+        view->HideLightBall();
+        view->SetBoard(nullptr);
+        view->gameObject().setActive(false);
+        pool_.push_back(view);
+    }
+    views_.clear();
+    endDirectionViews_.clear();
+}
+
+// --- set-up ----------------------------------------------------------------------------------
+
+bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
+    if (!cellRoot_) Initialize();
+    ReturnViews();
+    if (auto why = LineModel::CheckLevel(level)) {
+        engine::log().error("level {} of pack {} cannot be set up: {}", level.LevelIndex(),
+                            level.PackId(), *why);
+        model_.Unload();
+        currentCellSize_ = 0.0f;
+        UpdateMoveCounter();
+        UpdateLineAndFillCounters();
+        SetUndoEnabled(false);
+        return false;
+    }
+
+    const int rows = level.GridRows();
+    const int cols = level.GridCols();
+    const auto& kinds = level.GridCells();
+    const engine::Vec2 area = gameObject().size();
+    const float s = std::min(area.x / cols, area.y / rows);
+    currentCellSize_ = s;
+    auto blank = [&](int r, int c) {
+        return r < 0 || c < 0 || r >= rows || c >= cols || kinds[r][c] == CELL_BLANK;
+    };
+    views_.reserve(static_cast<size_t>(rows) * cols);
+    for (int r = 0; r < rows; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            GridCell* view = TakeView();
+            view->SetBoard(this);
+            engine::GameObject& object = view->gameObject();
+            object.setActive(true);
+            engine::RectTransform& rt = view->RectT();
+            const float viewSide = std::max(rt.sizeDelta.x, rt.sizeDelta.y);
+            const float scale = viewSide > 0 ? s / viewSide : 1.0f;
+            rt.scale = {scale, scale};
+            rt.position = {s * c - s * cols / 2.0f + s / 2.0f, s * rows / 2.0f - s * r - s / 2.0f};
+            view->Setup(kinds[r][c] == CELL_BLANK, kinds[r][c] == CELL_BLOCK, blank(r - 1, c),
+                        blank(r + 1, c), blank(r, c - 1), blank(r, c + 1));
+            views_.push_back(view);
+        }
+    }
+
+    std::string error;
+    if (!model_.SetupLevel(level, record, error)) {
+        ReturnViews();
+        return false;
+    }
+    for (const auto& line : model_.placedLines()) {
+        const bool hinted = std::find(record.hintLineIndices.begin(), record.hintLineIndices.end(),
+                                      line.lineIndex) != record.hintLineIndices.end();
+        CellView(line.EndCell1().cellPos)->SetHint(hinted);
+        CellView(line.EndCell2().cellPos)->SetHint(hinted);
+    }
+    SetUndoEnabled(model_.CanUndo());
+    UpdateMoveCounter();
+    UpdateLineAndFillCounters();
+    return true;
+}
+
+// --- input -----------------------------------------------------------------------------------
+
+std::optional<CellPos> GameGrid::PointerToCell(engine::Vec2 canvasPosition) const {
+    if (!model_.HasLevel() || currentCellSize_ <= 0.0f || !cellRoot_) return std::nullopt;
+    const engine::Vec2 local = cellRoot_->worldToLocal(canvasPosition);
+    const float s = currentCellSize_;
+    const int row = static_cast<int>(std::floor(-local.y / s + model_.rows() / 2.0f));
+    const int col = static_cast<int>(std::floor(local.x / s + model_.cols() / 2.0f));
+    const CellPos cell(row, col);
+    if (!model_.OnBoard(cell)) return std::nullopt;
+    return cell;
+}
+
+engine::Vec2 GameGrid::CellCenter(const CellPos& cell) const {
+    if (!cellRoot_) return {};
+    const float s = currentCellSize_;
+    const engine::Vec2 local{s * cell.col - s * model_.cols() / 2.0f + s / 2.0f,
+                             s * model_.rows() / 2.0f - s * cell.row - s / 2.0f};
+    return cellRoot_->worldPosition() + local * cellRoot_->worldScale();
+}
+
+std::optional<CellPos> GameGrid::GuideStart() const {
+    if (LumoGameUtils::GetLevelPlaying() != 0) return std::nullopt;
+    return hooks.guideStartCell();
+}
+
+void GameGrid::OnPointerDown(const engine::PointerEvent& pointer) {
+    if (hooks.isLevelComplete()) return;
+    const auto cell = PointerToCell(pointer.position);
+    const auto result = model_.PointerDown(pointer.pointerId, cell, GuideStart());
+    if (!result.accepted) return;
+    if (result.lineActivated) {
+        cursorImage_->color = GetLineColor(model_.activeLineIndex()).withAlpha(kCursorAlpha);
+        cursor_->rect().setSize({currentCellSize_ * kCursorCells, currentCellSize_ * kCursorCells});
+        cursor_->setActive(true);
+        PositionCursor(pointer.position);
+        hooks.hideHintGlow();
+    }
+    if (cell) {
+        // A cell never painted in this level has no colour and no dot to pulse.
+        const engine::Color touched = CellView(*cell)->activeColor();
+        if (touched.a <= 0.0f) return;
+        for (GridCell* view : views_) {
+            if (!(view->activeColor() == touched)) continue;
+            view->HideLightBall();
+            view->ScaleOnPointerDown();
+        }
+    }
+}
+
+void GameGrid::OnDrag(const engine::PointerEvent& pointer) {
+    if (!model_.PointerMove(pointer.pointerId, PointerToCell(pointer.position), GuideStart()))
+        return;
+    PositionCursor(pointer.position);
+    fillText_ = model_.FillText();
+    if (auto* text = fillAmountText.get()) text->text = fillText_;
+}
+
+void GameGrid::OnPointerUp(const engine::PointerEvent& pointer) {
+    const auto result = model_.PointerUp(pointer.pointerId);
+    if (!result.handled) return;
+    if (LumoAudio::instance) LumoAudio::instance->ClearBrokenIndex();
+    if (cursor_) cursor_->setActive(false);
+    if (!result.drewLine) return;
+    if (result.lineChanged) SetUndoEnabled(true);
+    UpdateMoveCounter();
+    AfterChange(true);
+}
+
+void GameGrid::AfterChange(bool checkCompletion) {
+    if (checkCompletion && CheckLevelComplete())
+        SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{model_.NumMoves()}});
+    UpdateLineAndFillCounters();
+}
+
+bool GameGrid::CheckLevelComplete() {
+    for (const auto& line : model_.placedLines()) {
+        if (line.IsConnected()) continue;
+        CellView(line.EndCell1().cellPos)->HideLightBall();
+        CellView(line.EndCell2().cellPos)->HideLightBall();
+    }
+    const auto completion = model_.CheckLevelComplete();
+    fillTipShown_ = completion == LineModel::Completion::BoardNotFull;
+    if (fillTipShown_)
+        hooks.showFillTip();
+    else
+        hooks.hideFillTip();
+    return completion == LineModel::Completion::Complete;
+}
+
+// --- hint, undo, reset -----------------------------------------------------------------------
+
+void GameGrid::ShowHint() {
+    const int line = model_.ShowHint(engine().random());
+    if (line < 0) return;
+    const PlacedLine& placed = model_.placedLines()[line];
+    CellView(placed.EndCell1().cellPos)->SetHint(true);
+    CellView(placed.EndCell2().cellPos)->SetHint(true);
+    SetUndoEnabled(true);
+    UpdateMoveCounter();
+    AfterChange(true);
+    NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_HINTS_USED, 1, true);
+}
+
+void GameGrid::UndoLastMove() {
+    if (!model_.UndoLastMove()) return;
+    SetUndoEnabled(false);
+    UpdateMoveCounter();
+    UpdateLineAndFillCounters();
+    HideDotMarksOfOpenLines(true, true);
+    LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_click_undobtn), "");
+}
+
+void GameGrid::ResetBoard() {
+    if (!model_.HasLevel() || model_.isPointerActive()) return;
+    if (LumoTimer* timer = LumoTimer::instance) {
+        if (LumoGameUtils::GetTimeSpanSub(timer->GetStartTime(), LumoGameUtils::Now()) >
+            kReplayInterstitialAfterSeconds) {
+            LumoController::GameShowInterstitialAd(AdChannel::click_replaybtn_ad_playcount);
+            timer->StartGame();
+        }
+    }
+    model_.ResetBoard();
+    SetUndoEnabled(false);
+    UpdateMoveCounter();
+    UpdateLineAndFillCounters();
+    for (GridCell* view : views_) {
+        view->HideLightBall();
+        view->HideHintIcon();
+    }
+    LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_click_replaybtn), "");
+}
+
+void GameGrid::CheckLightBall() {
+    for (const auto& line : model_.placedLines()) {
+        if (!line.IsConnected()) continue;
+        CellView(line.EndCell1().cellPos)->ShowLightBall();
+        CellView(line.EndCell2().cellPos)->ShowLightBall();
+    }
+}
+
+void GameGrid::HideDotMarksOfOpenLines(bool lights, bool hints) {
+    for (const auto& line : model_.placedLines()) {
+        if (line.IsConnected()) continue;
+        for (const CellPos& dot : {line.EndCell1().cellPos, line.EndCell2().cellPos}) {
+            GridCell* view = CellView(dot);
+            if (lights) view->HideLightBall();
+            if (hints) view->HideHintIcon();
+        }
+    }
+}
+
+// --- counters --------------------------------------------------------------------------------
+
+void GameGrid::UpdateMoveCounter() {
+    movesText_ = model_.HasLevel() ? model_.MovesText() : "";
+    if (auto* text = moveAmountText.get()) text->text = movesText_;
+}
+
+void GameGrid::UpdateLineAndFillCounters() {
+    linesText_ = model_.HasLevel() ? model_.LinesText() : "";
+    fillText_ = model_.HasLevel() ? model_.FillText() : "";
+    if (auto* text = lineAmountText.get()) text->text = linesText_;
+    if (auto* text = fillAmountText.get()) text->text = fillText_;
+}
+
+void GameGrid::SetUndoEnabled(bool enabled) {
+    undoEnabled_ = enabled;
+    if (auto* button = undoButton.get()) button->interactable = enabled;
+}
+
+// --- painting --------------------------------------------------------------------------------
+
+engine::Color GameGrid::GetLineColor(int lineIndex) const {
+    if (lineColors.empty()) return engine::Color::hex(0x808080);
+    const int n = static_cast<int>(lineColors.size());
+    return lineColors[((lineIndex % n) + n) % n];
+}
+
+DotMark GameGrid::GetLineMark(int lineIndex) const {
+    if (lineMarks.empty()) return DotMark::None;
+    const int n = static_cast<int>(lineMarks.size());
+    return lineMarks[((lineIndex % n) + n) % n];
+}
+
+void GameGrid::PositionCursor(engine::Vec2 screenPosition) {
+    if (cursor_) cursor_->setWorldPosition(screenPosition);
+}
+
+std::vector<std::vector<GameGrid::Cell>> GameGrid::GetCells() const {
+    std::vector<std::vector<Cell>> cells(model_.rows(), std::vector<Cell>(model_.cols()));
+    for (int r = 0; r < model_.rows(); ++r)
+        for (int c = 0; c < model_.cols(); ++c) {
+            const auto& lineCell = model_.cell(CellPos(r, c));
+            cells[r][c] = {CellView(CellPos(r, c)), lineCell.lineIndex, lineCell.isEnd};
+        }
+    return cells;
+}
+
+GridCell* GameGrid::CellView(const CellPos& cell) const {
+    if (!model_.OnBoard(cell)) return nullptr;
+    const size_t index = static_cast<size_t>(cell.row) * model_.cols() + cell.col;
+    return index < views_.size() ? views_[index] : nullptr;
+}
+
+void GameGrid::BeginPaint() {
+    for (GridCell* view : views_) {
+        view->BeginBatch();
+        view->ClearLineSegment();
+    }
+}
+
+void GameGrid::PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection direction,
+                        bool placed) {
+    GridCell* view = CellView(pos);
+    if (!view) return;
+    const engine::Color color = GetLineColor(lineIndex);
+    view->SetLineSegment(
+        true, direction == ConnectedDirection::Top, direction == ConnectedDirection::Bottom,
+        direction == ConnectedDirection::Left, direction == ConnectedDirection::Right);
+    view->SetColor(color);
+    view->SetDotMark(GetLineMark(lineIndex));
+    if (placed) view->SetPlaced(color);
+}
+
+void GameGrid::PaintSegment(const CellPos& pos, int lineIndex, bool cut, bool top, bool bottom,
+                            bool left, bool right, bool placed) {
+    GridCell* view = CellView(pos);
+    if (!view) return;
+    const engine::Color color = GetLineColor(lineIndex);
+    if (!cut) {
+        view->SetLineSegment(false, top, bottom, left, right);
+        view->SetColor(color);
+    }
+    if (placed) view->SetPlaced(color);
+}
+
+void GameGrid::EndPaint() {
+    for (GridCell* view : views_) view->EndBatch();
+}
+
+}  // namespace lumo

@@ -1,0 +1,168 @@
+#pragma once
+// The board: lays a level out as a grid of cell views, feeds pointer input to the line rules
+// (LineModel), paints the lines into the views after every change, keeps the counters and the
+// undo button, and calls out at its fixed points: the completion event, the broken-line sounds,
+// the newbie hint task, the replay interstitial and the analytics of undo and reset.
+//
+// Sections: configuration; set-up; input; hint, undo, reset; painting; state.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Input.h"
+#include "game/board/GridCell.h"
+#include "game/board/LineModel.h"
+#include "game/board/LinePalette.h"
+
+namespace engine {
+class Button;
+class Image;
+class Text;
+}  // namespace engine
+
+namespace lumo {
+
+class GameGrid : public engine::Component, public engine::PointerHandler, private LinePainter {
+  public:
+    /// The live board (set by Initialize), or null.
+    static inline GameGrid* instance = nullptr;
+
+    /// What the board asks of the level flow and the in-level helpers. Each starts as a
+    /// do-nothing callback; the level flow wires them.
+    struct Hooks {
+        /// The level is complete and waits for its complete page: pointer down is ignored.
+        std::function<bool()> isLevelComplete = [] { return false; };
+        /// The guide level's start cell: the only cell a gesture may begin on.
+        std::function<CellPos()> guideStartCell = [] { return CellPos(0, 0); };
+        /// A gesture starts on a line: the hint button stops glowing.
+        std::function<void()> hideHintGlow = [] {};
+        /// Every completion check shows or hides the fill tip.
+        std::function<void()> showFillTip = [] {};
+        std::function<void()> hideFillTip = [] {};
+    };
+    Hooks hooks;
+
+    // --- configuration (set in the scene) ----------------------------------------------------
+    /// Line colours by line index (modulo their number).
+    std::vector<engine::Color> lineColors = DefaultLineColors();
+    /// Dot marks by line index (modulo their number); empty: plain dots.
+    std::vector<DotMark> lineMarks = DefaultLineMarks();
+    engine::Ref<engine::Text> moveAmountText;
+    engine::Ref<engine::Text> lineAmountText;
+    engine::Ref<engine::Text> fillAmountText;
+    engine::Ref<engine::Button> undoButton;
+    /// Number of views the pool starts with.
+    static constexpr int kInitialPoolSize = 9;
+
+    /// Registers the instance and creates the view pool and the cursor marker.
+    void Initialize();
+    void onDestroy() override;
+
+    // --- set-up ------------------------------------------------------------------------------
+    /// Builds the board for `level` and restores `record` (both must outlive their use here).
+    /// False, with an empty board and a log line, when the level cannot be set up.
+    bool SetupLevel(LevelData& level, LevelSaveData& record);
+
+    // --- input -------------------------------------------------------------------------------
+    void OnPointerDown(const engine::PointerEvent& pointer);
+    void OnDrag(const engine::PointerEvent& pointer);
+    void OnPointerUp(const engine::PointerEvent& pointer);
+    void onPointerDown(const engine::PointerEvent& e) override { OnPointerDown(e); }
+    void onPointerMove(const engine::PointerEvent& e) override { OnDrag(e); }
+    void onPointerUp(const engine::PointerEvent& e) override { OnPointerUp(e); }
+    /// A pointer taken away (its receiver went away) ends the gesture like a release.
+    void onPointerCancel(const engine::PointerEvent& e) override { OnPointerUp(e); }
+    bool raycastTarget() const override { return true; }
+
+    /// The board cell under a canvas position, or nullopt off the board.
+    std::optional<CellPos> PointerToCell(engine::Vec2 canvasPosition) const;
+    /// The canvas position of a cell's centre (cells off the board extend the grid).
+    engine::Vec2 CellCenter(const CellPos& cell) const;
+
+    // --- hint, undo, reset (ignored while a gesture runs) ----------------------------------
+    void ShowHint();
+    void UndoLastMove();
+    void ResetBoard();
+    /// Lights the dots of every connected line.
+    void CheckLightBall();
+
+    // --- painting ----------------------------------------------------------------------------
+    void DrawLines() { model_.DrawLines(); }
+    engine::Color GetLineColor(int lineIndex) const;
+    DotMark GetLineMark(int lineIndex) const;
+    /// Moves the cursor marker to the pointer's canvas position.
+    void PositionCursor(engine::Vec2 screenPosition);
+
+    // --- state -------------------------------------------------------------------------------
+    const LineModel& model() const { return model_; }
+    int GetConnectedLinesNum() const { return model_.GetConnectedLinesNum(); }
+    std::vector<std::vector<CellPos>> GetPlacedLineSegmentCellPositions() const {
+        return model_.GetPlacedLineSegmentCellPositions();
+    }
+    const std::vector<PlacedLine>& placedLines() const { return model_.placedLines(); }
+    bool isPointerActive() const { return model_.isPointerActive(); }
+    /// One board position: its view and the line cell the last painting placed there.
+    struct Cell {
+        GridCell* gridCell = nullptr;
+        int lineIndex = -1;  ///< -1: no line
+        bool isEnd = false;  ///< the line cell is a dot
+    };
+    /// The board's cells, [row][col].
+    std::vector<std::vector<Cell>> GetCells() const;
+    /// The view of a board cell, or null off the board.
+    GridCell* CellView(const CellPos& cell) const;
+    float currentCellSize() const { return currentCellSize_; }
+    /// Counter texts as last shown.
+    const std::string& MovesText() const { return movesText_; }
+    const std::string& LinesText() const { return linesText_; }
+    const std::string& FillText() const { return fillText_; }
+    /// Whether the last completion check showed the fill tip.
+    bool IsFillTipShown() const { return fillTipShown_; }
+    /// Whether the undo button is enabled.
+    bool IsUndoEnabled() const { return undoEnabled_; }
+    /// The cursor marker.
+    engine::GameObject* Cursor() const { return cursor_; }
+    /// Views showing a connected dot (the connect check's partners).
+    std::vector<GridCell*>& EndDirectionViews() { return endDirectionViews_; }
+
+  private:
+    // LinePainter
+    void BeginPaint() override;
+    void PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection direction,
+                  bool placed) override;
+    void PaintSegment(const CellPos& pos, int lineIndex, bool cut, bool top, bool bottom, bool left,
+                      bool right, bool placed) override;
+    void EndPaint() override;
+
+    GridCell* TakeView();
+    void ReturnViews();
+    std::optional<CellPos> GuideStart() const;
+    /// The completion check's effects; true when the level is complete.
+    bool CheckLevelComplete();
+    void AfterChange(bool checkCompletion);
+    void UpdateMoveCounter();
+    void UpdateLineAndFillCounters();
+    void SetUndoEnabled(bool enabled);
+    void HideDotMarksOfOpenLines(bool lights, bool hints);
+
+    LineModel model_;
+    engine::GameObject* cellRoot_ = nullptr;
+    engine::GameObject* cursor_ = nullptr;
+    engine::Image* cursorImage_ = nullptr;
+    std::vector<GridCell*> pool_;
+    std::vector<GridCell*> views_;  // the current level's views, row-major
+    std::vector<GridCell*> endDirectionViews_;
+    float currentCellSize_ = 0.0f;
+    std::string movesText_;
+    std::string linesText_;
+    std::string fillText_;
+    bool fillTipShown_ = false;
+    bool undoEnabled_ = false;
+};
+
+}  // namespace lumo

@@ -1,0 +1,407 @@
+#include "game/board/GridCell.h"
+
+#include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
+#include "engine/ui/Image.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LumoAudio.h"
+
+namespace lumo {
+namespace {
+
+using engine::Color;
+using engine::Shape;
+using engine::Vec2;
+
+constexpr float kHalf = GridCell::kSize / 2.0f;
+constexpr float kBar = 28.0f;       // width of a line piece
+constexpr float kDot = 62.0f;       // diameter of a dot
+constexpr float kMark = 22.0f;      // diameter of a dot's centre mark
+constexpr float kInnerLine = 2.0f;  // grid line between two cells (drawn by both)
+constexpr float kBorder = 6.0f;     // the board's outline
+
+constexpr Color kBackground = Color::hex(0x151B25);
+constexpr Color kGridLine = Color::hex(0x273142);
+constexpr Color kOutline = Color::hex(0x8A99B3);
+constexpr Color kBlock = Color::hex(0x3E4757);
+constexpr Color kHint = Color::hex(0xFFFFFF, 0.9f);
+
+engine::Image* AddShape(engine::GameObject& parent, const std::string& name, Shape shape,
+                        Color color, Vec2 size, Vec2 position, float param = 0.0f) {
+    engine::GameObject* object = parent.addChild(name);
+    object->rect().setSize(size);
+    object->rect().position = position;
+    auto* image = object->addComponent<engine::Image>(color, shape, param);
+    image->blocksPointer = false;
+    return image;
+}
+
+enum Side { kTop, kBottom, kLeft, kRight };
+
+// A bar from the centre to one side.
+engine::Image* AddHalfBar(engine::GameObject& parent, Side side) {
+    static const char* names[] = {"top", "bottom", "left", "right"};
+    const bool vertical = side == kTop || side == kBottom;
+    const Vec2 size = vertical ? Vec2{kBar, kHalf} : Vec2{kHalf, kBar};
+    const float offset = kHalf / 2.0f;
+    const Vec2 position = side == kTop      ? Vec2{0, offset}
+                          : side == kBottom ? Vec2{0, -offset}
+                          : side == kLeft   ? Vec2{-offset, 0}
+                                            : Vec2{offset, 0};
+    return AddShape(parent, names[side], Shape::Rect, Color::white(), size, position);
+}
+
+bool EndDirectionBits(uint32_t pieces) {
+    constexpr uint32_t mask = (1u << GridCell::endTop) | (1u << GridCell::endBottom) |
+                              (1u << GridCell::endLeft) | (1u << GridCell::endRight);
+    return (pieces & mask) != 0;
+}
+
+}  // namespace
+
+const char* GridCell::PieceName(Piece piece) {
+    static const char* names[kPieceCount] = {
+        "endUnConnected",    "endTop",           "endBottom",          "endLeft",
+        "endRight",          "straightVertical", "straightHorizontal", "unconnectedTop",
+        "unconnectedBottom", "unconnectedLeft",  "unconnectedRight",   "cornerTopLeft",
+        "cornerTopRight",    "cornerBottomLeft", "cornerBottomRight"};
+    return piece >= 0 && piece < kPieceCount ? names[piece] : "";
+}
+
+void GridCell::awake() {
+    if (!background_) Build();
+}
+
+void GridCell::Build() {
+    engine::GameObject& root = gameObject();
+    root.rect().setSize({kSize, kSize});
+    const Vec2 full{kSize, kSize};
+
+    // Drawing order is child order: static look, placed background, light, pieces, marks.
+    background_ = &AddShape(root, "background", Shape::Rect, kBackground, full, {})->gameObject();
+    block_ =
+        &AddShape(root, "block", Shape::RoundedRect, kBlock, {80, 80}, {}, 12.0f)->gameObject();
+
+    const char* lineNames[] = {"topLine", "bottomLine", "leftLine", "rightLine"};
+    const char* borderNames[] = {"topBorder", "bottomBorder", "leftBorder", "rightBorder"};
+    for (int side = 0; side < 4; ++side) {
+        const bool horizontal = side == kTop || side == kBottom;
+        const float sign = (side == kTop || side == kRight) ? 1.0f : -1.0f;
+        const float lineOffset = kHalf - kInnerLine / 2.0f;
+        const float borderOffset = kHalf - kBorder / 2.0f;
+        AddShape(root, lineNames[side], Shape::Rect, kGridLine,
+                 horizontal ? Vec2{kSize, kInnerLine} : Vec2{kInnerLine, kSize},
+                 horizontal ? Vec2{0, sign * lineOffset} : Vec2{sign * lineOffset, 0});
+        lines_[side] = root.children().back().get();
+        AddShape(root, borderNames[side], Shape::Rect, kOutline,
+                 horizontal ? Vec2{kSize, kBorder} : Vec2{kBorder, kSize},
+                 horizontal ? Vec2{0, sign * borderOffset} : Vec2{sign * borderOffset, 0});
+        borders_[side] = root.children().back().get();
+    }
+    const char* cornerNames[] = {"topLeftCorner", "topRightCorner", "bottomLeftCorner",
+                                 "bottomRightCorner"};
+    const Vec2 cornerAt[] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k) {
+        const float offset = kHalf - kBorder;
+        AddShape(root, cornerNames[k], Shape::RoundedRect, kOutline, {kBorder * 2, kBorder * 2},
+                 {cornerAt[k].x * offset, cornerAt[k].y * offset}, kBorder / 2.0f);
+        corners_[k] = root.children().back().get();
+    }
+
+    placedImage_ =
+        AddShape(root, "placed", Shape::Rect, Color::white().withAlpha(placedAlpha_), full, {});
+    placed_ = root.children().back().get();
+    lightBallImage_ =
+        AddShape(root, "lightBall", Shape::Circle, Color::white().withAlpha(0.45f), {96, 96}, {});
+    lightBall_ = root.children().back().get();
+
+    for (int p = 0; p < kPieceCount; ++p) {
+        engine::GameObject* piece = root.addChild(PieceName(static_cast<Piece>(p)));
+        piece->rect().setSize(full);
+        PieceView& view = pieceViews_[p];
+        view.object = piece;
+        auto bar = [&](Side side) { view.coloured.push_back(AddHalfBar(*piece, side)); };
+        auto circle = [&](const char* name, float diameter) {
+            view.coloured.push_back(
+                AddShape(*piece, name, Shape::Circle, Color::white(), {diameter, diameter}, {}));
+        };
+        switch (p) {
+            case endUnConnected:
+                break;
+            case endTop:
+                bar(kTop);
+                break;
+            case endBottom:
+                bar(kBottom);
+                break;
+            case endLeft:
+                bar(kLeft);
+                break;
+            case endRight:
+                bar(kRight);
+                break;
+            case straightVertical:
+                view.coloured.push_back(
+                    AddShape(*piece, "bar", Shape::Rect, Color::white(), {kBar, kSize}, {}));
+                break;
+            case straightHorizontal:
+                view.coloured.push_back(
+                    AddShape(*piece, "bar", Shape::Rect, Color::white(), {kSize, kBar}, {}));
+                break;
+            case unconnectedTop:
+                bar(kTop);
+                break;
+            case unconnectedBottom:
+                bar(kBottom);
+                break;
+            case unconnectedLeft:
+                bar(kLeft);
+                break;
+            case unconnectedRight:
+                bar(kRight);
+                break;
+            case cornerTopLeft:
+                bar(kTop);
+                bar(kLeft);
+                break;
+            case cornerTopRight:
+                bar(kTop);
+                bar(kRight);
+                break;
+            case cornerBottomLeft:
+                bar(kBottom);
+                bar(kLeft);
+                break;
+            case cornerBottomRight:
+                bar(kBottom);
+                bar(kRight);
+                break;
+        }
+        if (p <= endRight) {
+            circle("dot", kDot);
+            view.marks[static_cast<int>(DotMark::Centre)] =
+                &AddShape(*piece, "markCentre", Shape::Circle, kBackground, {kMark, kMark}, {})
+                     ->gameObject();
+            view.marks[static_cast<int>(DotMark::Bar)] =
+                &AddShape(*piece, "markBar", Shape::Rect, kBackground, {kDot * 0.6f, 10.0f}, {})
+                     ->gameObject();
+            view.marks[static_cast<int>(DotMark::Ring)] =
+                &AddShape(*piece, "markRing", Shape::Ring, kBackground,
+                          {kDot * 0.66f, kDot * 0.66f}, {}, 6.0f)
+                     ->gameObject();
+            for (engine::GameObject* mark : view.marks)
+                if (mark) mark->setActive(false);
+        } else if (p >= unconnectedTop) {
+            circle("joint", kBar);  // rounds a stub's end and a corner's bend
+        }
+        piece->setActive(false);
+    }
+
+    hint_ = &AddShape(root, "hint", Shape::Ring, kHint, {84, 84}, {}, 6.0f)->gameObject();
+    lightingImage_ = AddShape(root, "lighting", Shape::Circle, Color::clear(), {90, 90}, {});
+    lighting_ = root.children().back().get();
+
+    placed_->setActive(false);
+    lightBall_->setActive(false);
+    hint_->setActive(false);
+    lighting_->setActive(false);
+}
+
+engine::GameObject* GridCell::Part(const std::string& fieldName) const {
+    return gameObject().findChild(fieldName);
+}
+
+engine::RectTransform& GridCell::RectT() {
+    return gameObject().rect();
+}
+
+void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank,
+                     bool rightBlank) {
+    if (!background_) Build();
+    const bool open = !isBlank;
+    background_->setActive(open);
+    block_->setActive(isBlock);
+    const bool blank[4] = {topBlank, bottomBlank, leftBlank, rightBlank};
+    for (int side = 0; side < 4; ++side) {
+        borders_[side]->setActive(open && blank[side]);
+        lines_[side]->setActive(open && !blank[side]);
+    }
+    corners_[0]->setActive(open && topBlank && leftBlank);
+    corners_[1]->setActive(open && topBlank && rightBlank);
+    corners_[2]->setActive(open && bottomBlank && leftBlank);
+    corners_[3]->setActive(open && bottomBlank && rightBlank);
+    HideHintIcon();
+    HideLightBall();
+    // A pooled view starts each level without the colour of its last one, so that the connect
+    // check never pairs it with a view of a line it no longer shows.
+    activeColor_ = kNoColor;
+    Apply();
+}
+
+void GridCell::SetLineSegment(bool e, bool t, bool b, bool l, bool r) {
+    uint32_t pieces = 0;
+    auto show = [&](Piece piece, bool when) {
+        if (when) pieces |= 1u << piece;
+    };
+    const int flags = int(t) + int(b) + int(l) + int(r);
+    show(endUnConnected, e && flags == 0);
+    show(endTop, e && t);
+    show(endBottom, e && b);
+    show(endLeft, e && l);
+    show(endRight, e && r);
+    show(straightVertical, !e && t && b);
+    show(straightHorizontal, !e && l && r);
+    show(unconnectedTop, !e && t && flags == 1);
+    show(unconnectedBottom, !e && b && flags == 1);
+    show(unconnectedLeft, !e && l && flags == 1);
+    show(unconnectedRight, !e && r && flags == 1);
+    show(cornerTopLeft, !e && t && l);
+    show(cornerTopRight, !e && t && r);
+    show(cornerBottomLeft, !e && b && l);
+    show(cornerBottomRight, !e && b && r);
+    pieces_ = pieces;
+    ConnectCheck();
+    if (!batching_) Apply();
+}
+
+bool GridCell::ShowsEndDirection() const {
+    return EndDirectionBits(pieces_);
+}
+
+void GridCell::ConnectCheck() {
+    if (!ShowsEndDirection()) {
+        LeaveEndList();
+        return;
+    }
+    if (!board_) return;
+    // The views showing a connected dot are few, so the board keeps them in a list instead of
+    // every view being compared.
+    auto& views = board_->EndDirectionViews();
+    for (GridCell* other : views) {
+        if (other == this || activeColor_ == kNoColor || !(other->activeColor_ == activeColor_) ||
+            !other->ShowsEndDirection())
+            continue;
+        if (!lightShown_ || !other->lightShown_) {
+            if (LumoAudio::instance) LumoAudio::instance->OnConnect();
+        }
+        ShowLightBall();
+        other->ShowLightBall();
+    }
+    if (!inEndList_) {
+        views.push_back(this);
+        inEndList_ = true;
+    }
+}
+
+void GridCell::LeaveEndList() {
+    if (!inEndList_) return;
+    inEndList_ = false;
+    if (!board_) return;
+    auto& views = board_->EndDirectionViews();
+    for (size_t i = 0; i < views.size(); ++i)
+        if (views[i] == this) {
+            views[i] = views.back();
+            views.pop_back();
+            break;
+        }
+}
+
+void GridCell::SetColor(engine::Color color) {
+    activeColor_ = color;
+    if (!batching_) Apply();
+}
+
+void GridCell::SetDotMark(DotMark mark) {
+    mark_ = mark;
+    if (!batching_) Apply();
+}
+
+void GridCell::SetPlaced(engine::Color placedColor) {
+    placedShown_ = true;
+    placedColor_ = placedColor;
+    if (!batching_) Apply();
+}
+
+void GridCell::SetHint(bool isShownForHint) {
+    hintShown_ = isShownForHint;
+    if (hint_) hint_->setActive(isShownForHint);
+}
+
+void GridCell::ClearLineSegment() {
+    pieces_ = 0;
+    placedShown_ = false;
+    LeaveEndList();
+    if (!batching_) Apply();
+}
+
+void GridCell::EndBatch() {
+    batching_ = false;
+    Apply();
+}
+
+void GridCell::Apply() {
+    if (!background_) return;
+    if (const uint32_t changed = pieces_ ^ appliedPieces_) {
+        for (int p = 0; p < kPieceCount; ++p)
+            if ((changed >> p) & 1u) pieceViews_[p].object->setActive((pieces_ >> p) & 1u);
+        appliedPieces_ = pieces_;
+    }
+    if (!(activeColor_ == appliedColor_)) {
+        for (auto& view : pieceViews_)
+            for (engine::Image* image : view.coloured) image->color = activeColor_;
+        lightBallImage_->color = activeColor_.withAlpha(0.45f);
+        appliedColor_ = activeColor_;
+    }
+    if (mark_ != appliedMark_) {
+        for (int p = endUnConnected; p <= endRight; ++p)
+            for (size_t m = 0; m < pieceViews_[p].marks.size(); ++m)
+                if (engine::GameObject* mark = pieceViews_[p].marks[m])
+                    mark->setActive(static_cast<int>(mark_) == static_cast<int>(m));
+        appliedMark_ = mark_;
+    }
+    if (placedShown_ != appliedPlaced_) {
+        placed_->setActive(placedShown_);
+        appliedPlaced_ = placedShown_;
+    }
+    if (placedShown_ && !(placedColor_ == appliedPlacedColor_)) {
+        placedImage_->color = placedColor_.withAlpha(placedAlpha_);
+        appliedPlacedColor_ = placedColor_;
+    }
+}
+
+void GridCell::ShowLightBall() {
+    if (lightShown_) return;
+    lightShown_ = true;
+    if (!lightBall_) return;
+    lightBall_->setActive(true);
+    auto& tweens = engine().tweens();
+    tweens.kill(*lighting_);
+    lightingImage_->color = Color::clear();
+    lighting_->setActive(true);
+    engine::GameObject* lighting = lighting_;
+    auto flash = tweens.sequence(lighting_);
+    flash->append(tweens.color(*lightingImage_, Color::white(), 0.1f))
+        .appendInterval(0.2f)
+        .append(tweens.color(*lightingImage_, Color::clear(), 0.5f))
+        .appendCallback([lighting] { lighting->setActive(false); });
+}
+
+void GridCell::HideLightBall() {
+    lightShown_ = false;
+    if (!lightBall_) return;
+    lightBall_->setActive(false);
+    engine().tweens().kill(*lighting_);
+    lighting_->setActive(false);
+}
+
+void GridCell::ScaleOnPointerDown() {
+    engine::GameObject* dot = pieceViews_[endUnConnected].object;
+    if (!dot) return;
+    auto& tweens = engine().tweens();
+    tweens.kill(*dot);
+    auto pulse = tweens.sequence(dot);
+    pulse->append(tweens.scale(*dot, 1.24f, 0.25f)).append(tweens.scale(*dot, 1.0f, 0.25f));
+}
+
+}  // namespace lumo

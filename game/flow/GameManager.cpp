@@ -1,0 +1,582 @@
+#include "game/flow/GameManager.h"
+
+#include <algorithm>
+#include <charconv>
+#include <limits>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/storage/PrefsStore.h"
+#include "engine/ui/Text.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LumoAudio.h"
+#include "game/flow/GameEventManager.h"
+#include "game/flow/GameManagerController.h"
+#include "game/screens/HintButtonController.h"
+#include "game/screens/LevelCompleteController.h"
+#include "game/screens/LevelConfirmController.h"
+#include "game/screens/LevelPackController.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/SoundNames.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/AdChannel.h"
+#include "sdk/rewards/LumoController.h"
+#include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoTimer.h"
+
+namespace lumo {
+namespace {
+
+constexpr const char* kGameScreenId = "game";
+constexpr const char* kBundlesScreenId = "bundles";
+// NumLevelsTillAd after the progress is deleted.
+constexpr int kLevelsTillAdAfterDelete = 3;
+
+bool IsDebugEnvironment() {
+    return LumoAppEnvironment::environment == "debug";
+}
+
+// An integer member that fits an int, or nullopt (missing, of another type, or out of range).
+std::optional<int> IntMember(const engine::Json& object, const char* key) {
+    if (!object.is_object()) return std::nullopt;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
+    if (it->is_number_unsigned()) {
+        const auto value = it->get<uint64_t>();
+        if (value > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
+        return static_cast<int>(value);
+    }
+    const auto value = it->get<int64_t>();
+    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
+        return std::nullopt;
+    return static_cast<int>(value);
+}
+
+const std::string* StringMember(const engine::Json& object, const char* key) {
+    if (!object.is_object()) return nullptr;
+    const auto it = object.find(key);
+    if (it == object.end() || !it->is_string()) return nullptr;
+    return it->get_ptr<const std::string*>();
+}
+
+// The array member `key`, or an empty array.
+const engine::Json& ArrayMember(const engine::Json& object, const char* key) {
+    static const engine::Json empty = engine::Json::array();
+    if (!object.is_object()) return empty;
+    const auto it = object.find(key);
+    return it != object.end() && it->is_array() ? *it : empty;
+}
+
+// "0_1_1_0_2_1" -> {0:1, 1:0, 2:1}; a pair that is not two integers is skipped.
+std::map<int, int> ParseStatuses(const std::string& text) {
+    std::vector<std::optional<int>> numbers;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find('_', start);
+        if (end == std::string::npos) end = text.size();
+        int value = 0;
+        const char* first = text.data() + start;
+        const char* last = text.data() + end;
+        const auto [ptr, ec] = std::from_chars(first, last, value);
+        numbers.push_back(ec == std::errc() && ptr == last && first != last
+                              ? std::optional<int>(value)
+                              : std::nullopt);
+        start = end + 1;
+    }
+    std::map<int, int> statuses;
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2)
+        if (numbers[i] && numbers[i + 1]) statuses[*numbers[i]] = *numbers[i + 1];
+    return statuses;
+}
+
+std::string StatusesText(const std::map<int, int>& statuses) {
+    std::string text;
+    for (const auto& [index, status] : statuses) {
+        if (!text.empty()) text += '_';
+        text += std::to_string(index) + "_" + std::to_string(status);
+    }
+    return text;
+}
+
+}  // namespace
+
+GameManager::~GameManager() {
+    if (instance == this) instance = nullptr;
+}
+
+void GameManager::awake() {
+    instance = this;
+    LumoGameUtils::SetCurrentLevelSource(
+        [] { return GameManager::instance ? GameManager::instance->GetCurrentLevel() : 0; });
+    Screen::starAmountSource = [] {
+        return GameManager::instance ? GameManager::instance->StarAmount : 0;
+    };
+}
+
+void GameManager::start() {
+    if (GameEventManager* events = GameEventManager::instance)
+        events->AddListener(
+            GameEventManager::ActiveLevelCompleted,
+            [this](const GameEventData& data) { OnActiveLevelComplete(std::get<int>(data.at(0))); },
+            &gameObject());
+    std::optional<engine::Json> section;
+    if (SaveManager* saves = SaveManager::instance) {
+        saves->Register(*this);
+        registeredWith_ = saves;
+        section = saves->LoadSave(kSaveId);
+    }
+    LoadSection(section ? &*section : nullptr);
+    DropStaleProgress();
+    if (GameGrid* grid = gameGrid.get()) grid->Initialize();
+}
+
+void GameManager::onDestroy() {
+    if (registeredWith_ && registeredWith_ == SaveManager::instance)
+        registeredWith_->Unregister(*this);
+    registeredWith_ = nullptr;
+    if (instance == this) {
+        instance = nullptr;
+        LumoGameUtils::SetCurrentLevelSource([] { return 0; });
+        Screen::starAmountSource = [] { return 0; };
+    }
+}
+
+// --- level start and completion ----------------------------------------------------------------
+
+void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
+    HintAmount = 1;
+    LevelConfirmController* confirm = LevelConfirmController::instance;
+    LevelCompleteController* complete = LevelCompleteController::instance;
+    if ((confirm && confirm->hintDouble) || (complete && complete->hintDouble)) {
+        HintAmount = 3;
+        if (confirm) confirm->hintDouble = false;
+        if (complete) complete->hintDouble = false;
+    }
+
+    // Every start begins with an empty board.
+    auto record = std::make_shared<LevelSaveData>();
+    levelSaveDatas[level.Id()] = record;
+    activeRecord_ = record;
+    level.undoPlacedLineSegments.reset();
+    level.undoNumMoves = 0;
+    level.undoLastChangedLineIndex = -1;
+
+    if (LumoTimer* timer = LumoTimer::instance) timer->StartGame();
+    if (HintButtonController* hints = HintButtonController::instance) hints->GameStart();
+
+    ActivePackInfo = &pack;
+    ActiveLevelData = &level;
+    if (GameGrid* grid = gameGrid.get()) grid->SetupLevel(level, *record);
+    UpdateHintAmountText();
+
+    SendGameEvent(GameEventManager::LevelStarted);
+    if (ScreenManager* screens = ScreenManager::instance) screens->Show(kGameScreenId);
+
+    if (NumLevelsTillAd < 1) NumLevelsTillAd = numLevelsBetweenAds;
+
+    if (GameGrid* grid = gameGrid.get()) grid->CheckLightBall();
+    LumoController::OnLevelEnter();
+
+    const int playing = LumoGameUtils::GetLevelPlaying();
+    if (GameManagerController* helpers = GameManagerController::instance) {
+        if (engine::GameObject* buttons = helpers->buttonContainer.get())
+            buttons->setActive(playing != 0);
+        if (engine::GameObject* finger = helpers->finger.get()) finger->setActive(playing == 0);
+    }
+    isComplete = false;
+    engine::log().info("level started: pack {} level {} (global {}, playing {})", pack.packId,
+                       level.LevelIndex(), GetCurrentLevel(), playing);
+}
+
+LevelData* GameManager::LevelAt(PackInfo& pack, int index) {
+    auto& levels = pack.LevelDatas();
+    if (index < 0 || index >= static_cast<int>(levels.size())) return nullptr;
+    return &levels[static_cast<size_t>(index)];
+}
+
+void GameManager::NextLevel() {
+    if (!ActivePackInfo || !ActiveLevelData) return;
+    if (LevelData* next = LevelAt(*ActivePackInfo, ActiveLevelData->LevelIndex() + 1))
+        StartLevel(*ActivePackInfo, *next);
+}
+
+void GameManager::LastLevel() {
+    if (!ActivePackInfo || !ActiveLevelData) return;
+    if (LevelData* previous = LevelAt(*ActivePackInfo, ActiveLevelData->LevelIndex() - 1))
+        StartLevel(*ActivePackInfo, *previous);
+}
+
+void GameManager::OnActiveLevelComplete(int moves) {
+    LevelData* level = ActiveLevelData;
+    // A level completes once: a hint or a reset while the page is due cannot complete it again.
+    if (!level || isComplete) return;
+    const int lines = static_cast<int>(level->LinePositions().size());
+    const bool starEarned = moves <= lines;
+    lastStarEarned_ = starEarned;
+    lastMoves_ = moves;
+    lastLines_ = lines;
+    if (starEarned && !HasEarnedStar(*level)) IncreaseStarAmount(1);
+    SetLevelComplete(*level, starEarned ? STATUS_STAR : STATUS_COMPLETED);
+    levelSaveDatas.erase(level->Id());
+
+    if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
+    if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
+    NumLevelsTillAd -= 1;
+    isComplete = true;
+    engine::log().info("level completed: pack {} level {} in {} moves ({} lines){}",
+                       level->PackId(), level->LevelIndex(), moves, lines,
+                       starEarned ? ", star earned" : "");
+    // Progress is written at once too, so a crash never loses a finished level.
+    if (SaveManager* saves = SaveManager::instance) saves->Save();
+    engine().schedule(kCompletePageDelay, &gameObject(), [this, level] {
+        // A level started in the meantime has taken the board: its page is not this one.
+        if (!isComplete || ActiveLevelData != level) {
+            engine::log().info("complete page skipped: another level has started");
+            return;
+        }
+        ShowCompletePage();
+    });
+}
+
+void GameManager::ShowCompletePage() {
+    if (SoundManager* sounds = SoundManager::instance) sounds->Play(sounds::kLevelCompleted);
+    LevelCompleteController* popup = LevelCompleteController::instance;
+    PackInfo* pack = ActivePackInfo;
+    LevelData* level = ActiveLevelData;
+    PackInfo* nextActivePack = nullptr;
+    if (pack && level) {
+        if (LevelData* next = LevelAt(*pack, level->LevelIndex() + 1)) {
+            if (popup) popup->Show(*pack, *next);
+        } else if (LumoGameUtils::GetLevelPlaying() == 0) {
+            // The guide level ends: on to the first level of the game.
+            if (!bundleInfos.empty() && !bundleInfos.front().PackInfos().empty()) {
+                PackInfo& first = bundleInfos.front().PackInfos().front();
+                if (LevelData* firstLevel = LevelAt(first, 0); firstLevel && popup)
+                    popup->Show(first, *firstLevel);
+            }
+        } else {
+            const int selected = GameManagerController::instance
+                                     ? GameManagerController::instance->bundleSelected
+                                     : 0;
+            if (selected >= 0 && selected < static_cast<int>(bundleInfos.size())) {
+                auto& packs = bundleInfos[static_cast<size_t>(selected)].PackInfos();
+                if (pack->packIndex >= static_cast<int>(packs.size()) - 1) {
+                    if (popup) popup->Show();
+                } else {
+                    PackInfo& nextPack = packs[static_cast<size_t>(pack->packIndex + 1)];
+                    LevelPackController::OpenFlag(engine().prefs(), nextPack);
+                    nextActivePack = &nextPack;
+                    if (LevelData* firstLevel = LevelAt(nextPack, 0); firstLevel && popup)
+                        popup->Show(nextPack, *firstLevel);
+                }
+            } else if (popup) {
+                popup->Show();
+            }
+        }
+    }
+    LumoController::OnLevelWin();
+    if (nextActivePack) ActivePackInfo = nextActivePack;
+}
+
+void GameManager::OnLevelCompletePopupClosed(bool /*cancelled*/,
+                                             const std::vector<std::string>& data) {
+    if (data.empty()) return;
+    const std::string& action = data[0];
+    ScreenManager* screens = ScreenManager::instance;
+    if (action == "next_level") {
+        NextLevel();
+    } else if (action == "replay") {
+        if (ActivePackInfo && ActiveLevelData) StartLevel(*ActivePackInfo, *ActiveLevelData);
+    } else if (action == "back_to_level_list") {
+        if (screens) screens->Back();
+    } else if (action == "back_to_bundle_list") {
+        if (screens) screens->BackTo(kBundlesScreenId);
+    }
+}
+
+void GameManager::IncreaseStarAmount(int amt) {
+    StarAmount += amt;
+    SendGameEvent(GameEventManager::StarsIncreased);
+}
+
+void GameManager::SetLevelComplete(const LevelData& level, int status) {
+    const std::string& packId = level.PackId();
+    const int index = level.LevelIndex();
+    auto last = packLastCompletedLevel.find(packId);
+    if (last == packLastCompletedLevel.end())
+        packLastCompletedLevel[packId] = index;
+    else if (index > last->second)
+        last->second = index;
+    auto& statuses = packLevelStatuses[packId];
+    auto it = statuses.find(index);
+    if (it == statuses.end())
+        statuses[index] = status;
+    else if (it->second < status)
+        it->second = status;
+}
+
+// --- hints -------------------------------------------------------------------------------------
+
+void GameManager::ShowHint() {
+    GameGrid* grid = gameGrid.get();
+    // A hint is only taken when the board can show it.
+    if (isComplete || !grid || grid->isPointerActive()) return;
+    if (HintAmount < 1 && !freeHints) {
+        LumoSystem* system = LumoSystem::instance;
+        if (!system) {
+            engine::log().warn("hint: no LumoSystem to ask for a video");
+            return;
+        }
+        engine::Ref<GameManager> self(this);
+        system->GameShowRewardVideoAd(ToString(AdChannel::custom_hint_ad_reward),
+                                      [self](int isSuccess, const std::string&) {
+                                          if (isSuccess != 1) return;
+                                          if (GameManager* flow = self.get()) flow->GiveHints(2);
+                                      });
+        return;
+    }
+    HintAmount = std::max(HintAmount - 1, 0);
+    UpdateHintAmountText();
+    grid->ShowHint();
+}
+
+void GameManager::GiveHints(int amount) {
+    HintAmount += amount;
+    UpdateHintAmountText();
+}
+
+void GameManager::UpdateHintAmountText() {
+    if (engine::Text* text = hintAmountText.get()) text->text = HintText(HintAmount);
+}
+
+// --- queries -----------------------------------------------------------------------------------
+
+const PackInfo* GameManager::PackOfLevel(const LevelData& level) const {
+    if (ActivePackInfo && ActivePackInfo->packId == level.PackId()) return ActivePackInfo;
+    for (const auto& bundle : bundleInfos)
+        for (const auto& pack : bundle.PackInfos())
+            if (pack.packId == level.PackId()) return &pack;
+    return nullptr;
+}
+
+int GameManager::GetCurrentLevel() const {
+    if (!ActiveLevelData) return 0;
+    // The level is numbered within its own pack, which is the active pack except right after a
+    // finished pack has handed over to the next one.
+    const PackInfo* pack = PackOfLevel(*ActiveLevelData);
+    if (!pack) return 0;
+    int last = -1;
+    for (int b = 0; b < static_cast<int>(bundleInfos.size()); ++b)
+        for (const auto& p : bundleInfos[static_cast<size_t>(b)].PackInfos())
+            if (&p == pack) last = b;
+    if (last < 0) return 0;
+    int number = 0;
+    for (int b = 0; b < last; ++b)
+        for (const auto& p : bundleInfos[static_cast<size_t>(b)].PackInfos())
+            number += static_cast<int>(p.levelFiles.size());
+    for (const auto& p : bundleInfos[static_cast<size_t>(last)].PackInfos()) {
+        if (&p == pack) break;
+        number += static_cast<int>(p.levelFiles.size());
+    }
+    return number + ActiveLevelData->LevelIndex() + 1;
+}
+
+bool GameManager::IsLevelCompleted(const LevelData& level) const {
+    const auto it = packLevelStatuses.find(level.PackId());
+    return it != packLevelStatuses.end() && it->second.count(level.LevelIndex()) != 0;
+}
+
+bool GameManager::HasEarnedStar(const LevelData& level) const {
+    const auto it = packLevelStatuses.find(level.PackId());
+    if (it == packLevelStatuses.end()) return false;
+    const auto status = it->second.find(level.LevelIndex());
+    return status != it->second.end() && status->second == STATUS_STAR;
+}
+
+bool GameManager::IsLevelLocked(const LevelData& level) const {
+    if (UnlockAllLevelsApplies()) return false;
+    if (level.LevelIndex() == 0) return false;
+    const auto last = packLastCompletedLevel.find(level.PackId());
+    if (last == packLastCompletedLevel.end()) return true;
+    return level.LevelIndex() > last->second + 1;
+}
+
+bool GameManager::IsMaxLevel(const LevelData& level) const {
+    const auto last = packLastCompletedLevel.find(level.PackId());
+    return last != packLastCompletedLevel.end() && level.LevelIndex() == last->second + 1;
+}
+
+int GameManager::GetNumCompletedLevels(const PackInfo& pack) const {
+    const auto last = packLastCompletedLevel.find(pack.packId);
+    return last == packLastCompletedLevel.end() ? 0 : last->second + 1;
+}
+
+float GameManager::GetPackProgress(const PackInfo& pack) const {
+    if (pack.levelFiles.empty()) return 0.0f;
+    return static_cast<float>(GetNumCompletedLevels(pack)) /
+           static_cast<float>(pack.levelFiles.size());
+}
+
+const BundleInfo* GameManager::getCurrentBundleInfo(const PackInfo& pack) const {
+    for (const auto& bundle : bundleInfos)
+        for (const auto& p : bundle.PackInfos())
+            if (&p == &pack) return &bundle;
+    return nullptr;
+}
+
+int GameManager::BundleIndexOf(const BundleInfo* bundle) const {
+    for (size_t b = 0; b < bundleInfos.size(); ++b)
+        if (&bundleInfos[b] == bundle) return static_cast<int>(b);
+    return -1;
+}
+
+PackInfo* GameManager::FindPack(const PackInfo* pack) {
+    if (!pack) return nullptr;
+    for (auto& bundle : bundleInfos)
+        for (auto& p : bundle.PackInfos())
+            if (&p == pack) return &p;
+    if (GameManagerController* helpers = GameManagerController::instance)
+        if (&helpers->guidePackInfo == pack) return &helpers->guidePackInfo;
+    return nullptr;
+}
+
+bool GameManager::IsPackLocked(const PackInfo& pack) const {
+    if (UnlockAllPacksApplies()) return false;
+    auto allCompleted = [this](const PackInfo& p) {
+        return GetNumCompletedLevels(p) == static_cast<int>(p.levelFiles.size());
+    };
+    switch (pack.unlockType) {
+        case PackUnlockType::Stars:
+            return StarAmount < pack.unlockStarsAmount;
+        case PackUnlockType::Complete: {
+            const BundleInfo* bundle = getCurrentBundleInfo(pack);
+            const int b = BundleIndexOf(bundle);
+            if (!bundle || b < 0) return false;
+            if (pack.packIndex == 0) {
+                if (b == 0) return false;
+                const auto& before = bundleInfos[static_cast<size_t>(b - 1)].PackInfos();
+                return before.empty() || !allCompleted(before.back());
+            }
+            const auto& packs = bundle->PackInfos();
+            const int previous = pack.packIndex - 1;
+            if (previous < 0 || previous >= static_cast<int>(packs.size())) return false;
+            return !allCompleted(packs[static_cast<size_t>(previous)]);
+        }
+        default:
+            return false;
+    }
+}
+
+bool GameManager::UnlockAllPacksApplies() const {
+    return unlockAllPacks && IsDebugEnvironment();
+}
+
+bool GameManager::UnlockAllLevelsApplies() const {
+    return unlockAllLevels && IsDebugEnvironment();
+}
+
+// --- saving ------------------------------------------------------------------------------------
+
+engine::Json GameManager::Save() {
+    engine::Json stars = engine::Json::array();
+    for (const auto& [packId, earned] : packNumStarsEarned)
+        stars.push_back({{"pack_id", packId}, {"num_stars_earned", earned}});
+    engine::Json last = engine::Json::array();
+    for (const auto& [packId, index] : packLastCompletedLevel)
+        last.push_back({{"pack_id", packId}, {"last_completed_level", index}});
+    engine::Json statuses = engine::Json::array();
+    for (const auto& [packId, map] : packLevelStatuses)
+        statuses.push_back({{"pack_id", packId}, {"level_statuses", StatusesText(map)}});
+    engine::Json records = engine::Json::array();
+    for (const auto& [id, record] : levelSaveDatas) {
+        if (!record) continue;
+        engine::Json entry = record->Save();
+        entry["id"] = id;
+        records.push_back(std::move(entry));
+    }
+    engine::Json section = engine::Json::object();
+    section["num_stars_earned"] = std::move(stars);
+    section["last_completed"] = std::move(last);
+    section["level_statuses"] = std::move(statuses);
+    section["level_save_datas"] = std::move(records);
+    section["star_amount"] = StarAmount;
+    section["hint_amount"] = HintAmount;
+    section["num_levels_till_ad"] = NumLevelsTillAd;
+    return section;
+}
+
+void GameManager::LoadSection(const engine::Json* section) {
+    packNumStarsEarned.clear();
+    packLastCompletedLevel.clear();
+    packLevelStatuses.clear();
+    levelSaveDatas.clear();
+    if (!section) {
+        StarAmount = 0;
+        HintAmount = startingHints;
+        NumLevelsTillAd = numLevelsBetweenAds;
+    } else {
+        const engine::Json& s = *section;
+        if (!s.is_object()) engine::log().warn("save file: the \"game\" section is not an object");
+        for (const auto& entry : ArrayMember(s, "num_stars_earned")) {
+            const std::string* packId = StringMember(entry, "pack_id");
+            const auto earned = IntMember(entry, "num_stars_earned");
+            if (packId && earned) packNumStarsEarned[*packId] = *earned;
+        }
+        for (const auto& entry : ArrayMember(s, "last_completed")) {
+            const std::string* packId = StringMember(entry, "pack_id");
+            const auto index = IntMember(entry, "last_completed_level");
+            if (packId && index && *index >= 0) packLastCompletedLevel[*packId] = *index;
+        }
+        for (const auto& entry : ArrayMember(s, "level_statuses")) {
+            const std::string* packId = StringMember(entry, "pack_id");
+            const std::string* text = StringMember(entry, "level_statuses");
+            if (!packId || !text) continue;
+            auto& statuses = packLevelStatuses[*packId];
+            for (const auto& [index, status] : ParseStatuses(*text))
+                if (index >= 0) statuses[index] = status;
+        }
+        for (const auto& entry : ArrayMember(s, "level_save_datas")) {
+            const std::string* id = StringMember(entry, "id");
+            if (!id) continue;
+            levelSaveDatas[*id] = std::make_shared<LevelSaveData>(LevelSaveData::Load(entry));
+        }
+        StarAmount = IntMember(s, "star_amount").value_or(0);
+        HintAmount = IntMember(s, "hint_amount").value_or(0);
+        NumLevelsTillAd = IntMember(s, "num_levels_till_ad").value_or(0);
+    }
+    if (startingStars > 0) StarAmount = startingStars;
+}
+
+void GameManager::DropStaleProgress() {
+    for (const auto& bundle : bundleInfos)
+        for (const auto& pack : bundle.PackInfos()) {
+            const int count = static_cast<int>(pack.levelFiles.size());
+            if (auto last = packLastCompletedLevel.find(pack.packId);
+                last != packLastCompletedLevel.end() && last->second >= count) {
+                engine::log().warn("save file: pack {} has {} levels; its progress is cut to that",
+                                   pack.packId, count);
+                if (count > 0)
+                    last->second = count - 1;
+                else
+                    packLastCompletedLevel.erase(last);
+            }
+            if (auto statuses = packLevelStatuses.find(pack.packId);
+                statuses != packLevelStatuses.end())
+                std::erase_if(statuses->second,
+                              [count](const auto& entry) { return entry.first >= count; });
+        }
+}
+
+void GameManager::DeleteGameArchive() {
+    StarAmount = 0;
+    HintAmount = 1;
+    NumLevelsTillAd = kLevelsTillAdAfterDelete;
+    packNumStarsEarned.clear();
+    packLastCompletedLevel.clear();
+    packLevelStatuses.clear();
+    UpdateHintAmountText();
+}
+
+}  // namespace lumo

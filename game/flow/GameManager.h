@@ -1,0 +1,179 @@
+#pragma once
+// The level flow: owns the content (the bundles), the player's progress (completed levels with
+// or without a star, the star count), the hint count of the level being played and the save
+// file's "game" section. It starts levels on the board, reacts to the board's completion event,
+// shows the level complete page one second later, decides which level comes next, answers the
+// lock questions of the selection screens and takes hints, asking for a rewarded video when
+// none are left.
+//
+// Sections: configuration; progress; level start and completion; hints; queries; saving.
+//
+// The "game" section of the save file:
+//   {"num_stars_earned":[{"pack_id":"b1p01","num_stars_earned":0},...],
+//    "last_completed":[{"pack_id":"b1p01","last_completed_level":4},...],
+//    "level_statuses":[{"pack_id":"b1p01","level_statuses":"0_1_1_0_2_1"},...],
+//    "level_save_datas":[{"placed_line_segments":[[...]],"num_moves":2,"hints":[],"id":"..."}],
+//    "star_amount":12,"hint_amount":1,"num_levels_till_ad":0}
+// A level status is 0 (completed) or 1 (completed with a star); "level_statuses" lists
+// index "_" status pairs joined by "_".
+
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "engine/formats/Json.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/flow/LevelSaveData.h"
+#include "game/levels/BundleInfo.h"
+#include "game/levels/PackInfo.h"
+#include "game/ui/SaveManager.h"
+
+namespace engine {
+class Text;
+}
+
+namespace lumo {
+
+class GameGrid;
+
+class GameManager : public engine::Component, public ISaver {
+  public:
+    /// The live level flow, or null.
+    static inline GameManager* instance = nullptr;
+    /// Set while a completed level waits for its complete page; cleared when a level starts.
+    static inline bool isComplete = false;
+    static constexpr const char* kSaveId = "game";
+    /// Seconds between the completion of a level and its complete page.
+    static constexpr float kCompletePageDelay = 1.0f;
+    /// Level statuses.
+    static constexpr int STATUS_COMPLETED = 0;
+    static constexpr int STATUS_STAR = 1;
+
+    // --- configuration (set with the scene) --------------------------------------------------
+    std::vector<BundleInfo> bundleInfos;
+    /// The hint count when there is no save.
+    int startingHints = 1;
+    /// Refill value of NumLevelsTillAd.
+    int numLevelsBetweenAds = 0;
+    engine::Ref<GameGrid> gameGrid;
+    /// The text on the hint button.
+    engine::Ref<engine::Text> hintAmountText;
+    /// Developer switches, honoured only while the environment is "debug".
+    bool unlockAllPacks = false;
+    bool unlockAllLevels = false;
+    /// Taking a hint never asks for a video.
+    bool freeHints = false;
+    /// When above 0, the star count is set to it at every start, after loading.
+    int startingStars = 0;
+
+    // --- progress ----------------------------------------------------------------------------
+    /// Carried through the save file unchanged.
+    std::map<std::string, int> packNumStarsEarned;
+    /// The highest completed level index of each pack.
+    std::map<std::string, int> packLastCompletedLevel;
+    /// Per pack: level index -> status (STATUS_COMPLETED or STATUS_STAR); absent: not completed.
+    std::map<std::string, std::map<int, int>> packLevelStatuses;
+    /// Progress records by level id. Shared so that the board's record outlives its removal
+    /// from the table when its level is completed.
+    std::map<std::string, std::shared_ptr<LevelSaveData>> levelSaveDatas;
+    /// The pack and level being played (null before the first start).
+    PackInfo* ActivePackInfo = nullptr;
+    LevelData* ActiveLevelData = nullptr;
+    int StarAmount = 0;
+    int HintAmount = 0;
+    int NumLevelsTillAd = 0;
+
+    ~GameManager() override;
+    void awake() override;
+    /// Registers for the completion event and as saver, loads the "game" section and
+    /// initialises the board.
+    void start() override;
+    void onDestroy() override;
+
+    // --- level start and completion ----------------------------------------------------------
+    /// Starts `level` of `pack` on the board with an empty record and shows the screen "game".
+    void StartLevel(PackInfo& pack, LevelData& level);
+    /// Starts the next / previous level of the active pack, when there is one.
+    void NextLevel();
+    void LastLevel();
+    /// The board reports the active level complete after `moves` moves.
+    void OnActiveLevelComplete(int moves);
+    /// The level complete popup, shown one second after completion.
+    void ShowCompletePage();
+    /// An action of the level complete popup: data[0] is "next_level", "replay",
+    /// "back_to_level_list" or "back_to_bundle_list"; anything else does nothing.
+    void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::string>& data);
+    /// Adds `amt` stars and sends "StarsIncreased".
+    void IncreaseStarAmount(int amt);
+    /// Marks `level` completed with `status`: the pack's last completed index only grows and a
+    /// level's status never drops.
+    void SetLevelComplete(const LevelData& level, int status);
+    /// Whether the last completion earned a star, and its move and line counts.
+    bool LastStarEarned() const { return lastStarEarned_; }
+    int LastMoves() const { return lastMoves_; }
+    int LastLines() const { return lastLines_; }
+
+    // --- hints -------------------------------------------------------------------------------
+    /// The hint button: shows a hint, or asks for a video that grants two when none are left.
+    void ShowHint();
+    /// Adds hints and refreshes the hint text.
+    void GiveHints(int amount);
+    /// The hint text: "+" when none are left, else the number.
+    void UpdateHintAmountText();
+    static std::string HintText(int hintAmount) {
+        return hintAmount < 1 ? "+" : std::to_string(hintAmount);
+    }
+
+    // --- queries -----------------------------------------------------------------------------
+    /// The global level number of the active level: 1 for the first level of the first pack of
+    /// the first bundle, 0 for a level outside the bundles (the guide level).
+    int GetCurrentLevel() const;
+    bool IsLevelCompleted(const LevelData& level) const;
+    bool HasEarnedStar(const LevelData& level) const;
+    /// Levels open one by one: the first always, then each after the one before it.
+    bool IsLevelLocked(const LevelData& level) const;
+    /// Whether `level` is the next level to play of its pack.
+    bool IsMaxLevel(const LevelData& level) const;
+    /// The unlock rule of the pack's kind (the stored pack flag is the screens' part).
+    bool IsPackLocked(const PackInfo& pack) const;
+    int GetNumCompletedLevels(const PackInfo& pack) const;
+    float GetPackProgress(const PackInfo& pack) const;
+    /// The first bundle whose packs include `pack`, or null.
+    const BundleInfo* getCurrentBundleInfo(const PackInfo& pack) const;
+    /// The position of `bundle` in bundleInfos, or -1.
+    int BundleIndexOf(const BundleInfo* bundle) const;
+    /// The configured pack at this address (in a bundle or the guide pack), for callers that
+    /// hold it through a read-only event; null when it is not one of ours.
+    PackInfo* FindPack(const PackInfo* pack);
+    /// Whether the developer switches apply (set, and the environment is "debug").
+    bool UnlockAllPacksApplies() const;
+    bool UnlockAllLevelsApplies() const;
+
+    // --- saving ------------------------------------------------------------------------------
+    std::string SaveId() const override { return kSaveId; }
+    /// The "game" section.
+    engine::Json Save() override;
+    /// Reads a "game" section; null (no section) gives the defaults. Values of the wrong type
+    /// are skipped, so a damaged section loads what it can.
+    void LoadSection(const engine::Json* section);
+    /// Progress of packs that no longer have that many levels is cut to what the pack holds.
+    void DropStaleProgress();
+    /// Star count 0, hint count 1, NumLevelsTillAd 3 and the three progress maps emptied.
+    void DeleteGameArchive();
+
+    /// The pack that `level` belongs to (by its pack id), or null.
+    const PackInfo* PackOfLevel(const LevelData& level) const;
+
+  private:
+    LevelData* LevelAt(PackInfo& pack, int index);
+
+    SaveManager* registeredWith_ = nullptr;
+    std::shared_ptr<LevelSaveData> activeRecord_;
+    bool lastStarEarned_ = false;
+    int lastMoves_ = 0;
+    int lastLines_ = 0;
+};
+
+}  // namespace lumo

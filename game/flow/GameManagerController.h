@@ -1,0 +1,50 @@
+#pragma once
+// The guide level on the first launch with its moving finger, the fill tip, the in-level button
+// container, and the bundle tab last chosen on the bundle screen.
+
+#include "engine/scene/Component.h"
+#include "engine/scene/GameObject.h"
+#include "game/board/CellPos.h"
+#include "game/levels/PackInfo.h"
+
+namespace lumo {
+
+class GameManagerController : public engine::Component {
+  public:
+    /// The live controller, or null.
+    static inline GameManagerController* instance = nullptr;
+    /// The cell on which a gesture must begin in the guide level.
+    static inline CellPos startCellPos{0, 0};
+    /// Seconds after the game scene starts before the guide level starts.
+    static constexpr float kGuideDelay = 0.1f;
+    /// Seconds the finger takes from a line's start dot to its target dot.
+    static constexpr float kFingerSeconds = 1.0f;
+
+    /// The in-level buttons (hidden in the guide level).
+    engine::ObjectRef buttonContainer;
+    /// The guide finger (shown only in the guide level).
+    engine::ObjectRef finger;
+    /// The fill tip: every line is joined but the board is not full.
+    engine::ObjectRef fillTip;
+    /// The guide pack, configured apart from the bundles; its first level is the guide level.
+    PackInfo guidePackInfo;
+    /// The bundle tab last chosen on the bundle screen.
+    int bundleSelected = 0;
+
+    ~GameManagerController() override;
+    /// Registers the instance and hides the fill tip.
+    void awake() override;
+    /// On the first launch since installation, starts the guide level shortly after.
+    void start() override;
+    void onDestroy() override;
+
+    void ShowFillTip();
+    void HideFillTip();
+    /// Starts the first level of the guide pack, then the finger guide.
+    void StartGuideLevel();
+    /// Slides the finger along the first line that is not connected, again and again, until
+    /// every line is; hides it then.
+    void ShowFingerGuide();
+};
+
+}  // namespace lumo

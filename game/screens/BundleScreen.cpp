@@ -1,0 +1,165 @@
+#include "game/screens/BundleScreen.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameEventManager.h"
+#include "game/flow/GameManager.h"
+#include "game/screens/LevelBundleTab.h"
+#include "game/screens/LevelPackController.h"
+#include "game/screens/PackListItem.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/UiAnimations.h"
+#include "game/ui/VerticalLayout.h"
+#include "game/ui/Widgets.h"
+
+namespace lumo {
+namespace {
+
+constexpr const char* kPackLockedPopup = "pack_locked";
+constexpr const char* kLevelListScreen = "pack_levels";
+
+std::vector<BundleInfo>* Bundles() {
+    return GameManager::instance ? &GameManager::instance->bundleInfos : nullptr;
+}
+
+}  // namespace
+
+BundleScreen::~BundleScreen() {
+    if (instance == this) instance = nullptr;
+}
+
+void BundleScreen::awake() {
+    Screen::awake();
+    instance = this;
+}
+
+void BundleScreen::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void BundleScreen::Initialize() {
+    packListPools.clear();
+    engine::GameObject* container = packListContainer.get();
+    if (auto* bundles = Bundles(); bundles && container) {
+        for (const BundleInfo& bundle : *bundles) {
+            const std::string templateName = bundle.ListItemTemplate();
+            engine::TemplateRegistry* templates = &engine().templates();
+            packListPools.push_back(std::make_unique<ObjectPool>(
+                *container,
+                [templates, templateName](engine::GameObject& parent) {
+                    return templates->instantiate(templateName, parent);
+                },
+                1));
+        }
+    }
+    SetBundleIndex(0);
+    ActivePackListContainer = packListContainer;
+}
+
+void BundleScreen::start() {
+    Screen::start();
+    SetPage(0, false);
+}
+
+void BundleScreen::Show(bool back, bool immediate) {
+    Screen::Show(back, immediate);
+    UpdateUI(false);
+}
+
+void BundleScreen::SetPage(int pageNum, bool updateUI) {
+    for (LevelBundleTab* tab : allTabs) tab->Off();
+    if (pageNum >= 0 && pageNum < static_cast<int>(allTabs.size()))
+        allTabs[static_cast<size_t>(pageNum)]->On(updateUI);
+}
+
+void BundleScreen::SetBundleIndex(int index) {
+    auto* bundles = Bundles();
+    if (!bundles || index < 0 || index >= static_cast<int>(bundles->size())) return;
+    currentBundleIndex = index;
+    SendGameEvent(GameEventManager::BundleSelected,
+                  {GameEventItem{&(*bundles)[static_cast<size_t>(index)]}});
+}
+
+void BundleScreen::UpdateUI(bool animate) {
+    auto* bundles = Bundles();
+    engine::GameObject* container = ActivePackListContainer.get();
+    if (!bundles || !container || currentBundleIndex >= static_cast<int>(bundles->size())) return;
+    const size_t current = static_cast<size_t>(currentBundleIndex);
+    if (current < packListPools.size()) packListPools[current]->ReleaseAll();
+    for (const auto& child : container->children()) child->setActive(false);
+
+    BundleInfo& bundle = (*bundles)[current];
+    UpdateBundleHeader(bundle, animate);
+    if (current < packListPools.size()) {
+        auto& packs = bundle.PackInfos();
+        for (size_t i = 0; i < packs.size(); ++i) {
+            engine::GameObject* row = packListPools[current]->Get(*container);
+            if (!row) break;
+            row->setName("Pack_" + packs[i].packId);
+            const PackInfo& pack = packs[i];
+            const int index = static_cast<int>(i);
+            if (auto* item = row->getComponent<PackListItem>()) item->Setup(pack, index);
+            if (auto* button = row->getComponent<engine::Button>()) {
+                engine::Ref<BundleScreen> self(this);
+                ui::SetOnClick(*button, [self, index, &pack] {
+                    if (BundleScreen* screen = self.get()) screen->OnPackItemSelected(index, pack);
+                });
+            }
+        }
+    }
+    if (auto* layout = container->getComponent<VerticalLayout>()) layout->Layout();
+    if (engine::ScrollView* view = packListScrollView.get()) view->setOffset(0.0f);
+}
+
+void BundleScreen::UpdateBundleHeader(const BundleInfo& bundleInfo, bool animate) {
+    const auto* bundles = Bundles();
+    const int count = bundles ? static_cast<int>(bundles->size()) : 0;
+    if (engine::Button* left = leftBundleButton.get()) left->interactable = currentBundleIndex > 0;
+    if (engine::Button* right = rightBundleButton.get())
+        right->interactable = currentBundleIndex < count - 1;
+    if (engine::Text* title = bundleText.get())
+        ui::SwapText(*title, bundleInfo.BundleName(), animate);
+}
+
+void BundleScreen::OnLeftButtonClicked() {
+    if (currentBundleIndex <= 0) return;
+    SetBundleIndex(currentBundleIndex - 1);
+    UpdateUI(true);
+}
+
+void BundleScreen::OnRightButtonClicked() {
+    const auto* bundles = Bundles();
+    if (!bundles || currentBundleIndex >= static_cast<int>(bundles->size()) - 1) return;
+    SetBundleIndex(currentBundleIndex + 1);
+    UpdateUI(true);
+}
+
+void BundleScreen::OnPackItemSelected(int /*index*/, const PackInfo& data) {
+    GameManager* flow = GameManager::instance;
+    if (!flow) return;
+    // A pack shut by its stored flag shows its unlock button instead.
+    if (LevelPackController::IsShut(engine().prefs(), data)) return;
+    if (flow->IsPackLocked(data)) {
+        PopupManager* popups = PopupManager::instance;
+        if (data.unlockType != PackUnlockType::Stars || !popups) return;
+        // The popup says how many stars this pack asks for.
+        if (Popup* popup = popups->GetPopup(kPackLockedPopup))
+            if (engine::GameObject* message = popup->gameObject().find("Panel/Message"))
+                if (auto* text = message->getComponent<engine::Text>())
+                    text->text =
+                        fmt::format("Collect {} stars to open {}. You have {}.",
+                                    data.unlockStarsAmount, data.packName, flow->StarAmount);
+        popups->Show(kPackLockedPopup);
+        return;
+    }
+    SendGameEvent(GameEventManager::PackSelected, {GameEventItem{&data}});
+    if (ScreenManager* screens = ScreenManager::instance) screens->Show(kLevelListScreen);
+}
+
+}  // namespace lumo

@@ -1,0 +1,71 @@
+#include "game/screens/LevelConfirmController.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/Widgets.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/AdChannel.h"
+
+namespace lumo {
+
+LevelConfirmController::~LevelConfirmController() {
+    if (instance == this) instance = nullptr;
+}
+
+void LevelConfirmController::awake() {
+    instance = this;
+    ScreenManager::HideOnScreenSwitch(*this);
+    gameObject().setActive(false);
+}
+
+void LevelConfirmController::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void LevelConfirmController::Show(int level, PackInfo& pack, LevelData& levelData) {
+    SetLevel(level + 1);
+    _packInfo = &pack;
+    _levelData = &levelData;
+    gameObject().setActive(true);
+    gameObject().setAsLastSibling();
+    ui::PopIn(gameObject());
+    hintDouble = false;
+}
+
+void LevelConfirmController::SetLevel(int level) {
+    if (engine::Text* title = levelSelected.get()) title->text = "Level " + std::to_string(level);
+}
+
+void LevelConfirmController::Hide() {
+    gameObject().setActive(false);
+}
+
+bool LevelConfirmController::IsShown() const {
+    return gameObject().activeSelf();
+}
+
+void LevelConfirmController::Play() {
+    if (!IsShown()) return;
+    Hide();
+    if (GameManager* flow = GameManager::instance; flow && _packInfo && _levelData)
+        flow->StartLevel(*_packInfo, *_levelData);
+}
+
+void LevelConfirmController::GetTip() {
+    if (!IsShown() || !LumoSystem::instance) return;
+    engine::Ref<LevelConfirmController> self(this);
+    LumoSystem::instance->GameShowRewardVideoAd(
+        ToString(AdChannel::custom_freetips_ad_reward), [self](int isSuccess, const std::string&) {
+            LevelConfirmController* popup = self.get();
+            if (isSuccess != 1 || !popup || !popup->IsShown()) return;
+            popup->Hide();
+            popup->hintDouble = true;
+            if (GameManager* flow = GameManager::instance;
+                flow && popup->_packInfo && popup->_levelData)
+                flow->StartLevel(*popup->_packInfo, *popup->_levelData);
+        });
+}
+
+}  // namespace lumo

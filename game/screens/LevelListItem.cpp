@@ -1,0 +1,90 @@
+#include "game/screens/LevelListItem.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/levels/LevelData.h"
+
+namespace lumo {
+namespace {
+
+void SetShown(const engine::ObjectRef& object, bool shown) {
+    if (engine::GameObject* o = object.get()) o->setActive(shown);
+}
+
+void SetShown(engine::Component* component, bool shown) {
+    if (component) component->gameObject().setActive(shown);
+}
+
+}  // namespace
+
+void LevelListItem::Setup(const LevelData* levelData) {
+    level_ = levelData;
+    gameObject().setActive(levelData != nullptr);
+    if (!levelData) {
+        state_ = State::None;
+        return;
+    }
+    // Named after its level, so automation and tests can find it.
+    gameObject().setName("Level" + std::to_string(levelData->LevelIndex() + 1));
+    if (engine::Text* number = levelNumberText.get()) {
+        number->text = std::to_string(levelData->LevelIndex() + 1);
+        SetShown(number, true);
+    }
+    HideAllIcons();
+    const GameManager* flow = GameManager::instance;
+    if (!flow)
+        SetPlayable();
+    else if (flow->HasEarnedStar(*levelData))
+        SetEarnedStar();
+    else if (flow->IsLevelCompleted(*levelData))
+        SetCompleted();
+    else if (flow->IsLevelLocked(*levelData))
+        SetLocked();
+    else
+        SetPlayable();
+}
+
+void LevelListItem::HideAllIcons() {
+    SetShown(lockedIcon.get(), false);
+}
+
+void LevelListItem::SetEarnedStar() {
+    state_ = State::EarnedStar;
+    if (engine::Image* image = bgk.get()) image->color = pass;
+    SetShown(passed, true);
+    SetShown(starMark, true);
+    SetShown(lockedIcon.get(), false);
+    SetShown(levelNumberText.get(), true);
+}
+
+void LevelListItem::SetCompleted() {
+    state_ = State::Completed;
+    if (engine::Image* image = bgk.get()) image->color = pass;
+    SetShown(passed, true);
+    SetShown(starMark, false);
+    SetShown(lockedIcon.get(), false);
+    SetShown(levelNumberText.get(), true);
+}
+
+void LevelListItem::SetLocked() {
+    state_ = State::Locked;
+    if (engine::Image* image = bgk.get()) image->color = locked;
+    // A recycled cell may come from a passed level: its marks must not show on a locked one.
+    SetShown(passed, false);
+    SetShown(starMark, false);
+    SetShown(lockedIcon.get(), true);
+    SetShown(levelNumberText.get(), false);
+}
+
+void LevelListItem::SetPlayable() {
+    state_ = State::Playable;
+    if (engine::Image* image = bgk.get()) image->color = current;
+    SetShown(passed, false);
+    SetShown(starMark, false);
+    SetShown(lockedIcon.get(), false);
+    SetShown(levelNumberText.get(), true);
+}
+
+}  // namespace lumo

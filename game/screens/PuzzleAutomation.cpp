@@ -1,0 +1,142 @@
+#include "game/screens/PuzzleAutomation.h"
+
+#include <charconv>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Input.h"
+#include "game/board/GameGrid.h"
+#include "game/flow/GameManager.h"
+#include "sdk/rewards/LumoGameUtils.h"
+
+namespace lumo {
+namespace {
+
+// The board commands' pointer.
+constexpr int kBoardPointer = 0;
+
+std::optional<int> ParseInt(const std::string& word) {
+    int value = 0;
+    const auto [ptr, ec] = std::from_chars(word.data(), word.data() + word.size(), value);
+    if (ec != std::errc() || ptr != word.data() + word.size()) return std::nullopt;
+    return value;
+}
+
+GameGrid* BoardWithLevel() {
+    GameGrid* grid = GameGrid::instance;
+    return grid && grid->model().HasLevel() ? grid : nullptr;
+}
+
+engine::Json PositionFields(engine::Vec2 at) {
+    return {{"x", at.x}, {"y", at.y}};
+}
+
+// Answers once the frame after the injection has run (it delivers the event).
+engine::CommandResult AnswerNextFrame(engine::Json fields) {
+    return engine::CommandResult::pending([fields]() -> std::optional<engine::CommandResult> {
+        return engine::CommandResult::done(fields);
+    });
+}
+
+engine::CommandResult Pointer(engine::PointerPhase phase, const engine::CommandArgs& args) {
+    if (args.words.size() != 3)
+        return engine::CommandResult::error("usage: board down|drag|up R C");
+    const auto row = ParseInt(args.words[1]);
+    const auto col = ParseInt(args.words[2]);
+    if (!row || !col) return engine::CommandResult::error("R and C must be integers");
+    GameGrid* grid = BoardWithLevel();
+    if (!grid) return engine::CommandResult::error("no level on the board");
+    const engine::Vec2 at = grid->CellCenter(CellPos(*row, *col));
+    grid->engine().input().injectPointer(phase, kBoardPointer, at);
+    return AnswerNextFrame(PositionFields(at));
+}
+
+// Plays the solution one pointer event a frame.
+class Solver {
+  public:
+    struct Step {
+        engine::PointerPhase phase;
+        CellPos cell;
+        bool lastOfLine;
+    };
+
+    explicit Solver(const std::vector<std::vector<CellPos>>& lines)
+        : lines_(static_cast<int>(lines.size())) {
+        for (const auto& path : lines) {
+            if (path.empty()) continue;
+            steps_.push_back({engine::PointerPhase::Down, path.front(), false});
+            for (size_t i = 1; i < path.size(); ++i)
+                steps_.push_back({engine::PointerPhase::Move, path[i], false});
+            steps_.push_back({engine::PointerPhase::Up, path.back(), true});
+        }
+    }
+
+    int lines() const { return lines_; }
+
+    /// Injects the next event when it is due; true once the last one has been delivered.
+    bool Advance(engine::Engine& engine) {
+        if (waitUntil_ && engine.time().time() < *waitUntil_) return false;
+        waitUntil_.reset();
+        if (pauseNext_) {
+            pauseNext_ = false;
+            waitUntil_ = engine.time().time() + kSolvePauseSeconds;
+            return false;
+        }
+        if (next_ >= steps_.size()) return true;
+        GameGrid* grid = BoardWithLevel();
+        if (!grid) return true;
+        const Step& step = steps_[next_++];
+        engine.input().injectPointer(step.phase, kBoardPointer, grid->CellCenter(step.cell));
+        // The pause starts once the release has been delivered, in the next frame.
+        if (step.lastOfLine && next_ < steps_.size()) pauseNext_ = true;
+        return false;
+    }
+
+  private:
+    std::vector<Step> steps_;
+    size_t next_ = 0;
+    int lines_ = 0;
+    bool pauseNext_ = false;
+    std::optional<double> waitUntil_;
+};
+
+engine::CommandResult Solve(const engine::CommandArgs& args) {
+    if (args.words.size() != 1) return engine::CommandResult::error("usage: board solve");
+    GameGrid* grid = BoardWithLevel();
+    const LevelData* level = grid ? grid->model().currentLevelData() : nullptr;
+    if (!level) return engine::CommandResult::error("no level on the board");
+    engine::Engine* engine = &grid->engine();
+    auto solver = std::make_shared<Solver>(level->LinePositions());
+    solver->Advance(*engine);
+    return engine::CommandResult::pending(
+        [engine, solver]() -> std::optional<engine::CommandResult> {
+            if (!solver->Advance(*engine)) return std::nullopt;
+            return engine::CommandResult::done({{"lines", solver->lines()}});
+        });
+}
+
+}  // namespace
+
+void LevelFlowState(engine::Json& state) {
+    const GameManager* flow = GameManager::instance;
+    if (!flow) return;
+    state["level"] = flow->GetCurrentLevel();
+    state["playing"] = LumoGameUtils::GetLevelPlaying();
+    state["stars"] = flow->StarAmount;
+    state["hints"] = flow->HintAmount;
+    state["complete"] = GameManager::isComplete;
+}
+
+void RegisterBoardCommands(engine::ScriptDriver& driver) {
+    driver.registerCommand("board", [](const engine::CommandArgs& args) {
+        const std::string verb = args.words.empty() ? "" : args.words[0];
+        if (verb == "down") return Pointer(engine::PointerPhase::Down, args);
+        if (verb == "drag") return Pointer(engine::PointerPhase::Move, args);
+        if (verb == "up") return Pointer(engine::PointerPhase::Up, args);
+        if (verb == "solve") return Solve(args);
+        return engine::CommandResult::error("usage: board down|drag|up R C, or board solve");
+    });
+}
+
+}  // namespace lumo

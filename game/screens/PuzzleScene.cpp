@@ -1,0 +1,629 @@
+#include "game/screens/PuzzleScene.h"
+
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/ScrollView.h"
+#include "engine/ui/Text.h"
+#include "game/board/GameGrid.h"
+#include "game/board/LumoAudio.h"
+#include "game/flow/GameEventManager.h"
+#include "game/flow/GameManager.h"
+#include "game/flow/GameManagerController.h"
+#include "game/screens/BottomBar.h"
+#include "game/screens/BundleScreen.h"
+#include "game/screens/HintButtonController.h"
+#include "game/screens/LevelBundleTab.h"
+#include "game/screens/LevelCompleteController.h"
+#include "game/screens/LevelConfirmController.h"
+#include "game/screens/LevelListItem.h"
+#include "game/screens/LevelListScreen.h"
+#include "game/screens/LevelPackController.h"
+#include "game/screens/PackListItem.h"
+#include "game/screens/TopBar.h"
+#include "game/screens/UnlockBundleController.h"
+#include "game/ui/Popup.h"
+#include "game/ui/PopupManager.h"
+#include "game/ui/SaveManager.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/VerticalLayout.h"
+#include "game/ui/Widgets.h"
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LoadingController.h"
+#include "sdk/rewards/LumoTimer.h"
+
+namespace lumo {
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Shape;
+using engine::Vec2;
+namespace colors = ui::colors;
+namespace fonts = ui::fonts;
+
+constexpr const char* kPackListItemTemplate = "PackListItem";
+constexpr const char* kResetPopup = "reset_progress";
+
+// Backgrounds the pack rows cycle through.
+const std::vector<Color> kPackBackgrounds = {Color::hex(0x1F3350), Color::hex(0x2A2F52),
+                                             Color::hex(0x1D3B3F)};
+
+engine::Text* Left(engine::Text* text) {
+    text->align = engine::TextAlign::Left;
+    return text;
+}
+
+// A padlock: the body is the object's picture, the shackle a ring above it.
+engine::Image* AddLock(GameObject& parent, const std::string& name, float size, Vec2 position,
+                       Color color) {
+    engine::Image* body = ui::AddBox(parent, name, {size, size * 0.78f}, position, color,
+                                     Shape::RoundedRect, size * 0.14f);
+    ui::AddBox(body->gameObject(), "Shackle", {size * 0.66f, size * 0.7f}, {0, size * 0.42f}, color,
+               Shape::Ring, size * 0.13f);
+    return body;
+}
+
+void Stretch(GameObject& object) {
+    object.rect().stretchToParent();
+}
+
+// Anchors `object` at the top (or bottom) edge of its parent, spanning its width.
+void AnchorEdge(GameObject& object, bool top, float height) {
+    auto& r = object.rect();
+    r.anchorMin = {0.0f, top ? 1.0f : 0.0f};
+    r.anchorMax = {1.0f, top ? 1.0f : 0.0f};
+    r.pivot = {0.5f, top ? 1.0f : 0.5f};
+    r.sizeDelta = {0.0f, height};
+    r.position = {0.0f, 0.0f};
+}
+
+// --- pack rows -------------------------------------------------------------------------------
+
+void BuildPackListItem(GameObject& row) {
+    row.rect().anchorMin = {0.0f, 1.0f};
+    row.rect().anchorMax = {1.0f, 1.0f};
+    row.rect().pivot = {0.5f, 1.0f};
+    row.rect().sizeDelta = {-40.0f, 230.0f};
+    auto* bg = row.addComponent<engine::Image>(kPackBackgrounds[0], Shape::RoundedRect, 40.0f);
+    row.addComponent<engine::Button>()->pressedScale = 0.98f;
+    auto* item = row.addComponent<PackListItem>();
+    item->bg = bg;
+    item->bgs = kPackBackgrounds;
+    item->nameText =
+        Left(ui::AddLabel(row, "Name", "", 56.0f, colors::kText, {600, 80}, {-150, 40}, true));
+    item->descriptionText = Left(ui::AddLabel(row, "Description", "", fonts::kSmall, colors::kMuted,
+                                              {600, 60}, {-150, -35}));
+
+    auto* lock = row.addComponent<LevelPackController>();
+    GameObject* progress = ui::AddObject(row, "Progress", {280, 180}, {320, 0});
+    lock->progress = progress;
+    item->progressText =
+        ui::AddLabel(*progress, "ProgressText", "", 48.0f, colors::kText, {280, 70}, {0, 25}, true);
+    item->completeText = ui::AddLabel(*progress, "CompleteText", "", fonts::kBody, colors::kMuted,
+                                      {280, 70}, {0, 25});
+    item->starAmountText = ui::AddLabel(*progress, "StarAmountText", "", fonts::kBody,
+                                        colors::kAccent, {280, 70}, {0, 25});
+    GameObject* barBack = &ui::AddBox(*progress, "Bar", {220, 14}, {0, -35}, colors::kCardHigh,
+                                      Shape::RoundedRect, 7.0f)
+                               ->gameObject();
+    GameObject* fill =
+        &ui::AddBox(*barBack, "Fill", {0, 14}, {0, 0}, colors::kGreen, Shape::RoundedRect, 7.0f)
+             ->gameObject();
+    fill->rect().anchorMin = {0.0f, 0.5f};
+    fill->rect().anchorMax = {0.0f, 0.5f};
+    fill->rect().pivot = {0.0f, 0.5f};
+    item->progressFill = fill;
+    item->progressFillWidth = 220.0f;
+
+    lock->iconLock = &AddLock(row, "LockIcon", 56.0f, {195, -5}, colors::kMuted)->gameObject();
+    engine::Button* unlock =
+        ui::AddButton(row, "UnlockButton", "Unlock", {220, 100}, {345, 0}, colors::kGreen, 44.0f);
+    lock->unlockBtn = &unlock->gameObject();
+    engine::Ref<LevelPackController> lockRef(lock);
+    ui::SetOnClick(*unlock, [lockRef] {
+        if (LevelPackController* l = lockRef.get()) l->UnlockBtnOnClick();
+    });
+}
+
+// --- level cells ------------------------------------------------------------------------------
+
+LevelListItem* BuildLevelCell(GameObject& row, int column) {
+    constexpr float kCell = 170.0f;
+    constexpr float kPitch = 196.0f;
+    GameObject* cell = row.addChild("Cell" + std::to_string(column));
+    cell->rect().anchorMin = {0.5f, 0.5f};
+    cell->rect().anchorMax = {0.5f, 0.5f};
+    cell->rect().setSize({kCell, kCell});
+    cell->rect().position = {(column - (LevelListScreen::kColumns - 1) / 2.0f) * kPitch, 0};
+    auto* bgk = cell->addComponent<engine::Image>(colors::kBlue, Shape::RoundedRect, 36.0f);
+    cell->addComponent<engine::Button>();
+    auto* item = cell->addComponent<LevelListItem>();
+    item->bgk = bgk;
+    item->levelNumberText =
+        ui::AddLabel(*cell, "Number", "", 64.0f, colors::kText, {kCell, 90}, {0, 4}, true);
+    item->lockedIcon = AddLock(*cell, "Lock", 54.0f, {0, -8}, colors::kMuted);
+    item->passed =
+        &ui::AddLabel(*cell, "Passed", "\u2713", 34.0f, colors::kText, {60, 44}, {0, -56}, true)
+             ->gameObject();
+    item->starMark =
+        &ui::AddLabel(*cell, "Star", "\u2605", 44.0f, colors::kAccent, {60, 56}, {54, 54})
+             ->gameObject();
+    return item;
+}
+
+// --- screens ----------------------------------------------------------------------------------
+
+void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundles) {
+    GameObject* object = screens.addChild("bundles");
+    Stretch(*object);
+    auto* screen = object->addComponent<BundleScreen>();
+    engine::Ref<BundleScreen> self(screen);
+
+    // Tall displays show a banner with the star count above the bar.
+    GameObject* banner = ui::AddObject(*object, "StartDecoration", {1000, 100}, {0, 895});
+    screen->startObj = banner;
+    Left(
+        ui::AddLabel(*banner, "Title", "Lumo", 64.0f, colors::kAccent, {400, 90}, {-290, 0}, true));
+    engine::Text* collected = ui::AddLabel(*banner, "StarsLabel", "stars collected", fonts::kSmall,
+                                           colors::kMuted, {300, 90}, {330, -4});
+    collected->align = engine::TextAlign::Right;
+    screen->starAmountText =
+        ui::AddLabel(*banner, "StarAmount", "0", 56.0f, colors::kText, {160, 90}, {100, 0}, true);
+    screen->starAmountText->align = engine::TextAlign::Right;
+
+    GameObject* tabs = ui::AddObject(*object, "Tabs", {1000, 120}, {0, 650});
+    for (size_t i = 0; i < bundles.size(); ++i) {
+        const float width = 1000.0f / static_cast<float>(bundles.size());
+        const float x = -500.0f + width * (static_cast<float>(i) + 0.5f);
+        GameObject* tabObject =
+            ui::AddObject(*tabs, "Tab" + std::to_string(i), {width - 16, 110}, {x, 0});
+        tabObject->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 30.0f);
+        auto* tab = tabObject->addComponent<LevelBundleTab>();
+        tab->pageNumber = static_cast<int>(i);
+        tab->title = ui::AddLabel(*tabObject, "Title", bundles[i].BundleName(), fonts::kBody,
+                                  LevelBundleTab::kOffColor, {width - 30, 80}, {0, 6}, true);
+        tab->glowLine = &ui::AddBox(*tabObject, "GlowLine", {width * 0.5f, 8}, {0, -42},
+                                    colors::kAccent, Shape::RoundedRect, 4.0f)
+                             ->gameObject();
+        engine::Ref<LevelBundleTab> tabRef(tab);
+        ui::SetOnClick(*tabObject->addComponent<engine::Button>(), [tabRef] {
+            if (LevelBundleTab* t = tabRef.get()) t->OnClick();
+        });
+        screen->allTabs.push_back(tab);
+    }
+
+    GameObject* header = ui::AddObject(*object, "BundleHeader", {1000, 130}, {0, 515});
+    screen->leftBundleButton = ui::AddButton(*header, "LeftArrow", "\u25C0", {120, 120}, {-430, 0});
+    screen->rightBundleButton =
+        ui::AddButton(*header, "RightArrow", "\u25B6", {120, 120}, {430, 0});
+    ui::SetOnClick(*screen->leftBundleButton.get(), [self] {
+        if (BundleScreen* s = self.get()) s->OnLeftButtonClicked();
+    });
+    ui::SetOnClick(*screen->rightBundleButton.get(), [self] {
+        if (BundleScreen* s = self.get()) s->OnRightButtonClicked();
+    });
+    screen->bundleText = ui::AddLabel(*header, "BundleTitle", "", fonts::kTitle, colors::kText,
+                                      {700, 120}, {0, 0}, true);
+
+    GameObject* list = ui::AddObject(*object, "PackList", {1040, 1110}, {0, -115});
+    list->addComponent<engine::ClipRect>();
+    auto* scroll = list->addComponent<engine::ScrollView>();
+    screen->packListScrollView = scroll;
+    GameObject* content = scroll->content;
+    content->setName("Packs");
+    auto* layout = content->addComponent<VerticalLayout>();
+    layout->spacing = 28.0f;
+    layout->padding = 12.0f;
+    layout->scrollView = scroll;
+    screen->packListContainer = content;
+}
+
+void BuildLevelListScreen(GameObject& screens) {
+    GameObject* object = screens.addChild("pack_levels");
+    Stretch(*object);
+    auto* screen = object->addComponent<LevelListScreen>();
+    screen->packNameText = ui::AddLabel(*object, "PackName", "", fonts::kTitle, colors::kText,
+                                        {1000, 110}, {0, 640}, true);
+    ui::AddLabel(*object, "Hint", "Pick a level. Join every pair and fill the board.",
+                 fonts::kSmall, colors::kMuted, {1000, 60}, {0, 560});
+    GameObject* listObject = ui::AddObject(*object, "LevelList", {1040, 1190}, {0, -95});
+    listObject->addComponent<engine::ClipRect>();
+    auto* list = listObject->addComponent<engine::RecycleList>();
+    list->rowHeight = 176.0f;
+    list->spacing = 20.0f;
+    list->padding = 14.0f;
+    list->content->setName("Levels");
+    screen->levelListContainer = list;
+    screen->levelItemTemplate = BuildLevelCell;
+}
+
+struct GameScreenParts {
+    GameGrid* grid = nullptr;
+    engine::Text* hintAmount = nullptr;
+};
+
+engine::Text* AddCounter(GameObject& parent, const std::string& name, const std::string& label,
+                         float x) {
+    GameObject* box = ui::AddObject(parent, name, {300, 150}, {x, 0});
+    box->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 32.0f)->blocksPointer =
+        false;
+    ui::AddLabel(*box, "Label", label, fonts::kSmall, colors::kMuted, {280, 50}, {0, 38});
+    return ui::AddLabel(*box, "Value", "", 60.0f, colors::kText, {280, 80}, {0, -22}, true);
+}
+
+GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& helpers) {
+    GameScreenParts parts;
+    GameObject* object = screens.addChild("game");
+    Stretch(*object);
+    object->addComponent<Screen>("game");
+
+    GameObject* counters = ui::AddObject(*object, "Counters", {1000, 150}, {0, 655});
+    GameObject* boardObject = ui::AddObject(*object, "Board", {1000, 1000}, {0, 20});
+    GameGrid* grid = boardObject->addComponent<GameGrid>();
+    parts.grid = grid;
+    grid->moveAmountText = AddCounter(*counters, "Moves", "MOVES", -340);
+    grid->lineAmountText = AddCounter(*counters, "Lines", "LINES", 0);
+    grid->fillAmountText = AddCounter(*counters, "Fill", "FILL", 340);
+
+    GameObject* tip = ui::AddObject(*object, "FillTip", {1000, 90}, {0, -555});
+    ui::AddBox(*tip, "Back", {860, 84}, {0, 0}, colors::kCardHigh, Shape::RoundedRect, 42.0f);
+    ui::AddLabel(*tip, "Text", "Every line is joined. Now fill every cell!", fonts::kSmall,
+                 colors::kAccent, {840, 80}, {0, 0}, true);
+    helpers.fillTip = tip;
+
+    GameObject* buttons = ui::AddObject(*object, "Buttons", {1000, 160}, {0, -745});
+    helpers.buttonContainer = buttons;
+    engine::Button* undo = ui::AddButton(*buttons, "UndoButton", "Undo", {290, 140}, {-340, 0});
+    engine::Button* reset = ui::AddButton(*buttons, "ResetButton", "Reset", {290, 140}, {0, 0});
+    engine::Button* hint =
+        ui::AddButton(*buttons, "HintButton", "Hint", {290, 140}, {340, 0}, colors::kBlue);
+    grid->undoButton = undo;
+    engine::Ref<GameGrid> gridRef(grid);
+    ui::SetOnClick(*undo, [gridRef] {
+        if (GameGrid* g = gridRef.get(); g && !GameManager::isComplete) g->UndoLastMove();
+    });
+    ui::SetOnClick(*reset, [gridRef] {
+        if (GameGrid* g = gridRef.get(); g && !GameManager::isComplete) g->ResetBoard();
+    });
+    ui::SetOnClick(*hint, [] {
+        if (GameManager* flow = GameManager::instance) flow->ShowHint();
+    });
+    // The glow sits behind the button; the badge carries the hint count.
+    GameObject& hintObject = hint->gameObject();
+    auto* glow = ui::AddBox(*buttons, "TipGlow", {340, 190}, {340, 0},
+                            colors::kAccent.withAlpha(0.9f), Shape::RoundedRect, 60.0f);
+    glow->gameObject().setSiblingIndex(hintObject.siblingIndex());
+    auto* hints = hintObject.addComponent<HintButtonController>();
+    hints->tipGlow = &glow->gameObject();
+    ui::ButtonLabel(*hint)->gameObject().rect().position = {-30, 0};
+    auto* badge =
+        ui::AddBox(hintObject, "Badge", {76, 76}, {100, 0}, colors::kAccent, Shape::Circle);
+    parts.hintAmount = ui::AddLabel(badge->gameObject(), "HintAmount", "1", 44.0f,
+                                    colors::kBackground, {76, 76}, {0, 2}, true);
+
+    GameObject* finger = ui::AddObject(*object, "Finger", {110, 110}, {0, 0});
+    finger->addComponent<engine::Image>(Color::white().withAlpha(0.55f), Shape::Circle)
+        ->blocksPointer = false;
+    ui::AddBox(*finger, "Ring", {150, 150}, {0, 0}, Color::white().withAlpha(0.8f), Shape::Ring,
+               8.0f);
+    finger->setActive(false);
+    helpers.finger = finger;
+    return parts;
+}
+
+// --- bars -------------------------------------------------------------------------------------
+
+void BuildTopBar(GameObject& root) {
+    GameObject* object = root.addChild("TopBar");
+    AnchorEdge(*object, true, 210.0f);
+    object->addComponent<engine::Image>(colors::kBar)->blocksPointer = true;
+    auto* bar = object->addComponent<TopBar>();
+    // No switch is announced at start: the bar begins as the home screen wants it.
+    bar->headerText = ui::AddLabel(*object, "Header", "BUNDLES", fonts::kHeader, colors::kText,
+                                   {640, 90}, {0, 18}, true);
+    GameObject* gameHeader = ui::AddObject(*object, "GameHeader", {640, 50}, {0, -52});
+    bar->gameHeader = gameHeader;
+    bar->gameHeaderText =
+        ui::AddLabel(*gameHeader, "PackName", "", fonts::kSmall, colors::kMuted, {640, 56});
+    gameHeader->setActive(false);
+    engine::Button* back = ui::AddButton(*object, "BackButton", "\u25C0", {130, 130}, {-445, 0});
+    bar->backButton = &back->gameObject();
+    back->gameObject().setActive(false);
+    ui::SetOnClick(*back, [] {
+        if (TopBar* top = TopBar::instance) top->OnBackClicked();
+    });
+    GameObject* stars = ui::AddObject(*object, "Stars", {220, 110}, {405, 0});
+    stars->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 55.0f)->blocksPointer =
+        false;
+    ui::AddLabel(*stars, "Icon", "\u2605", 56.0f, colors::kAccent, {70, 90}, {-55, 2});
+    bar->starText = Left(
+        ui::AddLabel(*stars, "StarCount", "0", 52.0f, colors::kText, {110, 90}, {40, 0}, true));
+}
+
+void SetToggleLabel(engine::Button& button, const std::string& what, bool on) {
+    if (engine::Text* label = ui::ButtonLabel(button)) label->text = what + (on ? ": On" : ": Off");
+}
+
+void BuildBottomBar(GameObject& root) {
+    GameObject* object = root.addChild("BottomBar");
+    AnchorEdge(*object, false, 190.0f);
+    object->rect().sizeDelta.x = -40.0f;
+    auto* bar = object->addComponent<BottomBar>();
+    bar->bottomBar = object;
+    object->addComponent<engine::Image>(colors::kBar, Shape::RoundedRect, 50.0f)->blocksPointer =
+        true;
+    engine::Button* music =
+        ui::AddButton(*object, "MusicButton", "Music: On", {300, 120}, {-335, 0});
+    engine::Button* sound = ui::AddButton(*object, "SoundButton", "Sound: On", {300, 120}, {0, 0});
+    engine::Button* reset =
+        ui::AddButton(*object, "ResetProgressButton", "Reset", {300, 120}, {335, 0});
+    engine::Ref<engine::Button> musicRef(music), soundRef(sound);
+    ui::SetOnClick(*music, [musicRef] {
+        SoundManager* sounds = SoundManager::instance;
+        if (!sounds || !musicRef) return;
+        sounds->ToggleMusic();
+        SetToggleLabel(*musicRef.get(), "Music", sounds->IsMusicOn());
+    });
+    ui::SetOnClick(*sound, [soundRef] {
+        SoundManager* sounds = SoundManager::instance;
+        if (!sounds || !soundRef) return;
+        sounds->ToggleSoundEffects();
+        SetToggleLabel(*soundRef.get(), "Sound", sounds->IsSoundEffectsOn());
+    });
+    ui::SetOnClick(*reset, [] {
+        if (PopupManager* popups = PopupManager::instance) popups->Show(kResetPopup);
+    });
+    // The labels follow the saved switches, which the sound manager has read by then.
+    bar->onStarted = [musicRef, soundRef] {
+        SoundManager* sounds = SoundManager::instance;
+        if (!sounds) return;
+        if (musicRef) SetToggleLabel(*musicRef.get(), "Music", sounds->IsMusicOn());
+        if (soundRef) SetToggleLabel(*soundRef.get(), "Sound", sounds->IsSoundEffectsOn());
+    };
+}
+
+// --- popups -----------------------------------------------------------------------------------
+
+// A plain popup: a dimmed backdrop that takes every tap and a centred panel ("Panel").
+GameObject* BuildPopupFrame(GameObject& root, const std::string& name, Vec2 panelSize) {
+    GameObject* popup = root.addChild(name);
+    Stretch(*popup);
+    GameObject* backdrop = popup->addChild("Backdrop");
+    Stretch(*backdrop);
+    backdrop->addComponent<engine::Image>(colors::kBackdrop);
+    ui::AddBox(*popup, "Panel", panelSize, {0, 0}, colors::kPanel, Shape::RoundedRect, 48.0f, true);
+    return popup;
+}
+
+void BuildLevelConfirm(GameObject& root) {
+    GameObject* popup = BuildPopupFrame(root, "LevelConfirm", {880, 760});
+    GameObject& panel = *popup->findChild("Panel");
+    auto* controller = popup->addComponent<LevelConfirmController>();
+    controller->levelSelected = ui::AddLabel(panel, "Title", "Level 1", fonts::kTitle,
+                                             colors::kAccent, {780, 110}, {0, 270}, true);
+    ui::AddLabel(panel, "Message", "Join every pair of dots and fill the whole board.",
+                 fonts::kBody, colors::kText, {760, 130}, {0, 140})
+        ->wrap = true;
+    engine::Ref<LevelConfirmController> self(controller);
+    ui::SetOnClick(
+        *ui::AddButton(panel, "PlayButton", "Play", {640, 140}, {0, -30}, colors::kGreen), [self] {
+            if (LevelConfirmController* c = self.get()) c->Play();
+        });
+    ui::SetOnClick(*ui::AddButton(panel, "TipsButton", "\u25B6 Play with 3 hints", {640, 140},
+                                  {0, -200}, colors::kBlue, 48.0f),
+                   [self] {
+                       if (LevelConfirmController* c = self.get()) c->GetTip();
+                   });
+    engine::Button* close = ui::AddButton(panel, "CloseButton", "\u00D7", {100, 100}, {370, 320},
+                                          colors::kButton, 48.0f);
+    controller->closeBtn = close;
+    ui::SetOnClick(*close, [self] {
+        if (LevelConfirmController* c = self.get()) c->Hide();
+    });
+}
+
+void BuildLevelComplete(GameObject& root) {
+    GameObject* popup = BuildPopupFrame(root, "LevelComplete", {900, 900});
+    GameObject& panel = *popup->findChild("Panel");
+    auto* controller = popup->addComponent<LevelCompleteController>();
+    engine::Ref<LevelCompleteController> self(controller);
+    controller->resultText =
+        ui::AddLabel(panel, "Result", "", fonts::kBody, colors::kText, {800, 70}, {0, 200});
+
+    GameObject* normal = ui::AddObject(panel, "Normal", {900, 900});
+    controller->Normal = normal;
+    ui::AddLabel(*normal, "Title", "Level complete!", fonts::kTitle, colors::kAccent, {800, 110},
+                 {0, 330}, true);
+    ui::SetOnClick(
+        *ui::AddButton(*normal, "NextButton", "Next level", {660, 140}, {0, 40}, colors::kGreen),
+        [self] {
+            if (LevelCompleteController* c = self.get()) c->Play();
+        });
+    ui::SetOnClick(*ui::AddButton(*normal, "TipsButton", "\u25B6 Next with 3 hints", {660, 140},
+                                  {0, -130}, colors::kBlue, 48.0f),
+                   [self] {
+                       if (LevelCompleteController* c = self.get()) c->GetTip();
+                   });
+    ui::SetOnClick(*ui::AddButton(*normal, "BackButton", "Level list", {660, 130}, {0, -300}),
+                   [self] {
+                       if (LevelCompleteController* c = self.get()) c->Back();
+                   });
+
+    GameObject* last = ui::AddObject(panel, "LastOne", {900, 900});
+    controller->LastOne = last;
+    ui::AddLabel(*last, "Title", "Bundle complete!", fonts::kTitle, colors::kAccent, {800, 110},
+                 {0, 330}, true);
+    ui::AddLabel(*last, "Message", "You have finished every pack of this bundle. Well done!",
+                 fonts::kBody, colors::kText, {760, 150}, {0, 40})
+        ->wrap = true;
+    ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {660, 140}, {0, -250}),
+                   [self] {
+                       if (LevelCompleteController* c = self.get()) c->Back();
+                   });
+}
+
+void BuildUnlockPopup(GameObject& root) {
+    GameObject* popup = BuildPopupFrame(root, "UnlockPopup", {880, 640});
+    GameObject& panel = *popup->findChild("Panel");
+    auto* controller = popup->addComponent<UnlockBundleController>();
+    engine::Ref<UnlockBundleController> self(controller);
+    ui::AddLabel(panel, "Title", "Unlock this pack", fonts::kTitle, colors::kAccent, {780, 110},
+                 {0, 210}, true);
+    ui::AddLabel(panel, "Message", "Watch a short video to open the pack now.", fonts::kBody,
+                 colors::kText, {760, 130}, {0, 70})
+        ->wrap = true;
+    ui::SetOnClick(*ui::AddButton(panel, "WatchButton", "\u25B6 Watch video", {640, 140}, {0, -90},
+                                  colors::kGreen),
+                   [self] {
+                       if (UnlockBundleController* c = self.get()) c->OnUnlockBtnClick();
+                   });
+    ui::SetOnClick(*ui::AddButton(panel, "CloseButton", "Not now", {640, 120}, {0, -240}), [self] {
+        if (UnlockBundleController* c = self.get()) c->OnCloseBtnClick();
+    });
+}
+
+void BuildFrameworkPopups(GameObject& root) {
+    GameObject* object = root.addChild("Popups");
+    Stretch(*object);
+    object->addComponent<PopupManager>();
+    MakeMessagePopup(*object, "pack_locked", "Pack locked",
+                     "Collect more stars to open this pack.");
+
+    // Deleting the progress asks first.
+    GameObject* reset = object->addChild(kResetPopup);
+    Stretch(*reset);
+    GameObject* backdrop = reset->addChild("Backdrop");
+    Stretch(*backdrop);
+    backdrop->addComponent<engine::Image>(colors::kBackdrop);
+    GameObject* panel = &ui::AddBox(*reset, "Panel", {880, 620}, {0, 0}, colors::kPanel,
+                                    Shape::RoundedRect, 48.0f, true)
+                             ->gameObject();
+    ui::AddLabel(*panel, "Title", "Reset progress?", 64.0f, colors::kAccent, {780, 110}, {0, 200},
+                 true);
+    ui::AddLabel(*panel, "Message", "Every completed level and every star will be forgotten.",
+                 fonts::kBody, colors::kText, {760, 140}, {0, 40})
+        ->wrap = true;
+    auto* popup = reset->addComponent<Popup>(kResetPopup);
+    popup->panel = panel;
+    engine::Ref<Popup> popupRef(popup);
+    ui::SetOnClick(*ui::AddButton(*panel, "ConfirmButton", "Reset", {340, 130}, {-190, -190},
+                                  Color::hex(0xD64550)),
+                   [popupRef] {
+                       if (GameManager* flow = GameManager::instance) flow->DeleteGameArchive();
+                       if (SaveManager* saves = SaveManager::instance) saves->DeleteGameArchive();
+                       if (Popup* p = popupRef.get()) p->Close();
+                       // The scene starts afresh without a save, so what is played from now on
+                       // is saved again.
+                       if (engine::Engine* e = engine::Engine::current())
+                           e->scenes().loadScene(LoadingController::kGameSceneIndex);
+                   });
+    ui::SetOnClick(*ui::AddButton(*panel, "CancelButton", "Cancel", {340, 130}, {190, -190}),
+                   [popupRef] {
+                       if (Popup* p = popupRef.get()) p->Close();
+                   });
+}
+
+void ShowContentError(GameObject& root, const std::string& error) {
+    ui::AddLabel(root, "ContentError", "The levels cannot be read:\n" + error, fonts::kBody,
+                 colors::kAccent, {1000, 600})
+        ->wrap = true;
+}
+
+// On a display taller than the canvas's ratio the top bar sits lower (TopBar): the screens'
+// content moves down with it, and the lists give up the room at their bottom.
+void MakeRoomForTallTopBar(GameObject& screens) {
+    const float offset = TopBar::kTallOffset;
+    auto moveAll = [offset](GameObject* screen, const std::vector<std::string>& lists) {
+        if (!screen) return;
+        for (const auto& child : screen->children()) {
+            if (child->name() == "StartDecoration") continue;
+            const bool isList = std::find(lists.begin(), lists.end(), child->name()) != lists.end();
+            child->rect().position.y -= isList ? offset / 2.0f : offset;
+            if (isList) child->rect().sizeDelta.y -= offset;
+        }
+    };
+    moveAll(screens.findChild("bundles"), {"PackList"});
+    moveAll(screens.findChild("pack_levels"), {"LevelList"});
+    moveAll(screens.findChild("game"), {});
+}
+
+}  // namespace
+
+bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
+    engine::Engine& e = root.engine();
+    // The canvas is cleared in the background colour: no full-screen picture to draw over it.
+    e.canvas().clearColor = colors::kBackground;
+
+    std::string error;
+    if (!options.content) {
+        if (auto text = e.resources().loadText(ContentConfig::RESOURCE_PATH))
+            options.content = ContentConfig::Parse(*text, e.resourcesPtr(), error);
+        else
+            error = std::string("missing ") + ContentConfig::RESOURCE_PATH;
+    }
+    if (!options.content) {
+        engine::log().error("the game content cannot be read: {}", error);
+        ShowContentError(root, error);
+        return false;
+    }
+    e.templates().add(kPackListItemTemplate, BuildPackListItem);
+
+    root.addChild("SaveManager")->addComponent<SaveManager>();
+    root.addChild("SoundManager")->addComponent<SoundManager>();
+    root.addChild("LumoTimer")->addComponent<LumoTimer>();
+    root.addChild("LumoAudio")->addComponent<LumoAudio>();
+    auto* flow = root.addChild("GameManager")->addComponent<GameManager>();
+    flow->bundleInfos = std::move(options.content->bundles);
+    flow->startingHints = options.startingHints;
+    flow->numLevelsBetweenAds = options.numLevelsBetweenAds;
+    flow->unlockAllPacks = options.unlockAllPacks;
+    flow->unlockAllLevels = options.unlockAllLevels;
+    flow->freeHints = options.freeHints;
+    flow->startingStars = options.startingStars;
+    auto* helpers = root.addChild("GameManagerController")->addComponent<GameManagerController>();
+    helpers->guidePackInfo = std::move(options.content->guidePack);
+
+    GameObject* screensObject = root.addChild("Screens");
+    Stretch(*screensObject);
+    screensObject->addComponent<ScreenManager>();
+    BuildBundleScreen(*screensObject, flow->bundleInfos);
+    BuildLevelListScreen(*screensObject);
+    const GameScreenParts game = BuildGameScreen(*screensObject, *helpers);
+    flow->gameGrid = game.grid;
+    flow->hintAmountText = game.hintAmount;
+    game.grid->hooks.isLevelComplete = [] { return GameManager::isComplete; };
+    game.grid->hooks.guideStartCell = [] { return GameManagerController::startCellPos; };
+    game.grid->hooks.hideHintGlow = [] {
+        if (HintButtonController* hints = HintButtonController::instance) hints->HideAni();
+    };
+    game.grid->hooks.showFillTip = [] {
+        if (GameManagerController* c = GameManagerController::instance) c->ShowFillTip();
+    };
+    game.grid->hooks.hideFillTip = [] {
+        if (GameManagerController* c = GameManagerController::instance) c->HideFillTip();
+    };
+    helpers->HideFillTip();
+    if (DisplayInfo::AspectRatio() > TopBar::kTallRatio) MakeRoomForTallTopBar(*screensObject);
+
+    BuildTopBar(root);
+    BuildBottomBar(root);
+    BuildLevelConfirm(root);
+    BuildLevelComplete(root);
+    BuildUnlockPopup(root);
+    BuildFrameworkPopups(root);
+    root.addChild("GameEventManager")->addComponent<GameEventManager>();
+    GameManager::isComplete = false;
+    return true;
+}
+
+}  // namespace lumo

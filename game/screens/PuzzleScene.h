@@ -1,0 +1,33 @@
+#pragma once
+// The game scene of the puzzle: the level flow and its helpers, the three screens ("bundles",
+// "pack_levels", "game"), the top and bottom bars, the popups and the sound and save managers,
+// laid out on the 1080 x 1920 canvas and wired together.
+//
+// Tree order matters: the save manager and the level flow come first (the flow loads its
+// progress before the screens ask for locks), the game event manager comes last (events sent
+// while the scene starts wait for it, so every listener has registered by then).
+
+#include <optional>
+
+#include "engine/scene/GameObject.h"
+#include "game/levels/ContentConfig.h"
+
+namespace lumo {
+
+struct PuzzleSceneOptions {
+    /// The content; empty reads levels/content.json from the engine's resources.
+    std::optional<ContentConfig> content;
+    /// Level flow settings (see GameManager).
+    int startingHints = 1;
+    int numLevelsBetweenAds = 0;
+    bool unlockAllPacks = false;
+    bool unlockAllLevels = false;
+    bool freeHints = false;
+    int startingStars = 0;
+};
+
+/// Fills `root` (a scene root) with the game scene. False, with an error shown on screen and
+/// logged, when the content cannot be read.
+bool BuildPuzzleScene(engine::GameObject& root, PuzzleSceneOptions options = {});
+
+}  // namespace lumo

@@ -1,0 +1,120 @@
+#include "game/screens/TopBar.h"
+
+#include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
+#include "game/levels/BundleInfo.h"
+#include "game/levels/PackInfo.h"
+#include "game/screens/HintButtonController.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/UiAnimations.h"
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/rewards/LumoHeaderController.h"
+
+namespace lumo {
+namespace {
+
+constexpr const char* kGameScreen = "game";
+constexpr const char* kBundlesScreen = "bundles";
+constexpr const char* kLevelListScreen = "pack_levels";
+
+}  // namespace
+
+TopBar::~TopBar() {
+    if (instance == this) instance = nullptr;
+}
+
+void TopBar::awake() {
+    instance = this;
+}
+
+void TopBar::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void TopBar::start() {
+    if (ScreenManager* screens = ScreenManager::instance)
+        screens->AddSwitchListener(&gameObject(),
+                                   [this](const std::string& from, const std::string& to) {
+                                       OnSwitchingScreens(from, to);
+                                   });
+    if (GameEventManager* events = GameEventManager::instance) {
+        events->AddListener(
+            GameEventManager::BundleSelected,
+            [this](const GameEventData& data) {
+                OnBundleSelected(GameEventManager::BundleSelected, data);
+            },
+            &gameObject());
+        events->AddListener(
+            GameEventManager::LevelStarted,
+            [this](const GameEventData& data) {
+                OnLevelStarted(GameEventManager::LevelStarted, data);
+            },
+            &gameObject());
+        events->AddListener(
+            GameEventManager::StarsIncreased, [this](const GameEventData&) { RefreshStars(); },
+            &gameObject());
+    }
+    if (DisplayInfo::AspectRatio() > kTallRatio)
+        gameObject().rect().position += {0.0f, -kTallOffset};
+    RefreshStars();
+}
+
+void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
+                                const std::string& toScreenId) {
+    LumoHeaderController* header = LumoHeaderController::instance;
+    if (toScreenId == kBundlesScreen || toScreenId == kLevelListScreen) {
+        if (engine::GameObject* game = gameHeader.get()) game->setActive(false);
+        if (header) header->exitGame();
+    } else if (toScreenId == kGameScreen) {
+        if (engine::GameObject* game = gameHeader.get()) game->setActive(true);
+        if (header) header->startGame();
+    }
+    if (engine::GameObject* back = backButton.get())
+        back->setActive(toScreenId != ScreenManager::kHomeScreenId);
+    UpdateHeaderText(toScreenId);
+    RefreshStars();
+}
+
+void TopBar::UpdateHeaderText(const std::string& toScreenId) {
+    engine::Text* text = headerText.get();
+    if (!text) return;
+    if (toScreenId == "main")
+        ui::SwapText(*text, "", true);
+    else if (toScreenId == kBundlesScreen)
+        ui::SwapText(*text, "BUNDLES", true);
+    else if (toScreenId == kLevelListScreen)
+        ui::SwapText(*text, selectedBundleInfo ? selectedBundleInfo->BundleName() : "", true);
+}
+
+void TopBar::OnBundleSelected(const std::string& /*eventId*/, const GameEventData& data) {
+    if (!data.empty() && std::holds_alternative<const BundleInfo*>(data[0]))
+        selectedBundleInfo = std::get<const BundleInfo*>(data[0]);
+}
+
+void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData& /*data*/) {
+    engine::Text* text = headerText.get();
+    const GameManager* flow = GameManager::instance;
+    if (!text || !flow || !flow->ActiveLevelData) return;
+    const std::string title = "LEVEL " + std::to_string(flow->ActiveLevelData->LevelIndex() + 1);
+    if (engine::Text* pack = gameHeaderText.get())
+        pack->text = flow->ActivePackInfo ? flow->ActivePackInfo->packName : "";
+    const ScreenManager* screens = ScreenManager::instance;
+    const bool onGame = screens && screens->CurrentScreenId() == kGameScreen;
+    ui::SwapText(*text, title, !onGame);
+}
+
+void TopBar::RefreshStars() {
+    if (engine::Text* text = starText.get())
+        text->text = std::to_string(GameManager::instance ? GameManager::instance->StarAmount : 0);
+}
+
+void TopBar::OnBackClicked() {
+    ScreenManager* screens = ScreenManager::instance;
+    if (!screens) return;
+    if (screens->CurrentScreenId() == kGameScreen)
+        if (HintButtonController* hints = HintButtonController::instance) hints->ExitGame();
+    screens->Back();
+}
+
+}  // namespace lumo

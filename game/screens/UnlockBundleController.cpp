@@ -1,0 +1,68 @@
+#include "game/screens/UnlockBundleController.h"
+
+#include "engine/core/Log.h"
+#include "engine/scene/GameObject.h"
+#include "game/screens/LevelPackController.h"
+#include "game/ui/ScreenManager.h"
+#include "game/ui/Widgets.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/AdChannel.h"
+
+namespace lumo {
+
+UnlockBundleController::~UnlockBundleController() {
+    if (instance == this) instance = nullptr;
+}
+
+void UnlockBundleController::awake() {
+    instance = this;
+    // A plain popup, not a framework one: it goes with the screen it was opened over.
+    if (ScreenManager* screens = ScreenManager::instance) {
+        engine::Ref<UnlockBundleController> self(this);
+        screens->AddSwitchListener(&gameObject(), [self](const std::string&, const std::string&) {
+            if (UnlockBundleController* popup = self.get()) popup->OnCloseBtnClick();
+        });
+    }
+    gameObject().setActive(false);
+}
+
+void UnlockBundleController::onDestroy() {
+    if (instance == this) instance = nullptr;
+}
+
+void UnlockBundleController::Show(LevelPackController& l) {
+    lc = engine::Ref<LevelPackController>(&l);
+    gameObject().setActive(true);
+    gameObject().setAsLastSibling();
+    ui::PopIn(gameObject());
+}
+
+void UnlockBundleController::OnCloseBtnClick() {
+    gameObject().setActive(false);
+}
+
+bool UnlockBundleController::IsShown() const {
+    return gameObject().activeSelf();
+}
+
+void UnlockBundleController::OnUnlockBtnClick() {
+    if (!IsShown()) return;
+    LumoSystem* system = LumoSystem::instance;
+    if (!system) {
+        engine::log().warn("unlock: no LumoSystem to ask for a video");
+        return;
+    }
+    engine::Ref<UnlockBundleController> self(this);
+    system->GameShowRewardVideoAd(ToString(AdChannel::custom_unlock_ad_reward),
+                                  [self](int isSuccess, const std::string&) {
+                                      UnlockBundleController* popup = self.get();
+                                      if (isSuccess != 1 || !popup) return;
+                                      popup->OnCloseBtnClick();
+                                      if (LevelPackController* row = popup->lc.get()) {
+                                          row->Unlock();
+                                          row->CheckLock();
+                                      }
+                                  });
+}
+
+}  // namespace lumo
