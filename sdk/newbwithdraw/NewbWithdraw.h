@@ -2,7 +2,15 @@
 // The newbie withdraw programme's entry class. The puzzle and the reward layer report the
 // player's activity through IncrTaskProgress; the windows join it with the programme's screens.
 
+#include <functional>
+
 namespace lumo {
+
+/// A row's go button was pressed: (task id, the row's stored status).
+using NewbWithdrawTaskButtonCallback = std::function<void(int taskId, int btnStatus)>;
+/// The withdraw button was pressed with the progress full; `isGetCash` is false once the
+/// withdrawal was already made.
+using NewbWithdrawClickGetCashButtonCallback = std::function<void(bool isGetCash)>;
 
 class NewbWithdraw {
   public:
@@ -15,6 +23,18 @@ class NewbWithdraw {
     /// With `accumulate` the stored counter of `taskId` grows by `incrBy`; without it the
     /// counter becomes `incrBy`. Any id is accepted; its key is created on first use.
     static void IncrTaskProgress(int taskId, int incrBy, bool accumulate);
+
+    /// Invoked by a row's go button; does nothing until replaced.
+    static inline NewbWithdrawTaskButtonCallback newbWithdrawClickTaskButtonCallback = [](int,
+                                                                                          int) {};
+    /// Invoked by the withdraw button at full progress; does nothing until replaced.
+    static inline NewbWithdrawClickGetCashButtonCallback newbWithdrawClickGetCashButtonCallback =
+        [](bool) {};
+
+    /// Replace the two callbacks (an empty function becomes a do-nothing one).
+    static void SetNewbWithdrawTaskButtonCallback(NewbWithdrawTaskButtonCallback callback);
+    static void SetNewbWithdrawClickGetCashButtonCallback(
+        NewbWithdrawClickGetCashButtonCallback callback);
 };
 
 }  // namespace lumo

@@ -34,7 +34,13 @@ void NewbWithdrawLocalPrefsManager::SetIntData(const std::string& key, int value
 
 int NewbWithdrawLocalPrefsManager::GetIntData(const std::string& key, int defaultValue) {
     auto* s = store();
-    return s ? s->getInt(key, defaultValue) : defaultValue;
+    if (!s) return defaultValue;
+    const int value = s->getInt(key, defaultValue);
+    // Two different defaults tell a stored integer from a value of another kind.
+    if (value == defaultValue && s->hasKey(key) &&
+        s->getInt(key, defaultValue == 0 ? 1 : 0) != value)
+        engine::log().warn("newbie withdraw: {} holds no integer; read as {}", key, defaultValue);
+    return value;
 }
 
 void NewbWithdrawLocalPrefsManager::SetFloatData(const std::string& key, float value) {

@@ -9,7 +9,8 @@ namespace lumo {
 class NewbWithdrawLocalPrefsManager {
   public:
     static void SetIntData(const std::string& key, int value);
-    /// The integer under `key`, or `defaultValue` when absent or of another kind.
+    /// The integer under `key`, or `defaultValue` when absent or of another kind (a value of
+    /// another kind is logged: it can only come from a damaged store).
     static int GetIntData(const std::string& key, int defaultValue = 0);
     static void SetFloatData(const std::string& key, float value);
     static float GetFloatData(const std::string& key, float defaultValue = 0.0f);
