@@ -198,6 +198,7 @@ void Engine::flushDestroyed() {
         if (c.awoken_ && !c.destroyed_) {
             c.destroyed_ = true;
             guarded("onDestroy", [&] { c.onDestroy(); });
+            c.afterDestroy();
         }
         list.erase(std::find_if(list.begin(), list.end(),
                                 [&](const auto& p) { return p.get() == component; }));

@@ -78,6 +78,11 @@ class Component {
     friend class GameObject;
     friend class Engine;
 
+    // For the engine's own mixins (SoleInstance): run right before awake() and right after
+    // onDestroy(), whatever the component's own hooks do.
+    virtual void beforeAwake() {}
+    virtual void afterDestroy() {}
+
     GameObject* owner_ = nullptr;
     std::shared_ptr<int> alive_ = std::make_shared<int>(0);
     std::unordered_map<std::string, MessageHandler> messages_;

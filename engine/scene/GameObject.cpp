@@ -148,7 +148,10 @@ void GameObject::runAwakeAndEnable(Component& c) {
     if (c.destroyed_) return;
     if (!c.awoken_) {
         c.awoken_ = true;
-        Engine::guarded("awake", [&] { c.awake(); });
+        Engine::guarded("awake", [&] {
+            c.beforeAwake();
+            c.awake();
+        });
     }
     // awake may have deactivated the object or disabled the component.
     if (c.enabled_ && !c.enableCalled_ && activeInHierarchy()) {
@@ -203,6 +206,7 @@ void GameObject::finishDestroy() {
         if (c.awoken_ && !c.destroyed_) {
             c.destroyed_ = true;
             Engine::guarded("onDestroy", [&] { c.onDestroy(); });
+            c.afterDestroy();
         }
         c.destroyed_ = true;
         c.alive_.reset();

@@ -29,7 +29,8 @@ constexpr float kCursorCells = 1.6f;
 }  // namespace
 
 void GameGrid::Initialize() {
-    instance = this;
+    // Live from its set-up on, even while its screen has not shown yet.
+    claimInstance();
     if (!cellRoot_) {
         cellRoot_ = gameObject().addChild("Cells");
         cellRoot_->rect().stretchToParent();
@@ -58,7 +59,6 @@ void GameGrid::Initialize() {
 
 void GameGrid::onDestroy() {
     model_.SetPainter(nullptr);
-    if (instance == this) instance = nullptr;
 }
 
 GridCell* GameGrid::TakeView() {

@@ -12,8 +12,8 @@
 #include <vector>
 
 #include "engine/core/Math.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 #include "engine/ui/Input.h"
 #include "game/board/GridCell.h"
 #include "game/board/LineModel.h"
@@ -27,11 +27,10 @@ class Text;
 
 namespace lumo {
 
-class GameGrid : public engine::Component, public engine::PointerHandler, private LinePainter {
+class GameGrid : public engine::SoleInstance<GameGrid>,
+                 public engine::PointerHandler,
+                 private LinePainter {
   public:
-    /// The live board (set by Initialize), or null.
-    static inline GameGrid* instance = nullptr;
-
     /// What the board asks of the level flow and the in-level helpers. Each starts as a
     /// do-nothing callback; the level flow wires them.
     struct Hooks {
@@ -59,7 +58,7 @@ class GameGrid : public engine::Component, public engine::PointerHandler, privat
     /// Number of views the pool starts with.
     static constexpr int kInitialPoolSize = 9;
 
-    /// Registers the instance and creates the view pool and the cursor marker.
+    /// Becomes `instance` and creates the view pool and the cursor marker.
     void Initialize();
     void onDestroy() override;
 

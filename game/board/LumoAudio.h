@@ -8,18 +8,15 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/ui/SoundNames.h"
 
 namespace lumo {
 
-class LumoAudio : public engine::Component {
+class LumoAudio : public engine::SoleInstance<LumoAudio> {
   public:
     /// The sounds this component plays, for listeners.
     enum class Sound { LineBroken, Connect, CompleteAll, BoxReward };
-
-    /// The live component, or null.
-    static inline LumoAudio* instance = nullptr;
 
     /// Sound names (files under assets/sounds/); set in the scene.
     std::string boxReward = sounds::kBoxReward;
@@ -33,11 +30,6 @@ class LumoAudio : public engine::Component {
     /// Runs after each sound this component plays (`index` is the connect sound's index, else
     /// 0); starts as a do-nothing callback.
     std::function<void(Sound, int index)> onSoundPlayed = [](Sound, int) {};
-
-    void awake() override { instance = this; }
-    void onDestroy() override {
-        if (instance == this) instance = nullptr;
-    }
 
     /// Plays the broken sound unless line i was already announced in this gesture.
     void PlayLineBroken(int i);

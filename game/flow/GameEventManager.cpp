@@ -64,7 +64,6 @@ void GameEventManager::Deliver(const std::string& eventId, const GameEventData& 
 }
 
 void GameEventManager::awake() {
-    instance = this;
     // The screen framework's star text follows "StarsIncreased" through the live manager.
     Screen::subscribeStarsIncreased = [](engine::GameObject& owner, std::function<void()> refresh) {
         if (GameEventManager* events = GameEventManager::instance)
@@ -78,10 +77,6 @@ void GameEventManager::start() {
     auto held = std::move(heldBack_);
     heldBack_.clear();
     for (const auto& [eventId, data] : held) Deliver(eventId, data);
-}
-
-void GameEventManager::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void SendGameEvent(const std::string& eventId, GameEventData data) {

@@ -12,8 +12,8 @@
 #include <variant>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace lumo {
 
@@ -24,7 +24,7 @@ class PackInfo;
 using GameEventItem = std::variant<int, const BundleInfo*, const PackInfo*>;
 using GameEventData = std::vector<GameEventItem>;
 
-class GameEventManager : public engine::Component {
+class GameEventManager : public engine::SoleInstance<GameEventManager> {
   public:
     // Event ids.
     static constexpr const char* BundleSelected = "BundleSelected";              // [BundleInfo]
@@ -38,9 +38,6 @@ class GameEventManager : public engine::Component {
 
     using Handler = std::function<void(const GameEventData&)>;
     using HandlerId = uint64_t;
-
-    /// The live manager, or null.
-    static inline GameEventManager* instance = nullptr;
 
     /// The declared item types of `eventId`, or nullopt for an unknown id.
     static std::optional<std::vector<ItemType>> DeclaredTypes(const std::string& eventId);
@@ -56,7 +53,6 @@ class GameEventManager : public engine::Component {
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
   private:
     struct Listener {

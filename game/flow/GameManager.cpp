@@ -102,12 +102,7 @@ std::string StatusesText(const std::map<int, int>& statuses) {
 
 }  // namespace
 
-GameManager::~GameManager() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameManager::awake() {
-    instance = this;
     LumoGameUtils::SetCurrentLevelSource(
         [] { return GameManager::instance ? GameManager::instance->GetCurrentLevel() : 0; });
     Screen::starAmountSource = [] {
@@ -137,7 +132,6 @@ void GameManager::onDestroy() {
         registeredWith_->Unregister(*this);
     registeredWith_ = nullptr;
     if (instance == this) {
-        instance = nullptr;
         LumoGameUtils::SetCurrentLevelSource([] { return 0; });
         Screen::starAmountSource = [] { return 0; };
     }

@@ -23,8 +23,8 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/flow/LevelSaveData.h"
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
@@ -38,10 +38,8 @@ namespace lumo {
 
 class GameGrid;
 
-class GameManager : public engine::Component, public ISaver {
+class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
   public:
-    /// The live level flow, or null.
-    static inline GameManager* instance = nullptr;
     /// Set while a completed level waits for its complete page; cleared when a level starts.
     static inline bool isComplete = false;
     static constexpr const char* kSaveId = "game";
@@ -85,7 +83,6 @@ class GameManager : public engine::Component, public ISaver {
     int HintAmount = 0;
     int NumLevelsTillAd = 0;
 
-    ~GameManager() override;
     void awake() override;
     /// Registers for the completion event and as saver, loads the "game" section and
     /// initialises the board.

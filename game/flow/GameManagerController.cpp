@@ -10,22 +10,13 @@
 
 namespace lumo {
 
-GameManagerController::~GameManagerController() {
-    if (instance == this) instance = nullptr;
-}
-
 void GameManagerController::awake() {
-    instance = this;
     HideFillTip();
 }
 
 void GameManagerController::start() {
     if (!LoadingController::isFirstLogin) return;
     engine().schedule(kGuideDelay, &gameObject(), [this] { StartGuideLevel(); });
-}
-
-void GameManagerController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void GameManagerController::ShowFillTip() {

@@ -2,17 +2,15 @@
 // The guide level on the first launch with its moving finger, the fill tip, the in-level button
 // container, and the bundle tab last chosen on the bundle screen.
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/board/CellPos.h"
 #include "game/levels/PackInfo.h"
 
 namespace lumo {
 
-class GameManagerController : public engine::Component {
+class GameManagerController : public engine::SoleInstance<GameManagerController> {
   public:
-    /// The live controller, or null.
-    static inline GameManagerController* instance = nullptr;
     /// The cell on which a gesture must begin in the guide level.
     static inline CellPos startCellPos{0, 0};
     /// Seconds after the game scene starts before the guide level starts.
@@ -31,12 +29,10 @@ class GameManagerController : public engine::Component {
     /// The bundle tab last chosen on the bundle screen.
     int bundleSelected = 0;
 
-    ~GameManagerController() override;
-    /// Registers the instance and hides the fill tip.
+    /// Hides the fill tip.
     void awake() override;
     /// On the first launch since installation, starts the guide level shortly after.
     void start() override;
-    void onDestroy() override;
 
     void ShowFillTip();
     void HideFillTip();

@@ -30,17 +30,8 @@ std::vector<BundleInfo>* Bundles() {
 
 }  // namespace
 
-BundleScreen::~BundleScreen() {
-    if (instance == this) instance = nullptr;
-}
-
 void BundleScreen::awake() {
     Screen::awake();
-    instance = this;
-}
-
-void BundleScreen::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void BundleScreen::Initialize() {

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/ui/ObjectPool.h"
 #include "game/ui/Screen.h"
 
@@ -22,14 +23,11 @@ class BundleInfo;
 class LevelBundleTab;
 class PackInfo;
 
-class BundleScreen : public Screen {
+class BundleScreen : public engine::SoleInstance<BundleScreen, Screen> {
   public:
-    /// The live screen, or null.
-    static inline BundleScreen* instance = nullptr;
     static constexpr const char* kScreenId = "bundles";
 
-    BundleScreen() : Screen(kScreenId) {}
-    ~BundleScreen() override;
+    BundleScreen() : SoleInstance(kScreenId) {}
 
     engine::Ref<engine::Text> bundleText;
     engine::Ref<engine::Button> leftBundleButton;
@@ -47,7 +45,6 @@ class BundleScreen : public Screen {
 
     void awake() override;
     void start() override;
-    void onDestroy() override;
 
     /// Makes the row pools and chooses bundle 0.
     void Initialize() override;

@@ -7,18 +7,6 @@
 
 namespace lumo {
 
-HintButtonController::~HintButtonController() {
-    if (instance == this) instance = nullptr;
-}
-
-void HintButtonController::awake() {
-    instance = this;
-}
-
-void HintButtonController::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void HintButtonController::onEnable() {
     HideAni();
     _updateTimes = 0;

@@ -2,15 +2,13 @@
 // The hint button's idle glow: it shows when the player has been idle for ten seconds during a
 // level, and goes when a line is touched. Also reports leaving a level.
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace lumo {
 
-class HintButtonController : public engine::Component {
+class HintButtonController : public engine::SoleInstance<HintButtonController> {
   public:
-    /// The live controller, or null.
-    static inline HintButtonController* instance = nullptr;
     /// Frames between two idle checks.
     static constexpr int kCheckEveryFrames = 10;
     /// Whole idle seconds after which the glow shows (strictly more).
@@ -25,11 +23,8 @@ class HintButtonController : public engine::Component {
     /// A level is running.
     bool _isStrart = false;
 
-    ~HintButtonController() override;
-    void awake() override;
     void onEnable() override;
     void update(float dt) override;
-    void onDestroy() override;
 
     /// A level starts: the glow is armed.
     void GameStart();

@@ -11,18 +11,9 @@
 
 namespace lumo {
 
-LevelCompleteController::~LevelCompleteController() {
-    if (instance == this) instance = nullptr;
-}
-
 void LevelCompleteController::awake() {
-    instance = this;
     ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
-}
-
-void LevelCompleteController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void LevelCompleteController::Open() {

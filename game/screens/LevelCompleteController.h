@@ -2,8 +2,8 @@
 // The popup shown after a level is completed: the next level (played with one hint, or with
 // three after a rewarded video), or, after the last level of the bundle, the last-level view.
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace engine {
 class Text;
@@ -14,11 +14,8 @@ namespace lumo {
 class LevelData;
 class PackInfo;
 
-class LevelCompleteController : public engine::Component {
+class LevelCompleteController : public engine::SoleInstance<LevelCompleteController> {
   public:
-    /// The live popup, or null.
-    static inline LevelCompleteController* instance = nullptr;
-
     /// The view shown after the last level of a bundle.
     engine::ObjectRef LastOne;
     /// The view with a next level.
@@ -31,11 +28,9 @@ class LevelCompleteController : public engine::Component {
     /// The level the popup will start.
     LevelData* _levelData = nullptr;
 
-    ~LevelCompleteController() override;
-    /// Registers the instance and hides the popup; it hides again whenever the screen changes
+    /// Hides the popup; it hides again whenever the screen changes
     /// under it (build it after the screens).
     void awake() override;
-    void onDestroy() override;
 
     /// Shows the normal view offering `levelData` of `pack`.
     void Show(PackInfo& pack, LevelData& levelData);

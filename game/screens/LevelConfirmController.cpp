@@ -10,18 +10,9 @@
 
 namespace lumo {
 
-LevelConfirmController::~LevelConfirmController() {
-    if (instance == this) instance = nullptr;
-}
-
 void LevelConfirmController::awake() {
-    instance = this;
     ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
-}
-
-void LevelConfirmController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void LevelConfirmController::Show(int level, PackInfo& pack, LevelData& levelData) {

@@ -2,8 +2,8 @@
 // The popup shown before a level is played from the level list: play it with one hint, or after
 // a rewarded video with three.
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace engine {
 class Button;
@@ -15,11 +15,8 @@ namespace lumo {
 class LevelData;
 class PackInfo;
 
-class LevelConfirmController : public engine::Component {
+class LevelConfirmController : public engine::SoleInstance<LevelConfirmController> {
   public:
-    /// The live popup, or null.
-    static inline LevelConfirmController* instance = nullptr;
-
     engine::Ref<engine::Button> closeBtn;
     /// The title.
     engine::Ref<engine::Text> levelSelected;
@@ -28,11 +25,9 @@ class LevelConfirmController : public engine::Component {
     PackInfo* _packInfo = nullptr;
     LevelData* _levelData = nullptr;
 
-    ~LevelConfirmController() override;
-    /// Registers the instance and hides the popup; it hides again whenever the screen changes
+    /// Hides the popup; it hides again whenever the screen changes
     /// under it (build it after the screens).
     void awake() override;
-    void onDestroy() override;
 
     /// Shows the popup titled "Level " + (level + 1) for `levelData` of `pack`.
     void Show(int level, PackInfo& pack, LevelData& levelData);

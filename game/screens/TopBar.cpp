@@ -20,18 +20,6 @@ constexpr const char* kLevelListScreen = "pack_levels";
 
 }  // namespace
 
-TopBar::~TopBar() {
-    if (instance == this) instance = nullptr;
-}
-
-void TopBar::awake() {
-    instance = this;
-}
-
-void TopBar::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void TopBar::start() {
     if (ScreenManager* screens = ScreenManager::instance)
         screens->AddSwitchListener(&gameObject(),

@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/flow/GameEventManager.h"
 
 namespace engine {
@@ -16,10 +16,8 @@ namespace lumo {
 
 class BundleInfo;
 
-class TopBar : public engine::Component {
+class TopBar : public engine::SoleInstance<TopBar> {
   public:
-    /// The live bar, or null.
-    static inline TopBar* instance = nullptr;
     /// Displays taller than this ratio (height / width) move the bar down by kTallOffset.
     static constexpr float kTallRatio = 1930.0f / 1080.0f;
     static constexpr float kTallOffset = 120.0f;
@@ -35,11 +33,8 @@ class TopBar : public engine::Component {
     /// The star count.
     engine::Ref<engine::Text> starText;
 
-    ~TopBar() override;
-    void awake() override;
     /// Listens to screen switches and events; moves down on tall displays.
     void start() override;
-    void onDestroy() override;
 
     void OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId);
     /// The header text for screen `toScreenId`, by the 0.5 s text swap.

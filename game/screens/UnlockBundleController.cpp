@@ -10,12 +10,7 @@
 
 namespace lumo {
 
-UnlockBundleController::~UnlockBundleController() {
-    if (instance == this) instance = nullptr;
-}
-
 void UnlockBundleController::awake() {
-    instance = this;
     // A plain popup, not a framework one: it goes with the screen it was opened over.
     if (ScreenManager* screens = ScreenManager::instance) {
         engine::Ref<UnlockBundleController> self(this);
@@ -24,10 +19,6 @@ void UnlockBundleController::awake() {
         });
     }
     gameObject().setActive(false);
-}
-
-void UnlockBundleController::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void UnlockBundleController::Show(LevelPackController& l) {

@@ -15,20 +15,8 @@ void collectPopups(engine::GameObject& node, std::vector<Popup*>& out) {
 
 }  // namespace
 
-PopupManager::~PopupManager() {
-    if (instance == this) instance = nullptr;
-}
-
-void PopupManager::awake() {
-    instance = this;
-}
-
 void PopupManager::start() {
     SetUp();
-}
-
-void PopupManager::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void PopupManager::SetUp() {

@@ -5,19 +5,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/ObjectRef.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/ui/Popup.h"
 
 namespace lumo {
 
-class PopupManager : public engine::Component {
+class PopupManager : public engine::SoleInstance<PopupManager> {
   public:
-    /// The live manager, or null.
-    static inline PopupManager* instance = nullptr;
-
-    ~PopupManager() override;
-
     /// Opens popup `popupId` on top; false (logged) when there is no such popup. Opening an
     /// open popup brings it to the top.
     bool Show(const std::string& popupId);
@@ -36,9 +31,7 @@ class PopupManager : public engine::Component {
     /// Finds the popups and hides them, if start has not done it yet.
     void SetUp();
 
-    void awake() override;
     void start() override;
-    void onDestroy() override;
 
   private:
     std::vector<engine::Ref<Popup>> popups_;

@@ -41,10 +41,6 @@ int nestingDepth(std::string_view text, int limit) {
 
 }  // namespace
 
-SaveManager::~SaveManager() {
-    if (instance == this) instance = nullptr;
-}
-
 std::optional<engine::Json> SaveManager::ParseSaveFile(std::string_view bytes, std::string& error) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
     if (nestingDepth(bytes, kMaxDepth) > kMaxDepth) {
@@ -55,7 +51,6 @@ std::optional<engine::Json> SaveManager::ParseSaveFile(std::string_view bytes, s
 }
 
 void SaveManager::awake() {
-    instance = this;
     if (!pathGiven_ && !engine().dataDir().empty()) path_ = engine().dataDir() / kFileName;
     engine::log().info("Save file path: {}", path_.string());
 }
@@ -70,7 +65,6 @@ void SaveManager::onApplicationQuit() {
 
 void SaveManager::onDestroy() {
     Save();
-    if (instance == this) instance = nullptr;
 }
 
 void SaveManager::Register(ISaver& saver) {

@@ -16,7 +16,7 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace lumo {
 
@@ -30,10 +30,8 @@ class ISaver {
     virtual engine::Json Save() = 0;
 };
 
-class SaveManager : public engine::Component {
+class SaveManager : public engine::SoleInstance<SaveManager> {
   public:
-    /// The live manager, or null.
-    static inline SaveManager* instance = nullptr;
     static constexpr const char* kFileName = "save.json";
     /// Deepest nesting of arrays and objects a save file may have.
     static constexpr int kMaxDepth = 64;
@@ -42,7 +40,6 @@ class SaveManager : public engine::Component {
     SaveManager() = default;
     /// A manager for the file at `path`.
     explicit SaveManager(std::filesystem::path path) : path_(std::move(path)), pathGiven_(true) {}
-    ~SaveManager() override;
 
     /// Adds a saver; its section is written from now on.
     void Register(ISaver& saver);

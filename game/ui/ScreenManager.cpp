@@ -26,18 +26,6 @@ ScreenManager::ScreenManager() {
     quitApp = [this] { engine().quit(); };
 }
 
-ScreenManager::~ScreenManager() {
-    if (instance == this) instance = nullptr;
-}
-
-void ScreenManager::awake() {
-    instance = this;
-}
-
-void ScreenManager::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void ScreenManager::start() {
     SetUp();
 }

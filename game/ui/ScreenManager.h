@@ -20,16 +20,14 @@
 #include <string>
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/ObjectRef.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/ui/Screen.h"
 
 namespace lumo {
 
-class ScreenManager : public engine::Component {
+class ScreenManager : public engine::SoleInstance<ScreenManager> {
   public:
-    /// The live manager, or null.
-    static inline ScreenManager* instance = nullptr;
     /// The home screen's id.
     static constexpr const char* kHomeScreenId = "bundles";
     /// The analytics event sent before every show of the home screen.
@@ -44,7 +42,6 @@ class ScreenManager : public engine::Component {
     std::function<void()> quitApp;
 
     ScreenManager();
-    ~ScreenManager() override;
 
     /// Shows screen `screenId`, pushing the current one on the back stack.
     void Show(const std::string& screenId);
@@ -84,10 +81,8 @@ class ScreenManager : public engine::Component {
     /// Sets up the screens now if start has not yet done it.
     void SetUp();
 
-    void awake() override;
     void start() override;
     void update(float dt) override;
-    void onDestroy() override;
 
   private:
     struct Listener {

@@ -8,10 +8,6 @@ namespace lumo {
 
 SoundManager::SoundManager() : musicName(sounds::kMusic) {}
 
-SoundManager::~SoundManager() {
-    if (instance == this) instance = nullptr;
-}
-
 engine::Json SoundManager::ToJson(const SoundSettings& settings) {
     return {{"is_music_on", settings.isMusicOn},
             {"is_sound_effects_on", settings.isSoundEffectsOn}};
@@ -30,7 +26,6 @@ SoundSettings SoundManager::FromJson(const engine::Json& section) {
 }
 
 void SoundManager::awake() {
-    instance = this;
     Apply();
 }
 
@@ -49,7 +44,6 @@ void SoundManager::onDestroy() {
     if (registeredWith_ && registeredWith_ == SaveManager::instance)
         registeredWith_->Unregister(*this);
     registeredWith_ = nullptr;
-    if (instance == this) instance = nullptr;
 }
 
 void SoundManager::Apply() {

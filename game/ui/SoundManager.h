@@ -7,7 +7,7 @@
 #include <string>
 
 #include "engine/formats/Json.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SoleInstance.h"
 #include "game/ui/SaveManager.h"
 
 namespace lumo {
@@ -19,17 +19,14 @@ struct SoundSettings {
     bool operator==(const SoundSettings&) const = default;
 };
 
-class SoundManager : public engine::Component, public ISaver {
+class SoundManager : public engine::SoleInstance<SoundManager>, public ISaver {
   public:
-    /// The live manager, or null.
-    static inline SoundManager* instance = nullptr;
     static constexpr const char* kSaveId = "sound_manager";
 
     /// The music started at start ("music"); empty plays none.
     std::string musicName;
 
     SoundManager();
-    ~SoundManager() override;
 
     bool IsMusicOn() const { return settings_.isMusicOn; }
     bool IsSoundEffectsOn() const { return settings_.isSoundEffectsOn; }

@@ -74,12 +74,7 @@ LumoSystem::LumoSystem() {
 }
 
 void LumoSystem::awake() {
-    instance = this;
     gameObject().dontDestroyOnLoad();
-}
-
-void LumoSystem::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void LumoSystem::GameShowRewardVideoAd(const std::string& channel,

@@ -7,11 +7,11 @@
 #include <string>
 
 #include "engine/formats/Json.h"
-#include "engine/scene/Component.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace lumo {
 
-class LumoSystem : public engine::Component {
+class LumoSystem : public engine::SoleInstance<LumoSystem> {
   public:
     /// Run after each applied user-info message.
     using OnUserInfoUpdated = std::function<void()>;
@@ -23,13 +23,10 @@ class LumoSystem : public engine::Component {
 
     /// The name the host addresses the object by.
     static inline const std::string kObjectName = "LumoSystem";
-    /// The live object, or null.
-    static inline LumoSystem* instance = nullptr;
 
     LumoSystem();
 
     void awake() override;
-    void onDestroy() override;
 
     /// Asks for a rewarded video; `callback` replaces the previous one. Development mode runs
     /// it with (1, channel) before returning; hosted mode waits for the host's answer; on

@@ -9,12 +9,7 @@
 namespace lumo {
 
 void Toast::awake() {
-    instance = this;
     gameObject().setActive(false);
-}
-
-void Toast::onDestroy() {
-    if (instance == this) instance = nullptr;
 }
 
 void Toast::OnShow(const std::string& content) {

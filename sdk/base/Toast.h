@@ -3,8 +3,8 @@
 
 #include <string>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace engine {
 class FadeGroup;
@@ -13,24 +13,20 @@ class Text;
 
 namespace lumo {
 
-class Toast : public engine::Component {
+class Toast : public engine::SoleInstance<Toast> {
   public:
     /// The name of the window template the toast is made from.
     static inline const std::string kTemplateName = "Toast";
     static constexpr float kFadeSeconds = 0.35f;
     static constexpr float kStaySeconds = 1.5f;
 
-    /// The one toast window, or null.
-    static inline Toast* instance = nullptr;
-
     /// The fade group of the window (opacity 0 to 1).
     engine::FadeGroup* canvasGroupImage = nullptr;
     /// The text showing the message.
     engine::Text* textToast = nullptr;
 
-    /// Registers itself as `instance` and hides its window.
+    /// Hides its window.
     void awake() override;
-    void onDestroy() override;
 
     /// Shows `content`, then fades in, stays and fades out and hides. A call while a toast is
     /// on screen replaces the text and starts a new sequence without stopping the earlier one.

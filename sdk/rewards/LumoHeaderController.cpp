@@ -4,18 +4,6 @@
 
 namespace lumo {
 
-LumoHeaderController::~LumoHeaderController() {
-    if (instance == this) instance = nullptr;
-}
-
-void LumoHeaderController::awake() {
-    instance = this;
-}
-
-void LumoHeaderController::onDestroy() {
-    if (instance == this) instance = nullptr;
-}
-
 void LumoHeaderController::startGame() {
     if (engine::GameObject* balance = cashBalance.get()) balance->setActive(true);
     if (engine::GameObject* entries = other.get()) entries->setActive(false);

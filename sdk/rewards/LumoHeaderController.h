@@ -3,23 +3,16 @@
 // the balance alone during a level, every entry on the selection screens. The balance and the
 // entries themselves join it with the reward layer.
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 
 namespace lumo {
 
-class LumoHeaderController : public engine::Component {
+class LumoHeaderController : public engine::SoleInstance<LumoHeaderController> {
   public:
-    /// The live header, or null.
-    static inline LumoHeaderController* instance = nullptr;
-
     /// The balance group, and the group of the other entries.
     engine::ObjectRef cashBalance;
     engine::ObjectRef other;
-
-    ~LumoHeaderController() override;
-    void awake() override;
-    void onDestroy() override;
 
     /// A level is shown: the balance visible, the other entries hidden.
     void startGame();

@@ -4,23 +4,19 @@
 
 #include <vector>
 
-#include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/SoleInstance.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
-class LumoTimer : public engine::Component {
+class LumoTimer : public engine::SoleInstance<LumoTimer> {
   public:
-    /// The live timer, or null.
-    static inline LumoTimer* instance = nullptr;
-
     /// Objects made active when the timer is created (set in the scene).
     std::vector<engine::ObjectRef> initedPages;
 
-    /// Registers the timer and activates `initedPages`.
+    /// Activates `initedPages`.
     void awake() override;
-    void onDestroy() override;
 
     /// The level starts (or restarts) now.
     void StartGame() { _gameStartTime = LumoGameUtils::Now(); }

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/scene/Scene.h"
+#include "engine/scene/SoleInstance.h"
 #include "support/EngineFixture.h"
 
 namespace {
@@ -47,6 +48,16 @@ class Receiver : public Component {
     void awake() override {
         registerMessage("Hello", [this](const std::string& text) { got.push_back(text); });
     }
+};
+
+// Whether the instance was still this object while its onDestroy ran.
+bool g_soleSetInOnDestroy = false;
+
+class Sole : public SoleInstance<Sole> {
+  public:
+    Sole* seenInAwake = nullptr;
+    void awake() override { seenInAwake = instance; }
+    void onDestroy() override { g_soleSetInOnDestroy = instance == this; }
 };
 
 class SceneTest : public lumo::test::EngineFixture {
@@ -185,6 +196,47 @@ TEST_F(SceneTest, LayoutPlacesChildByAnchorsPivotAndScale) {
     EXPECT_FLOAT_EQ(r.y + r.h, 250.0f);
     EXPECT_FLOAT_EQ(r.w, 100.0f);
     EXPECT_FLOAT_EQ(r.h, 40.0f);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(SceneTest, SoleInstanceIsSetWhenAwakeAndClearedWhenDestroyed) {
+    ASSERT_EQ(Sole::instance, nullptr);
+    GameObject* hidden = engine().sceneRoot().addChild("Hidden");
+    hidden->setActive(false);
+    Sole* first = hidden->addComponent<Sole>();
+    EXPECT_EQ(Sole::instance, nullptr);  // not awake yet
+    hidden->setActive(true);
+    EXPECT_EQ(Sole::instance, first);
+    EXPECT_EQ(first->seenInAwake, first);
+
+    // The newest to wake wins; the older one going away leaves it in place.
+    Sole* second = engine().sceneRoot().addChild("Second")->addComponent<Sole>();
+    EXPECT_EQ(Sole::instance, second);
+    hidden->destroy();
+    frames(1);
+    EXPECT_EQ(Sole::instance, second);
+
+    second->gameObject().destroyComponent(second);
+    frames(1);
+    EXPECT_EQ(Sole::instance, nullptr);
+
+    // Going with the engine clears it as well.
+    Sole* third = engine().sceneRoot().addChild("Third")->addComponent<Sole>();
+    third->gameObject().dontDestroyOnLoad();
+    EXPECT_EQ(Sole::instance, third);
+    engine_.reset();
+    EXPECT_EQ(Sole::instance, nullptr);
+}
+
+TEST_F(SceneTest, SoleInstanceIsStillSetDuringItsOwnOnDestroy) {
+    g_soleSetInOnDestroy = false;
+    engine().sceneRoot().addChild("S")->addComponent<Sole>()->gameObject().destroy();
+    frames(1);
+    EXPECT_TRUE(g_soleSetInOnDestroy);
+    EXPECT_EQ(Sole::instance, nullptr);
 }
 
 }  // namespace

@@ -25,9 +25,6 @@ class BaseFixture : public EngineFixture {
         LoadingController::_loaded = false;
         LoadingController::refreshContinuation = [] {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
-        // Instances of an earlier engine are gone with it.
-        LumoSystem::instance = nullptr;
-        Toast::instance = nullptr;
     }
     void TearDown() override {
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
