@@ -19,7 +19,6 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
-#include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
@@ -31,13 +30,6 @@ namespace {
 
 constexpr const char* kGameScreenId = "game";
 constexpr const char* kBundlesScreenId = "bundles";
-// NumLevelsTillAd after the progress is deleted.
-constexpr int kLevelsTillAdAfterDelete = 3;
-
-bool IsDebugEnvironment() {
-    return LumoAppEnvironment::environment == "debug";
-}
-
 // An integer member that fits an int, or nullopt (missing, of another type, or out of range).
 std::optional<int> IntMember(const engine::Json& object, const char* key) {
     if (!object.is_object()) return std::nullopt;
@@ -106,7 +98,7 @@ void GameManager::awake() {
     LumoGameUtils::SetCurrentLevelSource(
         [] { return GameManager::instance ? GameManager::instance->GetCurrentLevel() : 0; });
     Screen::starAmountSource = [] {
-        return GameManager::instance ? GameManager::instance->StarAmount : 0;
+        return GameManager::instance ? GameManager::instance->progress.StarAmount : 0;
     };
 }
 
@@ -140,18 +132,18 @@ void GameManager::onDestroy() {
 // --- level start and completion ----------------------------------------------------------------
 
 void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
-    HintAmount = 1;
+    progress.HintAmount = 1;
     LevelConfirmController* confirm = LevelConfirmController::instance;
     LevelCompleteController* complete = LevelCompleteController::instance;
     if ((confirm && confirm->hintDouble) || (complete && complete->hintDouble)) {
-        HintAmount = 3;
+        progress.HintAmount = 3;
         if (confirm) confirm->hintDouble = false;
         if (complete) complete->hintDouble = false;
     }
 
     // Every start begins with an empty board.
     auto record = std::make_shared<LevelSaveData>();
-    levelSaveDatas[level.Id()] = record;
+    progress.levelSaveDatas[level.Id()] = record;
     activeRecord_ = record;
     level.undoPlacedLineSegments.reset();
     level.undoNumMoves = 0;
@@ -168,7 +160,7 @@ void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
     SendGameEvent(GameEventManager::LevelStarted);
     if (ScreenManager* screens = ScreenManager::instance) screens->Show(kGameScreenId);
 
-    if (NumLevelsTillAd < 1) NumLevelsTillAd = numLevelsBetweenAds;
+    if (progress.NumLevelsTillAd < 1) progress.NumLevelsTillAd = numLevelsBetweenAds;
 
     if (GameGrid* grid = gameGrid.get()) grid->CheckLightBall();
     LumoController::OnLevelEnter();
@@ -211,13 +203,14 @@ void GameManager::OnActiveLevelComplete(int moves) {
     lastStarEarned_ = starEarned;
     lastMoves_ = moves;
     lastLines_ = lines;
-    if (starEarned && !HasEarnedStar(*level)) IncreaseStarAmount(1);
-    SetLevelComplete(*level, starEarned ? STATUS_STAR : STATUS_COMPLETED);
-    levelSaveDatas.erase(level->Id());
+    if (starEarned && !progress.HasEarnedStar(*level)) IncreaseStarAmount(1);
+    progress.SetLevelComplete(*level,
+                              starEarned ? Progress::STATUS_STAR : Progress::STATUS_COMPLETED);
+    progress.levelSaveDatas.erase(level->Id());
 
     if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
     if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
-    NumLevelsTillAd -= 1;
+    progress.NumLevelsTillAd -= 1;
     isComplete = true;
     engine::log().info("level completed: pack {} level {} in {} moves ({} lines){}",
                        level->PackId(), level->LevelIndex(), moves, lines,
@@ -291,24 +284,8 @@ void GameManager::OnLevelCompletePopupClosed(bool /*cancelled*/,
 }
 
 void GameManager::IncreaseStarAmount(int amt) {
-    StarAmount += amt;
+    progress.StarAmount += amt;
     SendGameEvent(GameEventManager::StarsIncreased);
-}
-
-void GameManager::SetLevelComplete(const LevelData& level, int status) {
-    const std::string& packId = level.PackId();
-    const int index = level.LevelIndex();
-    auto last = packLastCompletedLevel.find(packId);
-    if (last == packLastCompletedLevel.end())
-        packLastCompletedLevel[packId] = index;
-    else if (index > last->second)
-        last->second = index;
-    auto& statuses = packLevelStatuses[packId];
-    auto it = statuses.find(index);
-    if (it == statuses.end())
-        statuses[index] = status;
-    else if (it->second < status)
-        it->second = status;
 }
 
 // --- hints -------------------------------------------------------------------------------------
@@ -317,7 +294,7 @@ void GameManager::ShowHint() {
     GameGrid* grid = gameGrid.get();
     // A hint is only taken when the board can show it.
     if (isComplete || !grid || grid->isPointerActive()) return;
-    if (HintAmount < 1 && !freeHints) {
+    if (progress.HintAmount < 1 && !freeHints) {
         LumoSystem* system = LumoSystem::instance;
         if (!system) {
             engine::log().warn("hint: no LumoSystem to ask for a video");
@@ -331,28 +308,25 @@ void GameManager::ShowHint() {
                                       });
         return;
     }
-    HintAmount = std::max(HintAmount - 1, 0);
+    progress.HintAmount = std::max(progress.HintAmount - 1, 0);
     UpdateHintAmountText();
     grid->ShowHint();
 }
 
 void GameManager::GiveHints(int amount) {
-    HintAmount += amount;
+    progress.HintAmount += amount;
     UpdateHintAmountText();
 }
 
 void GameManager::UpdateHintAmountText() {
-    if (engine::Text* text = hintAmountText.get()) text->text = HintText(HintAmount);
+    if (engine::Text* text = hintAmountText.get()) text->text = HintText(progress.HintAmount);
 }
 
 // --- queries -----------------------------------------------------------------------------------
 
 const PackInfo* GameManager::PackOfLevel(const LevelData& level) const {
     if (ActivePackInfo && ActivePackInfo->packId == level.PackId()) return ActivePackInfo;
-    for (const auto& bundle : bundleInfos)
-        for (const auto& pack : bundle.PackInfos())
-            if (pack.packId == level.PackId()) return &pack;
-    return nullptr;
+    return progress.FindPackById(level.PackId());
 }
 
 int GameManager::GetCurrentLevel() const {
@@ -360,70 +334,7 @@ int GameManager::GetCurrentLevel() const {
     // The level is numbered within its own pack, which is the active pack except right after a
     // finished pack has handed over to the next one.
     const PackInfo* pack = PackOfLevel(*ActiveLevelData);
-    if (!pack) return 0;
-    int last = -1;
-    for (int b = 0; b < static_cast<int>(bundleInfos.size()); ++b)
-        for (const auto& p : bundleInfos[static_cast<size_t>(b)].PackInfos())
-            if (&p == pack) last = b;
-    if (last < 0) return 0;
-    int number = 0;
-    for (int b = 0; b < last; ++b)
-        for (const auto& p : bundleInfos[static_cast<size_t>(b)].PackInfos())
-            number += static_cast<int>(p.levelFiles.size());
-    for (const auto& p : bundleInfos[static_cast<size_t>(last)].PackInfos()) {
-        if (&p == pack) break;
-        number += static_cast<int>(p.levelFiles.size());
-    }
-    return number + ActiveLevelData->LevelIndex() + 1;
-}
-
-bool GameManager::IsLevelCompleted(const LevelData& level) const {
-    const auto it = packLevelStatuses.find(level.PackId());
-    return it != packLevelStatuses.end() && it->second.count(level.LevelIndex()) != 0;
-}
-
-bool GameManager::HasEarnedStar(const LevelData& level) const {
-    const auto it = packLevelStatuses.find(level.PackId());
-    if (it == packLevelStatuses.end()) return false;
-    const auto status = it->second.find(level.LevelIndex());
-    return status != it->second.end() && status->second == STATUS_STAR;
-}
-
-bool GameManager::IsLevelLocked(const LevelData& level) const {
-    if (UnlockAllLevelsApplies()) return false;
-    if (level.LevelIndex() == 0) return false;
-    const auto last = packLastCompletedLevel.find(level.PackId());
-    if (last == packLastCompletedLevel.end()) return true;
-    return level.LevelIndex() > last->second + 1;
-}
-
-bool GameManager::IsMaxLevel(const LevelData& level) const {
-    const auto last = packLastCompletedLevel.find(level.PackId());
-    return last != packLastCompletedLevel.end() && level.LevelIndex() == last->second + 1;
-}
-
-int GameManager::GetNumCompletedLevels(const PackInfo& pack) const {
-    const auto last = packLastCompletedLevel.find(pack.packId);
-    return last == packLastCompletedLevel.end() ? 0 : last->second + 1;
-}
-
-float GameManager::GetPackProgress(const PackInfo& pack) const {
-    if (pack.levelFiles.empty()) return 0.0f;
-    return static_cast<float>(GetNumCompletedLevels(pack)) /
-           static_cast<float>(pack.levelFiles.size());
-}
-
-const BundleInfo* GameManager::getCurrentBundleInfo(const PackInfo& pack) const {
-    for (const auto& bundle : bundleInfos)
-        for (const auto& p : bundle.PackInfos())
-            if (&p == &pack) return &bundle;
-    return nullptr;
-}
-
-int GameManager::BundleIndexOf(const BundleInfo* bundle) const {
-    for (size_t b = 0; b < bundleInfos.size(); ++b)
-        if (&bundleInfos[b] == bundle) return static_cast<int>(b);
-    return -1;
+    return pack ? progress.GlobalLevelNumber(*pack, ActiveLevelData->LevelIndex()) : 0;
 }
 
 PackInfo* GameManager::FindPack(const PackInfo* pack) {
@@ -436,55 +347,20 @@ PackInfo* GameManager::FindPack(const PackInfo* pack) {
     return nullptr;
 }
 
-bool GameManager::IsPackLocked(const PackInfo& pack) const {
-    if (UnlockAllPacksApplies()) return false;
-    auto allCompleted = [this](const PackInfo& p) {
-        return GetNumCompletedLevels(p) == static_cast<int>(p.levelFiles.size());
-    };
-    switch (pack.unlockType) {
-        case PackUnlockType::Stars:
-            return StarAmount < pack.unlockStarsAmount;
-        case PackUnlockType::Complete: {
-            const BundleInfo* bundle = getCurrentBundleInfo(pack);
-            const int b = BundleIndexOf(bundle);
-            if (!bundle || b < 0) return false;
-            if (pack.packIndex == 0) {
-                if (b == 0) return false;
-                const auto& before = bundleInfos[static_cast<size_t>(b - 1)].PackInfos();
-                return before.empty() || !allCompleted(before.back());
-            }
-            const auto& packs = bundle->PackInfos();
-            const int previous = pack.packIndex - 1;
-            if (previous < 0 || previous >= static_cast<int>(packs.size())) return false;
-            return !allCompleted(packs[static_cast<size_t>(previous)]);
-        }
-        default:
-            return false;
-    }
-}
-
-bool GameManager::UnlockAllPacksApplies() const {
-    return unlockAllPacks && IsDebugEnvironment();
-}
-
-bool GameManager::UnlockAllLevelsApplies() const {
-    return unlockAllLevels && IsDebugEnvironment();
-}
-
 // --- saving ------------------------------------------------------------------------------------
 
 engine::Json GameManager::Save() {
     engine::Json stars = engine::Json::array();
-    for (const auto& [packId, earned] : packNumStarsEarned)
+    for (const auto& [packId, earned] : progress.packNumStarsEarned)
         stars.push_back({{"pack_id", packId}, {"num_stars_earned", earned}});
     engine::Json last = engine::Json::array();
-    for (const auto& [packId, index] : packLastCompletedLevel)
+    for (const auto& [packId, index] : progress.packLastCompletedLevel)
         last.push_back({{"pack_id", packId}, {"last_completed_level", index}});
     engine::Json statuses = engine::Json::array();
-    for (const auto& [packId, map] : packLevelStatuses)
+    for (const auto& [packId, map] : progress.packLevelStatuses)
         statuses.push_back({{"pack_id", packId}, {"level_statuses", StatusesText(map)}});
     engine::Json records = engine::Json::array();
-    for (const auto& [id, record] : levelSaveDatas) {
+    for (const auto& [id, record] : progress.levelSaveDatas) {
         if (!record) continue;
         engine::Json entry = record->Save();
         entry["id"] = id;
@@ -495,81 +371,63 @@ engine::Json GameManager::Save() {
     section["last_completed"] = std::move(last);
     section["level_statuses"] = std::move(statuses);
     section["level_save_datas"] = std::move(records);
-    section["star_amount"] = StarAmount;
-    section["hint_amount"] = HintAmount;
-    section["num_levels_till_ad"] = NumLevelsTillAd;
+    section["star_amount"] = progress.StarAmount;
+    section["hint_amount"] = progress.HintAmount;
+    section["num_levels_till_ad"] = progress.NumLevelsTillAd;
     return section;
 }
 
 void GameManager::LoadSection(const engine::Json* section) {
-    packNumStarsEarned.clear();
-    packLastCompletedLevel.clear();
-    packLevelStatuses.clear();
-    levelSaveDatas.clear();
+    Progress& p = progress;
+    p.packNumStarsEarned.clear();
+    p.packLastCompletedLevel.clear();
+    p.packLevelStatuses.clear();
+    p.levelSaveDatas.clear();
     if (!section) {
-        StarAmount = 0;
-        HintAmount = startingHints;
-        NumLevelsTillAd = numLevelsBetweenAds;
+        p.StarAmount = 0;
+        p.HintAmount = startingHints;
+        p.NumLevelsTillAd = numLevelsBetweenAds;
     } else {
         const engine::Json& s = *section;
         if (!s.is_object()) engine::log().warn("save file: the \"game\" section is not an object");
         for (const auto& entry : ArrayMember(s, "num_stars_earned")) {
             const std::string* packId = StringMember(entry, "pack_id");
             const auto earned = IntMember(entry, "num_stars_earned");
-            if (packId && earned) packNumStarsEarned[*packId] = *earned;
+            if (packId && earned) p.packNumStarsEarned[*packId] = *earned;
         }
         for (const auto& entry : ArrayMember(s, "last_completed")) {
             const std::string* packId = StringMember(entry, "pack_id");
             const auto index = IntMember(entry, "last_completed_level");
-            if (packId && index && *index >= 0) packLastCompletedLevel[*packId] = *index;
+            if (packId && index && *index >= 0) p.packLastCompletedLevel[*packId] = *index;
         }
         for (const auto& entry : ArrayMember(s, "level_statuses")) {
             const std::string* packId = StringMember(entry, "pack_id");
             const std::string* text = StringMember(entry, "level_statuses");
             if (!packId || !text) continue;
-            auto& statuses = packLevelStatuses[*packId];
+            auto& statuses = p.packLevelStatuses[*packId];
             for (const auto& [index, status] : ParseStatuses(*text))
                 if (index >= 0) statuses[index] = status;
         }
         for (const auto& entry : ArrayMember(s, "level_save_datas")) {
             const std::string* id = StringMember(entry, "id");
             if (!id) continue;
-            levelSaveDatas[*id] = std::make_shared<LevelSaveData>(LevelSaveData::Load(entry));
+            p.levelSaveDatas[*id] = std::make_shared<LevelSaveData>(LevelSaveData::Load(entry));
         }
-        StarAmount = IntMember(s, "star_amount").value_or(0);
-        HintAmount = IntMember(s, "hint_amount").value_or(0);
-        NumLevelsTillAd = IntMember(s, "num_levels_till_ad").value_or(0);
+        p.StarAmount = IntMember(s, "star_amount").value_or(0);
+        p.HintAmount = IntMember(s, "hint_amount").value_or(0);
+        p.NumLevelsTillAd = IntMember(s, "num_levels_till_ad").value_or(0);
     }
-    if (startingStars > 0) StarAmount = startingStars;
+    if (startingStars > 0) p.StarAmount = startingStars;
 }
 
 void GameManager::DropStaleProgress() {
-    for (const auto& bundle : bundleInfos)
-        for (const auto& pack : bundle.PackInfos()) {
-            const int count = static_cast<int>(pack.levelFiles.size());
-            if (auto last = packLastCompletedLevel.find(pack.packId);
-                last != packLastCompletedLevel.end() && last->second >= count) {
-                engine::log().warn("save file: pack {} has {} levels; its progress is cut to that",
-                                   pack.packId, count);
-                if (count > 0)
-                    last->second = count - 1;
-                else
-                    packLastCompletedLevel.erase(last);
-            }
-            if (auto statuses = packLevelStatuses.find(pack.packId);
-                statuses != packLevelStatuses.end())
-                std::erase_if(statuses->second,
-                              [count](const auto& entry) { return entry.first >= count; });
-        }
+    for (const auto& [packId, count] : progress.DropStaleProgress())
+        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that", packId,
+                           count);
 }
 
 void GameManager::DeleteGameArchive() {
-    StarAmount = 0;
-    HintAmount = 1;
-    NumLevelsTillAd = kLevelsTillAdAfterDelete;
-    packNumStarsEarned.clear();
-    packLastCompletedLevel.clear();
-    packLevelStatuses.clear();
+    progress.Reset();
     UpdateHintAmountText();
 }
 

@@ -1,10 +1,9 @@
 #pragma once
-// The level flow: owns the content (the bundles), the player's progress (completed levels with
-// or without a star, the star count), the hint count of the level being played and the save
-// file's "game" section. It starts levels on the board, reacts to the board's completion event,
-// shows the level complete page one second later, decides which level comes next, answers the
-// lock questions of the selection screens and takes hints, asking for a rewarded video when
-// none are left.
+// The level flow: owns the content (the bundles), the player's progress (a Progress value) and
+// the save file's "game" section. It starts levels on the board, reacts to the board's
+// completion event, shows the level complete page one second later, decides which level comes
+// next and takes hints, asking for a rewarded video when none are left. The selection screens
+// and the automation state read `progress`.
 //
 // Sections: configuration; progress; level start and completion; hints; queries; saving.
 //
@@ -26,6 +25,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
 #include "game/flow/LevelSaveData.h"
+#include "game/flow/Progress.h"
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/ui/SaveManager.h"
@@ -45,9 +45,6 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     static constexpr const char* kSaveId = "game";
     /// Seconds between the completion of a level and its complete page.
     static constexpr float kCompletePageDelay = 1.0f;
-    /// Level statuses.
-    static constexpr int STATUS_COMPLETED = 0;
-    static constexpr int STATUS_STAR = 1;
 
     // --- configuration (set with the scene) --------------------------------------------------
     std::vector<BundleInfo> bundleInfos;
@@ -58,30 +55,18 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     engine::Ref<GameGrid> gameGrid;
     /// The text on the hint button.
     engine::Ref<engine::Text> hintAmountText;
-    /// Developer switches, honoured only while the environment is "debug".
-    bool unlockAllPacks = false;
-    bool unlockAllLevels = false;
     /// Taking a hint never asks for a video.
     bool freeHints = false;
     /// When above 0, the star count is set to it at every start, after loading.
     int startingStars = 0;
 
     // --- progress ----------------------------------------------------------------------------
-    /// Carried through the save file unchanged.
-    std::map<std::string, int> packNumStarsEarned;
-    /// The highest completed level index of each pack.
-    std::map<std::string, int> packLastCompletedLevel;
-    /// Per pack: level index -> status (STATUS_COMPLETED or STATUS_STAR); absent: not completed.
-    std::map<std::string, std::map<int, int>> packLevelStatuses;
-    /// Progress records by level id. Shared so that the board's record outlives its removal
-    /// from the table when its level is completed.
-    std::map<std::string, std::shared_ptr<LevelSaveData>> levelSaveDatas;
+    /// Stars, hints, completed levels and board records, over `bundleInfos`; the developer
+    /// switches `progress.unlockAllPacks` and `progress.unlockAllLevels` are set with the scene.
+    Progress progress{&bundleInfos};
     /// The pack and level being played (null before the first start).
     PackInfo* ActivePackInfo = nullptr;
     LevelData* ActiveLevelData = nullptr;
-    int StarAmount = 0;
-    int HintAmount = 0;
-    int NumLevelsTillAd = 0;
 
     void awake() override;
     /// Registers for the completion event and as saver, loads the "game" section and
@@ -104,9 +89,6 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::string>& data);
     /// Adds `amt` stars and sends "StarsIncreased".
     void IncreaseStarAmount(int amt);
-    /// Marks `level` completed with `status`: the pack's last completed index only grows and a
-    /// level's status never drops.
-    void SetLevelComplete(const LevelData& level, int status);
     /// Whether the last completion earned a star, and its move and line counts.
     bool LastStarEarned() const { return lastStarEarned_; }
     int LastMoves() const { return lastMoves_; }
@@ -127,26 +109,9 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     /// The global level number of the active level: 1 for the first level of the first pack of
     /// the first bundle, 0 for a level outside the bundles (the guide level).
     int GetCurrentLevel() const;
-    bool IsLevelCompleted(const LevelData& level) const;
-    bool HasEarnedStar(const LevelData& level) const;
-    /// Levels open one by one: the first always, then each after the one before it.
-    bool IsLevelLocked(const LevelData& level) const;
-    /// Whether `level` is the next level to play of its pack.
-    bool IsMaxLevel(const LevelData& level) const;
-    /// The unlock rule of the pack's kind (the stored pack flag is the screens' part).
-    bool IsPackLocked(const PackInfo& pack) const;
-    int GetNumCompletedLevels(const PackInfo& pack) const;
-    float GetPackProgress(const PackInfo& pack) const;
-    /// The first bundle whose packs include `pack`, or null.
-    const BundleInfo* getCurrentBundleInfo(const PackInfo& pack) const;
-    /// The position of `bundle` in bundleInfos, or -1.
-    int BundleIndexOf(const BundleInfo* bundle) const;
     /// The configured pack at this address (in a bundle or the guide pack), for callers that
     /// hold it through a read-only event; null when it is not one of ours.
     PackInfo* FindPack(const PackInfo* pack);
-    /// Whether the developer switches apply (set, and the environment is "debug").
-    bool UnlockAllPacksApplies() const;
-    bool UnlockAllLevelsApplies() const;
 
     // --- saving ------------------------------------------------------------------------------
     std::string SaveId() const override { return kSaveId; }
@@ -155,7 +120,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     /// Reads a "game" section; null (no section) gives the defaults. Values of the wrong type
     /// are skipped, so a damaged section loads what it can.
     void LoadSection(const engine::Json* section);
-    /// Progress of packs that no longer have that many levels is cut to what the pack holds.
+    /// Progress of packs that no longer have that many levels is cut to what the pack holds
+    /// (logged).
     void DropStaleProgress();
     /// Star count 0, hint count 1, NumLevelsTillAd 3 and the three progress maps emptied.
     void DeleteGameArchive();

@@ -136,16 +136,16 @@ void BundleScreen::OnPackItemSelected(int /*index*/, const PackInfo& data) {
     if (!flow) return;
     // A pack shut by its stored flag shows its unlock button instead.
     if (LevelPackController::IsShut(engine().prefs(), data)) return;
-    if (flow->IsPackLocked(data)) {
+    if (flow->progress.IsPackLocked(data)) {
         PopupManager* popups = PopupManager::instance;
         if (data.unlockType != PackUnlockType::Stars || !popups) return;
         // The popup says how many stars this pack asks for.
         if (Popup* popup = popups->GetPopup(kPackLockedPopup))
             if (engine::GameObject* message = popup->gameObject().find("Panel/Message"))
                 if (auto* text = message->getComponent<engine::Text>())
-                    text->text =
-                        fmt::format("Collect {} stars to open {}. You have {}.",
-                                    data.unlockStarsAmount, data.packName, flow->StarAmount);
+                    text->text = fmt::format("Collect {} stars to open {}. You have {}.",
+                                             data.unlockStarsAmount, data.packName,
+                                             flow->progress.StarAmount);
         popups->Show(kPackLockedPopup);
         return;
     }

@@ -36,11 +36,11 @@ void LevelListItem::Setup(const LevelData* levelData) {
     const GameManager* flow = GameManager::instance;
     if (!flow)
         SetPlayable();
-    else if (flow->HasEarnedStar(*levelData))
+    else if (flow->progress.HasEarnedStar(*levelData))
         SetEarnedStar();
-    else if (flow->IsLevelCompleted(*levelData))
+    else if (flow->progress.IsLevelCompleted(*levelData))
         SetCompleted();
-    else if (flow->IsLevelLocked(*levelData))
+    else if (flow->progress.IsLevelLocked(*levelData))
         SetLocked();
     else
         SetPlayable();

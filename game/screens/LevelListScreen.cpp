@@ -32,7 +32,7 @@ void LevelListScreen::Show(bool back, bool immediate) {
     const GameManager* flow = GameManager::instance;
     const PackInfo* played =
         flow && flow->ActiveLevelData ? flow->PackOfLevel(*flow->ActiveLevelData) : nullptr;
-    if (played && played != currentPackInfo && flow->getCurrentBundleInfo(*played))
+    if (played && played != currentPackInfo && flow->progress.getCurrentBundleInfo(*played))
         UpdateList(*played);
     else
         RefreshVisible();
@@ -82,7 +82,7 @@ void LevelListScreen::UpdateList(const PackInfo& packInfo) {
     int next = 0;
     if (const GameManager* flow = GameManager::instance)
         for (const LevelData& level : *levels_)
-            if (flow->IsMaxLevel(level)) next = level.LevelIndex();
+            if (flow->progress.IsMaxLevel(level)) next = level.LevelIndex();
     list->scrollToIndex(std::max(0, next / kColumns - 1));
 }
 
@@ -104,7 +104,7 @@ void LevelListScreen::RefreshVisible() {
 
 void LevelListScreen::OnLevelListItemClicked(const LevelData& levelData) {
     GameManager* flow = GameManager::instance;
-    if (!flow || flow->IsLevelLocked(levelData)) return;
+    if (!flow || flow->progress.IsLevelLocked(levelData)) return;
     PackInfo* pack = flow->FindPack(currentPackInfo);
     LevelConfirmController* popup = LevelConfirmController::instance;
     if (!pack || !popup) return;

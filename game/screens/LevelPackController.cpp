@@ -17,7 +17,8 @@ void LevelPackController::OpenFlag(engine::PrefsStore& prefs, const PackInfo& pa
 }
 
 bool LevelPackController::IsShut(engine::PrefsStore& prefs, const PackInfo& pack) {
-    if (GameManager::instance && GameManager::instance->UnlockAllPacksApplies()) return false;
+    if (GameManager::instance && GameManager::instance->progress.UnlockAllPacksApplies())
+        return false;
     return StoredFlag(prefs, pack) == 1;
 }
 

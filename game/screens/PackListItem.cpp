@@ -33,12 +33,13 @@ void PackListItem::Setup(const PackInfo& packInfo, int index) {
     SetText(completeText, "");
     SetText(starAmountText, "");
     const GameManager* flow = GameManager::instance;
-    const std::string progress = fmt::format(
-        "{0} / {1}", flow ? flow->GetNumCompletedLevels(packInfo) : 0, packInfo.levelFiles.size());
+    const std::string progress =
+        fmt::format("{0} / {1}", flow ? flow->progress.GetNumCompletedLevels(packInfo) : 0,
+                    packInfo.levelFiles.size());
     if (engine::GameObject* fill = progressFill.get())
         fill->rect().sizeDelta.x =
-            progressFillWidth * (flow ? flow->GetPackProgress(packInfo) : 0.0f);
-    if (!flow || !flow->IsPackLocked(packInfo)) {
+            progressFillWidth * (flow ? flow->progress.GetPackProgress(packInfo) : 0.0f);
+    if (!flow || !flow->progress.IsPackLocked(packInfo)) {
         SetText(progressText, progress);
         return;
     }

@@ -123,8 +123,8 @@ void LevelFlowState(engine::Json& state) {
     if (!flow) return;
     state["level"] = flow->GetCurrentLevel();
     state["playing"] = LumoGameUtils::GetLevelPlaying();
-    state["stars"] = flow->StarAmount;
-    state["hints"] = flow->HintAmount;
+    state["stars"] = flow->progress.StarAmount;
+    state["hints"] = flow->progress.HintAmount;
     state["complete"] = GameManager::isComplete;
 }
 

@@ -586,8 +586,8 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     flow->bundleInfos = std::move(options.content->bundles);
     flow->startingHints = options.startingHints;
     flow->numLevelsBetweenAds = options.numLevelsBetweenAds;
-    flow->unlockAllPacks = options.unlockAllPacks;
-    flow->unlockAllLevels = options.unlockAllLevels;
+    flow->progress.unlockAllPacks = options.unlockAllPacks;
+    flow->progress.unlockAllLevels = options.unlockAllLevels;
     flow->freeHints = options.freeHints;
     flow->startingStars = options.startingStars;
     auto* helpers = root.addChild("GameManagerController")->addComponent<GameManagerController>();

@@ -94,7 +94,8 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
 
 void TopBar::RefreshStars() {
     if (engine::Text* text = starText.get())
-        text->text = std::to_string(GameManager::instance ? GameManager::instance->StarAmount : 0);
+        text->text =
+            std::to_string(GameManager::instance ? GameManager::instance->progress.StarAmount : 0);
 }
 
 void TopBar::OnBackClicked() {

@@ -94,13 +94,13 @@ std::unique_ptr<GameManager> FullProgress() {
     for (auto& bundle : flow->bundleInfos)
         for (auto& pack : bundle.PackInfos())
             for (const LevelData& level : pack.LevelDatas())
-                flow->SetLevelComplete(level, GameManager::STATUS_STAR);
+                flow->progress.SetLevelComplete(level, Progress::STATUS_STAR);
     auto record = std::make_shared<LevelSaveData>();
     record->placedLineSegments =
         std::vector<std::vector<CellPos>>(12, {{0, 0}, {0, 1}, {1, 1}, {1, 2}});
     record->numMoves = 9;
-    flow->levelSaveDatas["b3p04l090"] = record;
-    flow->StarAmount = 1020;
+    flow->progress.levelSaveDatas["b3p04l090"] = record;
+    flow->progress.StarAmount = 1020;
     return flow;
 }
 
@@ -138,7 +138,7 @@ void BM_WriteSaveFileAllLevels(benchmark::State& state) {
     int64_t n = 0;
     for (auto _ : state) {
         // A different star count each time, so every write really writes.
-        flow->StarAmount = static_cast<int>(++n);
+        flow->progress.StarAmount = static_cast<int>(++n);
         if (!saves->Save()) state.SkipWithError("the save file cannot be written");
     }
     state.SetLabel(std::to_string(std::filesystem::file_size(dir / "save.json")) +

@@ -1,12 +1,12 @@
-// The level flow's rules without a scene: global numbers, statuses, locks and the "game" section.
+// The level flow without a scene: the global number of the active level and the "game" section.
 
 #include <gtest/gtest.h>
 
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
-#include "flow/FlowScene.h"
 #include "game/flow/GameManager.h"
 #include "sdk/base/LumoAppEnvironment.h"
+#include "support/MadeUpContent.h"
 
 namespace lumo::test {
 namespace {
@@ -26,10 +26,6 @@ class GameManagerRules : public ::testing::Test {
     }
     LevelData& level(int bundle, int packIndex, int index) {
         return pack(bundle, packIndex).LevelDatas().at(static_cast<size_t>(index));
-    }
-    void completeAll(PackInfo& p) {
-        for (const LevelData& l : p.LevelDatas())
-            gm.SetLevelComplete(l, GameManager::STATUS_COMPLETED);
     }
 
     GameManager gm;
@@ -66,92 +62,20 @@ TEST_F(GameManagerRules, GlobalLevelNumberCountsEveryLevelBeforeTheActiveOne) {
     }
 }
 
-TEST_F(GameManagerRules, StatusesNeverDropAndTheLastCompletedIndexOnlyGrows) {
-    gm.SetLevelComplete(level(0, 0, 2), GameManager::STATUS_STAR);
-    gm.SetLevelComplete(level(0, 0, 2), GameManager::STATUS_COMPLETED);
-    gm.SetLevelComplete(level(0, 0, 0), GameManager::STATUS_COMPLETED);
-    gm.SetLevelComplete(level(0, 0, 0), GameManager::STATUS_STAR);
-
-    EXPECT_EQ(gm.packLevelStatuses["p0"], (std::map<int, int>{{0, 1}, {2, 1}}));
-    EXPECT_EQ(gm.packLastCompletedLevel["p0"], 2);
-    EXPECT_TRUE(gm.HasEarnedStar(level(0, 0, 0)));
-    EXPECT_FALSE(gm.IsLevelCompleted(level(0, 0, 1)));
-    EXPECT_EQ(gm.GetNumCompletedLevels(pack(0, 0)), 3);
-    EXPECT_FLOAT_EQ(gm.GetPackProgress(pack(0, 0)), 0.5f);
-}
-
-TEST_F(GameManagerRules, LevelsOpenOneByOne) {
-    gm.SetLevelComplete(level(0, 0, 1), GameManager::STATUS_COMPLETED);  // last completed: 1
-    struct Case {
-        int bundle, packIndex, index;
-        bool locked;
-        bool maxLevel;
-    };
-    const Case cases[] = {
-        {0, 0, 0, false, false}, {0, 0, 2, false, true}, {0, 0, 3, true, false},
-        {0, 1, 0, false, false},  // the first level of a pack without progress
-        {0, 1, 1, true, false},
-    };
-    for (const Case& c : cases) {
-        const LevelData& l = level(c.bundle, c.packIndex, c.index);
-        EXPECT_EQ(gm.IsLevelLocked(l), c.locked) << l.PackId() << " " << c.index;
-        EXPECT_EQ(gm.IsMaxLevel(l), c.maxLevel) << l.PackId() << " " << c.index;
-    }
-}
-
-TEST_F(GameManagerRules, DeveloperSwitchesApplyOnlyInDebug) {
-    gm.unlockAllLevels = true;
-    gm.unlockAllPacks = true;
-    EXPECT_FALSE(gm.IsLevelLocked(level(0, 0, 4)));
-    EXPECT_FALSE(gm.IsPackLocked(pack(0, 3)));
-    LumoAppEnvironment::environment = "production";
-    EXPECT_TRUE(gm.IsLevelLocked(level(0, 0, 4)));
-    EXPECT_TRUE(gm.IsPackLocked(pack(0, 3)));
-}
-
-TEST_F(GameManagerRules, PackLocksFollowTheirKind) {
-    struct Case {
-        const char* what;
-        std::function<void()> prepare;
-        int bundle, index;
-        bool locked;
-    };
-    const Case cases[] = {
-        {"None never locks", [] {}, 0, 2, false},
-        {"Complete, first pack of the first bundle", [] {}, 0, 0, false},
-        {"Complete, predecessor unfinished", [] {}, 0, 1, true},
-        {"Complete, predecessor finished", [this] { completeAll(pack(0, 0)); }, 0, 1, false},
-        {"Complete, first pack, last pack of the bundle before unfinished", [] {}, 1, 0, true},
-        {"Complete, first pack, last pack of the bundle before finished",
-         [this] { completeAll(pack(0, 3)); }, 1, 0, false},
-        {"Stars, too few", [this] { gm.StarAmount = 4; }, 0, 3, true},
-        {"Stars, enough", [this] { gm.StarAmount = 5; }, 0, 3, false},
-        {"kind 2 is None", [this] { pack(0, 2).unlockType = static_cast<PackUnlockType>(2); }, 0, 2,
-         false},
-    };
-    for (const Case& c : cases) {
-        gm.packLastCompletedLevel.clear();
-        gm.packLevelStatuses.clear();
-        gm.StarAmount = 0;
-        c.prepare();
-        EXPECT_EQ(gm.IsPackLocked(pack(c.bundle, c.index)), c.locked) << c.what;
-    }
-}
-
 TEST_F(GameManagerRules, SectionIsWrittenInTheSaveFileFormat) {
-    gm.packNumStarsEarned["p0"] = 3;
-    gm.SetLevelComplete(level(0, 0, 0), GameManager::STATUS_STAR);
-    gm.SetLevelComplete(level(0, 0, 1), GameManager::STATUS_COMPLETED);
-    gm.SetLevelComplete(level(0, 0, 2), GameManager::STATUS_STAR);
+    gm.progress.packNumStarsEarned["p0"] = 3;
+    gm.progress.SetLevelComplete(level(0, 0, 0), Progress::STATUS_STAR);
+    gm.progress.SetLevelComplete(level(0, 0, 1), Progress::STATUS_COMPLETED);
+    gm.progress.SetLevelComplete(level(0, 0, 2), Progress::STATUS_STAR);
     auto record = std::make_shared<LevelSaveData>();
     record->placedLineSegments =
         std::vector<std::vector<CellPos>>{{{0, 0}, {0, 1}, {0, 2}}, {{1, 0}, {1, 2}}};
     record->hintLineIndices = {1};
     record->numMoves = 2;
-    gm.levelSaveDatas["p1l0"] = record;
-    gm.StarAmount = 2;
-    gm.HintAmount = 1;
-    gm.NumLevelsTillAd = -1;
+    gm.progress.levelSaveDatas["p1l0"] = record;
+    gm.progress.StarAmount = 2;
+    gm.progress.HintAmount = 1;
+    gm.progress.NumLevelsTillAd = -1;
 
     EXPECT_EQ(
         engine::toCompactJson(gm.Save()),
@@ -166,7 +90,7 @@ TEST_F(GameManagerRules, SectionIsWrittenInTheSaveFileFormat) {
     GameManager again;
     again.LoadSection(&saved);
     EXPECT_EQ(engine::toCompactJson(again.Save()), engine::toCompactJson(saved));
-    EXPECT_EQ(again.levelSaveDatas.at("p1l0")->numMoves, 2);
+    EXPECT_EQ(again.progress.levelSaveDatas.at("p1l0")->numMoves, 2);
 }
 
 TEST_F(GameManagerRules, DamagedSectionsLoadWhatTheyCan) {
@@ -194,24 +118,24 @@ TEST_F(GameManagerRules, DamagedSectionsLoadWhatTheyCan) {
     // Level 3 with a star and level 5 without.
     const engine::Json first = engine::Json::parse(cases[0].section);
     gm.LoadSection(&first);
-    EXPECT_TRUE(gm.HasEarnedStar(level(0, 0, 3)));
-    EXPECT_TRUE(gm.IsLevelCompleted(level(0, 0, 5)));
-    EXPECT_FALSE(gm.HasEarnedStar(level(0, 0, 5)));
+    EXPECT_TRUE(gm.progress.HasEarnedStar(level(0, 0, 3)));
+    EXPECT_TRUE(gm.progress.IsLevelCompleted(level(0, 0, 5)));
+    EXPECT_FALSE(gm.progress.HasEarnedStar(level(0, 0, 5)));
 }
 
 TEST_F(GameManagerRules, NoSectionGivesTheConfiguredDefaultsAndStartingStarsWin) {
     gm.startingHints = 4;
     gm.numLevelsBetweenAds = 2;
-    gm.StarAmount = 7;
+    gm.progress.StarAmount = 7;
     gm.LoadSection(nullptr);
-    EXPECT_EQ(gm.StarAmount, 0);
-    EXPECT_EQ(gm.HintAmount, 4);
-    EXPECT_EQ(gm.NumLevelsTillAd, 2);
+    EXPECT_EQ(gm.progress.StarAmount, 0);
+    EXPECT_EQ(gm.progress.HintAmount, 4);
+    EXPECT_EQ(gm.progress.NumLevelsTillAd, 2);
 
     gm.startingStars = 12;
     const engine::Json section = engine::Json::parse(R"({"star_amount":3})");
     gm.LoadSection(&section);
-    EXPECT_EQ(gm.StarAmount, 12);
+    EXPECT_EQ(gm.progress.StarAmount, 12);
 }
 
 TEST_F(GameManagerRules, ProgressBeyondAShrunkPackIsCut) {
@@ -220,23 +144,23 @@ TEST_F(GameManagerRules, ProgressBeyondAShrunkPackIsCut) {
         R"("level_statuses":[{"pack_id":"p1","level_statuses":"0_1_2_0_39_1"}]})");
     gm.LoadSection(&section);
     gm.DropStaleProgress();
-    EXPECT_EQ(gm.GetNumCompletedLevels(pack(0, 1)), 3);  // all three levels
-    EXPECT_EQ(gm.packLevelStatuses["p1"], (std::map<int, int>{{0, 1}, {2, 0}}));
-    EXPECT_FALSE(gm.IsPackLocked(pack(0, 2)));
+    EXPECT_EQ(gm.progress.GetNumCompletedLevels(pack(0, 1)), 3);  // all three levels
+    EXPECT_EQ(gm.progress.packLevelStatuses["p1"], (std::map<int, int>{{0, 1}, {2, 0}}));
+    EXPECT_FALSE(gm.progress.IsPackLocked(pack(0, 2)));
 }
 
 TEST_F(GameManagerRules, DeleteGameArchiveForgetsTheProgress) {
-    gm.SetLevelComplete(level(0, 0, 0), GameManager::STATUS_STAR);
-    gm.packNumStarsEarned["p0"] = 1;
-    gm.StarAmount = 5;
-    gm.HintAmount = 0;
+    gm.progress.SetLevelComplete(level(0, 0, 0), Progress::STATUS_STAR);
+    gm.progress.packNumStarsEarned["p0"] = 1;
+    gm.progress.StarAmount = 5;
+    gm.progress.HintAmount = 0;
     gm.DeleteGameArchive();
-    EXPECT_EQ(gm.StarAmount, 0);
-    EXPECT_EQ(gm.HintAmount, 1);
-    EXPECT_EQ(gm.NumLevelsTillAd, 3);
-    EXPECT_TRUE(gm.packNumStarsEarned.empty());
-    EXPECT_TRUE(gm.packLastCompletedLevel.empty());
-    EXPECT_TRUE(gm.packLevelStatuses.empty());
+    EXPECT_EQ(gm.progress.StarAmount, 0);
+    EXPECT_EQ(gm.progress.HintAmount, 1);
+    EXPECT_EQ(gm.progress.NumLevelsTillAd, 3);
+    EXPECT_TRUE(gm.progress.packNumStarsEarned.empty());
+    EXPECT_TRUE(gm.progress.packLastCompletedLevel.empty());
+    EXPECT_TRUE(gm.progress.packLevelStatuses.empty());
 }
 
 }  // namespace

@@ -29,14 +29,14 @@ class LevelFlowTest : public FlowTest {
 };
 
 TEST_F(LevelFlowTest, AStartShowsTheGameWithAnEmptyRecordAndOneHint) {
-    flow().levelSaveDatas["p0l1"] = std::make_shared<LevelSaveData>();
-    flow().levelSaveDatas["p0l1"]->numMoves = 9;
-    flow().HintAmount = 0;
+    flow().progress.levelSaveDatas["p0l1"] = std::make_shared<LevelSaveData>();
+    flow().progress.levelSaveDatas["p0l1"]->numMoves = 9;
+    flow().progress.HintAmount = 0;
     start(0, 0, 1);
     EXPECT_EQ(screen(), "game");
-    EXPECT_EQ(flow().HintAmount, 1);
+    EXPECT_EQ(flow().progress.HintAmount, 1);
     EXPECT_EQ(hintText(), "1");
-    EXPECT_EQ(flow().levelSaveDatas.at("p0l1")->numMoves, 0);
+    EXPECT_EQ(flow().progress.levelSaveDatas.at("p0l1")->numMoves, 0);
     EXPECT_EQ(text("TopBar/Header"), "LEVEL 2");
     EXPECT_TRUE(visible("Screens/game/Buttons"));
     EXPECT_FALSE(GameManager::isComplete);
@@ -54,10 +54,10 @@ TEST_F(LevelFlowTest, StarsComeWithMovesUpToTheLineCountAndStatusesRise) {
     for (const Step& s : steps) {
         start(0, 0, 0);
         complete(s.moves);
-        EXPECT_EQ(flow().StarAmount, s.stars) << s.moves;
-        EXPECT_EQ(flow().HasEarnedStar(level(0, 0, 0)), s.star) << s.moves;
-        EXPECT_TRUE(flow().IsLevelCompleted(level(0, 0, 0)));
-        EXPECT_EQ(flow().levelSaveDatas.count("p0l0"), 0u);
+        EXPECT_EQ(flow().progress.StarAmount, s.stars) << s.moves;
+        EXPECT_EQ(flow().progress.HasEarnedStar(level(0, 0, 0)), s.star) << s.moves;
+        EXPECT_TRUE(flow().progress.IsLevelCompleted(level(0, 0, 0)));
+        EXPECT_EQ(flow().progress.levelSaveDatas.count("p0l0"), 0u);
     }
     EXPECT_EQ(text("TopBar/Stars/StarCount"), "1");
 }
@@ -76,7 +76,7 @@ TEST_F(LevelFlowTest, TheCompletePageComesOneSecondLaterWithTheNextLevel) {
 
     // A second completion while the page is due changes nothing.
     SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
-    EXPECT_EQ(flow().NumLevelsTillAd, -1);
+    EXPECT_EQ(flow().progress.NumLevelsTillAd, -1);
 
     click("LevelComplete/Panel/Normal/NextButton");
     EXPECT_FALSE(popup().IsShown());
@@ -200,7 +200,7 @@ TEST_F(LevelFlowTest, HintsResetAndUndoWaitWhileACompletedLevelWaitsForItsPage) 
     start(0, 0, 0);
     SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
     flow().ShowHint();
-    EXPECT_EQ(flow().HintAmount, 1);
+    EXPECT_EQ(flow().progress.HintAmount, 1);
     EXPECT_EQ(GameGrid::instance->MovesText(), "0");
 }
 

@@ -39,9 +39,9 @@ TEST_F(SavingTest, ProgressIsWrittenOnCompletionAndReadAtTheNextStart) {
     EXPECT_NE(saved().find(R"("id":"p0l1")"), std::string::npos) << saved();
 
     Load();  // the scene again, as at the next start
-    EXPECT_EQ(flow().StarAmount, 1);
-    EXPECT_TRUE(flow().HasEarnedStar(level(0, 0, 0)));
-    EXPECT_EQ(flow().levelSaveDatas.count("p0l1"), 1u);
+    EXPECT_EQ(flow().progress.StarAmount, 1);
+    EXPECT_TRUE(flow().progress.HasEarnedStar(level(0, 0, 0)));
+    EXPECT_EQ(flow().progress.levelSaveDatas.count("p0l1"), 1u);
 }
 
 TEST_F(SavingTest, TheProgressResetDeletesTheSaveAndStartsTheSceneAfresh) {
@@ -57,8 +57,8 @@ TEST_F(SavingTest, TheProgressResetDeletesTheSaveAndStartsTheSceneAfresh) {
     ASSERT_TRUE(PopupManager::instance->IsOpen("reset_progress"));
     click("Popups/reset_progress/Panel/ConfirmButton");
     EXPECT_FALSE(hasSave());
-    EXPECT_EQ(flow().StarAmount, 0);
-    EXPECT_FALSE(flow().IsLevelCompleted(level(0, 0, 0)));
+    EXPECT_EQ(flow().progress.StarAmount, 0);
+    EXPECT_FALSE(flow().progress.IsLevelCompleted(level(0, 0, 0)));
     EXPECT_EQ(text("TopBar/Stars/StarCount"), "0");
 
     // What is played after the reset is saved again.

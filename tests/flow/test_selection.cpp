@@ -62,7 +62,7 @@ TEST_F(SelectionTest, OnAFreshInstallOnlyTheFirstPackOfEachBundleIsOpen) {
 }
 
 TEST_F(SelectionTest, PackRowsShowProgressOrWhatOpensThem) {
-    flow().SetLevelComplete(level(0, 0, 2), GameManager::STATUS_COMPLETED);
+    flow().progress.SetLevelComplete(level(0, 0, 2), Progress::STATUS_COMPLETED);
     engine().prefs().setInt("p1", 0);
     engine().prefs().setInt("p3", 0);
     bundles().UpdateUI(false);
@@ -116,7 +116,7 @@ TEST_F(SelectionTest, TheUnlockVideoOpensTheRowAtOnce) {
 }
 
 TEST_F(SelectionTest, TheDeveloperSwitchOpensEveryPackInDebugOnly) {
-    flow().unlockAllPacks = true;
+    flow().progress.unlockAllPacks = true;
     bundles().UpdateUI(false);
     EXPECT_FALSE(visible(row("p3", "LockIcon")));
     open("p3");
@@ -156,8 +156,8 @@ TEST_F(SelectionTest, TabsChooseTheBundleAndArrowsOnlyMoveTheList) {
 }
 
 TEST_F(SelectionTest, LevelCellsShowOneOfFourStates) {
-    flow().SetLevelComplete(level(0, 0, 0), GameManager::STATUS_STAR);
-    flow().SetLevelComplete(level(0, 0, 1), GameManager::STATUS_COMPLETED);
+    flow().progress.SetLevelComplete(level(0, 0, 0), Progress::STATUS_STAR);
+    flow().progress.SetLevelComplete(level(0, 0, 1), Progress::STATUS_COMPLETED);
     open("p0");
     using State = LevelListItem::State;
     const std::pair<int, State> expected[] = {{1, State::EarnedStar},
