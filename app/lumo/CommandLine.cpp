@@ -52,6 +52,9 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_option("--script", out.script, "automation: run the commands of FILE (may be a FIFO)");
     cli.add_option("--script-out", out.scriptOut,
                    "automation: write the answers to FILE (default stdout)");
+    cli.add_flag("--gallery", out.gallery,
+                 "open every window with sample data for us, in and cn; one PNG each");
+    cli.add_option("--screenshot-dir", out.screenshotDir, "folder for the pictures of --gallery");
     try {
         cli.parse(argc, argv);
     } catch (const CLI::ParseError& e) {
@@ -78,6 +81,14 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     if (!out.script.empty() && !out.host.empty() && out.scriptOut.empty()) {
         std::fprintf(stderr,
                      "--script with --host stdio needs --script-out (stdout is the host's)\n");
+        return 2;
+    }
+    if (out.gallery && out.screenshotDir.empty()) {
+        std::fprintf(stderr, "--gallery needs --screenshot-dir DIR\n");
+        return 2;
+    }
+    if (out.gallery && (!out.host.empty() || !out.script.empty() || !out.level.empty())) {
+        std::fprintf(stderr, "--gallery runs alone (no --host, --script or --level)\n");
         return 2;
     }
     return std::nullopt;

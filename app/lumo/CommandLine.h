@@ -22,10 +22,12 @@ struct CommandLine {
     std::string platform;    ///< "android", "ios", "editor", "other"; empty: the editor
     int screenWidth = 1080;  ///< display size the layout rules read, in pixels
     int screenHeight = 1920;
-    std::string deployment;  ///< deployment settings file; empty: LUMO_DEPLOYMENT or the default
-    std::string script;      ///< automation commands (file or FIFO)
-    std::string scriptOut;   ///< automation answers; empty: stdout
-    std::string level;       ///< play this level file alone instead of the game
+    std::string deployment;     ///< deployment settings file; empty: LUMO_DEPLOYMENT or the default
+    std::string script;         ///< automation commands (file or FIFO)
+    std::string scriptOut;      ///< automation answers; empty: stdout
+    std::string level;          ///< play this level file alone instead of the game
+    bool gallery = false;       ///< open every window with sample data and take a picture of each
+    std::string screenshotDir;  ///< where --gallery writes its pictures
 };
 
 /// Reads "WxH" (sizes 1 to 16384); false, leaving the outputs alone, otherwise.

@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/lumo/CommandLine.h"
+#include "app/lumo/Gallery.h"
 #include "app/lumo/GameScene.h"
 #include "app/lumo/LevelPlayScene.h"
 #include "app/lumo/StartupScene.h"
@@ -21,6 +22,7 @@
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/StdioHostTransport.h"
 #include "sdk/base/Toast.h"
+#include "sdk/rewards/RewardWindows.h"
 #include "tools/lumo-levels/LevelChecker.h"
 
 namespace {
@@ -61,6 +63,7 @@ void loadDeployment(const std::string& path) {
 int main(int argc, char** argv) {
     lumo::app::CommandLine args;
     if (auto code = lumo::app::parseCommandLine(argc, argv, args)) return *code;
+    if (args.gallery) return lumo::app::runGallery(args);
 
     engine::EngineOptions options;
     options.headless = args.headless;
@@ -129,6 +132,7 @@ int main(int argc, char** argv) {
                                                                             : "other platform");
 
     lumo::Toast::RegisterTemplate(engine->templates());
+    lumo::RegisterRewardWindows(engine->templates());
     if (!levelText.empty()) {
         engine->scenes().registerScene(0, "Level", [&levelText](engine::Scene& scene) {
             lumo::app::buildLevelPlayScene(scene, levelText);
@@ -139,9 +143,9 @@ int main(int argc, char** argv) {
     }
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
-    if (!args.script.empty() &&
-        !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error, {lumo::LevelFlowState},
-                                {lumo::RegisterBoardCommands})) {
+    if (!args.script.empty() && !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error,
+                                                        {lumo::WindowsState, lumo::LevelFlowState},
+                                                        {lumo::RegisterBoardCommands})) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }

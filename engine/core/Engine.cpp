@@ -54,6 +54,7 @@ std::unique_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     po.vsync = options.vsync;
     po.title = options.title;
     po.spritesDir = (*assets / "sprites").string();
+    po.artDir = (*assets / "art").string();
     engine->platform_ = createPlatform(po, error);
     if (!engine->platform_) return nullptr;
 

@@ -42,6 +42,7 @@ struct PlatformOptions {
     bool vsync = true;
     std::string title = "Lumo";
     std::string spritesDir;  ///< folder with sprite PNGs (may be empty)
+    std::string artDir;      ///< folder with vector pictures (SVG), looked up before PNGs
 };
 
 /// Creates the platform for `options`. On failure returns null and sets `error` (one line).

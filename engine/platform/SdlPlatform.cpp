@@ -25,6 +25,7 @@ std::unique_ptr<SdlWindowPlatform> SdlWindowPlatform::create(const PlatformOptio
     p->renderer_ =
         SdlRenderer::createForWindow(p->window_, options.vsync, options.spritesDir, error);
     if (!p->renderer_) return nullptr;
+    p->renderer_->setArtDir(options.artDir);
     return p;
 }
 
@@ -168,6 +169,7 @@ std::unique_ptr<SdlOffscreenPlatform> SdlOffscreenPlatform::create(const Platfor
     auto renderer =
         SdlRenderer::createOffscreen(options.width, options.height, options.spritesDir, error);
     if (!renderer) return nullptr;
+    renderer->setArtDir(options.artDir);
     std::unique_ptr<SdlOffscreenPlatform> p(new SdlOffscreenPlatform());
     p->renderer_ = std::move(renderer);
     return p;

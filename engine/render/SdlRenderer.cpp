@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <numbers>
 
 #include "engine/core/Log.h"
@@ -199,6 +200,8 @@ SdlRenderer::~SdlRenderer() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [name, texture] : sprites_)
         if (texture) SDL_DestroyTexture(texture);
+    for (auto& [key, entry] : vectors_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (SDL_Texture* frame : frames_)
         if (frame) SDL_DestroyTexture(frame);
     SDL_DestroyRenderer(renderer_);
@@ -294,7 +297,65 @@ void SdlRenderer::drawShape(Shape shape, const Rect& r, Color color, float param
     }
 }
 
+int SdlRenderer::VectorRasterSide(float needed) {
+    // Quarter-octave steps: a picture that scales in is rasterised a dozen times, not every
+    // frame, and is never drawn more than 19% larger than its raster.
+    const float side = std::clamp(needed, 8.0f, 2048.0f);
+    const float steps = std::ceil(std::log2(side) * 4.0f - 1e-4f);
+    return static_cast<int>(std::ceil(std::exp2(steps / 4.0f)));
+}
+
+SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) {
+    if (artDir_.empty()) return nullptr;
+    auto file = vectorFiles_.find(name);
+    if (file == vectorFiles_.end()) {
+        std::string path = artDir_ + "/" + name + ".svg";
+        std::error_code ec;
+        if (!std::filesystem::is_regular_file(path, ec)) path.clear();
+        file = vectorFiles_.emplace(name, std::move(path)).first;
+    }
+    if (file->second.empty()) return nullptr;
+    const float longest = std::max(r.w, r.h);
+    const int side = VectorRasterSide(longest);
+    const int w = std::max(1, static_cast<int>(std::ceil(side * r.w / longest)));
+    const int h = std::max(1, static_cast<int>(std::ceil(side * r.h / longest)));
+    VectorKey key{name, w, h};
+    auto it = vectors_.find(key);
+    if (it == vectors_.end()) {
+        SDL_Texture* texture = nullptr;
+        SDL_RWops* rw = SDL_RWFromFile(file->second.c_str(), "rb");
+        SDL_Surface* img = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
+        if (rw) SDL_RWclose(rw);
+        if (img) {
+            texture = SDL_CreateTextureFromSurface(renderer_, img);
+            SDL_FreeSurface(img);
+            if (texture) {
+                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
+            }
+        }
+        if (!texture) log().warn("cannot draw vector picture {}: {}", file->second, IMG_GetError());
+        it = vectors_.emplace(key, VectorEntry{texture, frame_}).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second.texture;
+}
+
 bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint) {
+    if (r.w > 0.0f && r.h > 0.0f && !artDir_.empty()) {
+        if (SDL_Texture* texture = vectorTexture(name, r)) {
+            SDL_Color c = toSdl(tint);
+            if (clipEmpty_ || c.a == 0) return true;
+            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(texture, c.a);
+            SDL_FRect dst{r.x, r.y, r.w, r.h};
+            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+            return true;
+        }
+        if (auto known = vectorFiles_.find(name);
+            known != vectorFiles_.end() && !known->second.empty())
+            return false;
+    }
     auto it = sprites_.find(name);
     if (it == sprites_.end()) {
         SDL_Texture* texture = nullptr;
@@ -393,6 +454,14 @@ void SdlRenderer::evictTexts() {
         }
     }
     std::erase_if(layouts_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    for (auto it = vectors_.begin(); it != vectors_.end();) {
+        if (stale(it->second.lastUsed)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = vectors_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 void SdlRenderer::pushClip(const Rect& r) {

@@ -50,6 +50,15 @@ class SdlRenderer final : public Renderer {
     void endFrame() override;
     bool saveScreenshot(const std::string& path, std::string& error) override;
 
+    /// Folder of vector pictures: a sprite `name` is drawn from `<dir>/<name>.svg` when that file
+    /// exists, rasterised at the size it is drawn (in steps of a quarter octave) and cached.
+    void setArtDir(std::string dir) { artDir_ = std::move(dir); }
+    /// Rasterised vector pictures kept as textures; one unused for `kTextKeepFrames` frames is
+    /// dropped.
+    size_t cachedVectorCount() const { return vectors_.size(); }
+    /// The side, in pixels, a vector picture drawn `needed` pixels wide is rasterised at.
+    static int VectorRasterSide(float needed);
+
     /// The fonts text is drawn with.
     FontLibrary& fonts() { return *fonts_; }
     /// Number of rendered texts kept as textures; a text unused for `kTextKeepFrames` frames
@@ -73,17 +82,24 @@ class SdlRenderer final : public Renderer {
     };
     using LayoutKey = std::tuple<std::string, int, bool, int>;  // text, size, bold, wrap
     using TextKey = std::tuple<std::string, int, uint32_t, bool, int, int>;  // + rgb, align
+    using VectorKey = std::tuple<std::string, int, int>;                     // name, w, h
+    struct VectorEntry {
+        SDL_Texture* texture = nullptr;  // null when the file cannot be read
+        uint64_t lastUsed = 0;
+    };
 
     const TextBlock& layoutFor(const std::string& utf8, const TextStyle& style);
     void ensureFrameTargets();
     void applyClip();
     void evictTexts();
+    SDL_Texture* vectorTexture(const std::string& name, const Rect& r);
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // owned; the output of an offscreen renderer, else null
     std::unique_ptr<FontLibrary> fonts_;
     TextLayout layout_;
     std::string spritesDir_;
+    std::string artDir_;
     int w_ = 0;
     int h_ = 0;
 
@@ -99,6 +115,8 @@ class SdlRenderer final : public Renderer {
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;
     std::map<TextKey, TextEntry> texts_;
+    std::unordered_map<std::string, std::string> vectorFiles_;  // name -> path, empty if none
+    std::map<VectorKey, VectorEntry> vectors_;
 };
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -103,17 +104,22 @@ GameObject* Canvas::raycast(Vec2 world, GameObject* scene, GameObject* overlay) 
 GameObject* Canvas::raycastNode(GameObject& node, Vec2 world) const {
     if (!node.activeSelf() || node.destroyPending()) return nullptr;
     bool target = false;
+    bool everywhere = false;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
         if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts)
             return nullptr;
         if (dynamic_cast<ClipRect*>(c.get()) && !node.worldRect().contains(world)) return nullptr;
-        if (c->raycastTarget()) target = true;
+        if (c->raycastTarget()) {
+            target = true;
+            if (auto* image = dynamic_cast<const Image*>(c.get()); image && image->fillsOutput)
+                everywhere = true;
+        }
     }
     const auto& children = node.children();
     for (auto it = children.rbegin(); it != children.rend(); ++it)
         if (GameObject* hit = raycastNode(**it, world)) return hit;
-    if (target && node.worldRect().contains(world)) return &node;
+    if (target && (everywhere || node.worldRect().contains(world))) return &node;
     return nullptr;
 }
 

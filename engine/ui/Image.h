@@ -23,6 +23,10 @@ class Image : public Component {
     float shapeParam = 0.0f;
     /// Whether pointer input stops at this image.
     bool blocksPointer = true;
+    /// Covers the whole output (the letterbox bars around the canvas too) instead of the
+    /// object's rectangle, and with blocksPointer takes pointer input anywhere: the dim layer
+    /// behind a modal window.
+    bool fillsOutput = false;
 
     void draw(DrawContext& context) override;
     bool raycastTarget() const override { return blocksPointer; }

@@ -1,5 +1,6 @@
 #include "game/ui/GameAutomation.h"
 
+#include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 
 namespace lumo {
@@ -9,6 +10,12 @@ void ScreenState(engine::Json& state) {
     state["screen"] = screens && !screens->CurrentScreenId().empty()
                           ? engine::Json(screens->CurrentScreenId())
                           : engine::Json(nullptr);
+}
+
+void WindowsState(engine::Json& state) {
+    engine::Json names = engine::Json::array();
+    for (const std::string& name : RewardWindow::OpenWindowNames()) names.push_back(name);
+    state["windows"] = std::move(names);
 }
 
 void RegisterStateCommand(engine::ScriptDriver& driver, std::vector<StateProvider> providers) {

@@ -2,7 +2,8 @@
 // The game's side of the automation driver: starts it and adds the game's commands.
 //
 //   state    {"screen":"game",...}: the current screen id (null before the screens exist),
-//            then the members every other part of the game adds through its StateProvider.
+//            then the members every other part of the game adds through its StateProvider
+//            (the game adds WindowsState first: "windows", the shown reward windows).
 // Other command sets (the board's, for one) are passed in by the program that wires the game.
 
 #include <functional>
@@ -37,5 +38,8 @@ void RegisterStateCommand(engine::ScriptDriver& driver, std::vector<StateProvide
 
 /// The screen framework's members of `state`: "screen".
 void ScreenState(engine::Json& state);
+/// The reward windows' member of `state`: "windows", the resource names of the shown windows,
+/// topmost last.
+void WindowsState(engine::Json& state);
 
 }  // namespace lumo

@@ -311,6 +311,55 @@ TEST_F(OffscreenTest, SpritesAreTintedAndMissingOnesReported) {
     EXPECT_EQ(warnings, 1);
 }
 
+TEST_F(OffscreenTest, VectorPicturesAreRasterisedAtTheDrawnSizeAndCached) {
+    const std::string art = tempPath("art");
+    fs::create_directories(art);
+    {
+        // A green disc on a transparent square; a PNG of the same name must lose to it.
+        std::ofstream svg(art + "/disc.svg");
+        svg << R"(<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" viewBox="0 0 10 10">)"
+            << R"(<circle cx="5" cy="5" r="5" fill="#00ff00"/></svg>)";
+    }
+    fs::create_directories(tempPath("sprites"));
+    SDL_Surface* red = SDL_CreateRGBSurfaceWithFormat(0, 8, 8, 32, SDL_PIXELFORMAT_RGBA32);
+    SDL_FillRect(red, nullptr, SDL_MapRGBA(red->format, 255, 0, 0, 255));
+    ASSERT_EQ(IMG_SavePNG(red, (tempPath("sprites") + "/disc.png").c_str()), 0);
+    SDL_FreeSurface(red);
+    renderer->setArtDir(art);
+
+    renderer->beginFrame(Color::black());
+    EXPECT_TRUE(renderer->drawSprite("disc", {0, 0, 150, 150}, Color::white()));
+    // A small copy is rasterised anew, not scaled down from the big one.
+    EXPECT_TRUE(renderer->drawSprite("disc", {200, 0, 20, 20}, Color::white()));
+    EXPECT_TRUE(renderer->drawSprite("disc", {230, 0, 21, 21}, Color::white()));
+    renderer->endFrame();
+    EXPECT_EQ(renderer->cachedVectorCount(), 2u);  // 20 and 21 px share one raster
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    SDL_Color centre = pic->at(75, 75);
+    EXPECT_EQ((std::array{centre.r, centre.g, centre.b}), (std::array<Uint8, 3>{0, 255, 0}));
+    SDL_Color corner = pic->at(3, 3);  // outside the disc: the background shows
+    EXPECT_EQ((std::array{corner.r, corner.g, corner.b}), (std::array<Uint8, 3>{0, 0, 0}));
+    // The disc's edge is smooth: along the diagonal some pixel is only partly covered.
+    int blended = 0;
+    for (int i = 10; i < 35; ++i) blended += pic->at(i, i).g > 0 && pic->at(i, i).g < 255;
+    EXPECT_GT(blended, 0);
+
+    EXPECT_EQ(SdlRenderer::VectorRasterSide(20.0f), SdlRenderer::VectorRasterSide(21.0f));
+    for (float px : {8.0f, 33.0f, 150.0f, 700.0f}) {
+        const int side = SdlRenderer::VectorRasterSide(px);
+        EXPECT_GE(side, px);
+        EXPECT_LE(side, px * 1.19f + 1.0f);
+    }
+
+    // Pictures no longer drawn are dropped like texts.
+    for (uint64_t i = 0; i <= SdlRenderer::kTextKeepFrames + 1; ++i) {
+        renderer->beginFrame(Color::black());
+        renderer->endFrame();
+    }
+    EXPECT_EQ(renderer->cachedVectorCount(), 0u);
+}
+
 TEST_F(OffscreenTest, UnusedTextTexturesAreDropped) {
     TextStyle style;
     renderer->beginFrame(Color::black());

@@ -1,0 +1,9 @@
+#include "sdk/rewards/RewardWindows.h"
+
+namespace lumo {
+
+void RegisterRewardWindows(engine::TemplateRegistry& templates) {
+    (void)templates;
+}
+
+}  // namespace lumo
