@@ -17,6 +17,9 @@ struct TextStyle {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     float wrapWidthPx = 0.0f;  ///< wrap lines to this width; 0 keeps one line per '\n'
+    /// Font family (fontconfig name) for Latin text; empty, or a family that is not installed,
+    /// keeps the script's own font. Chinese and Devanagari always use theirs.
+    std::string font;
 };
 
 /// Built-in shapes drawn without artwork.

@@ -388,11 +388,12 @@ bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint)
 const TextBlock& SdlRenderer::layoutFor(const std::string& utf8, const TextStyle& style) {
     int size = std::max(1, static_cast<int>(std::lround(style.sizePx)));
     int wrap = std::max(0, static_cast<int>(std::lround(style.wrapWidthPx)));
-    LayoutKey key{utf8, size, style.bold, wrap};
+    LayoutKey key{utf8, size, style.bold, wrap, style.font};
     auto it = layouts_.find(key);
     if (it == layouts_.end())
         it = layouts_
-                 .emplace(std::move(key), LayoutEntry{layout_.layout(utf8, size, style.bold, wrap)})
+                 .emplace(std::move(key),
+                          LayoutEntry{layout_.layout(utf8, size, style.bold, wrap, style.font)})
                  .first;
     it->second.lastUsed = frame_;
     return it->second.block;
@@ -410,7 +411,7 @@ void SdlRenderer::drawText(const std::string& utf8, const Rect& box, const TextS
     int size = std::max(1, static_cast<int>(std::lround(style.sizePx)));
     int wrap = std::max(0, static_cast<int>(std::lround(style.wrapWidthPx)));
     uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
-    TextKey key{utf8, size, rgb, style.bold, wrap, static_cast<int>(style.align)};
+    TextKey key{utf8, size, rgb, style.bold, wrap, static_cast<int>(style.align), style.font};
     auto it = texts_.find(key);
     if (it == texts_.end()) {
         const TextBlock& block = layoutFor(utf8, style);

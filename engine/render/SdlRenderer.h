@@ -80,9 +80,11 @@ class SdlRenderer final : public Renderer {
         int h = 0;
         uint64_t lastUsed = 0;
     };
-    using LayoutKey = std::tuple<std::string, int, bool, int>;  // text, size, bold, wrap
-    using TextKey = std::tuple<std::string, int, uint32_t, bool, int, int>;  // + rgb, align
-    using VectorKey = std::tuple<std::string, int, int>;                     // name, w, h
+    using LayoutKey = std::tuple<std::string, int, bool, int, std::string>;  // text, size, bold,
+                                                                             // wrap, font
+    using TextKey =
+        std::tuple<std::string, int, uint32_t, bool, int, int, std::string>;  // + rgb, align
+    using VectorKey = std::tuple<std::string, int, int>;                      // name, w, h
     struct VectorEntry {
         SDL_Texture* texture = nullptr;  // null when the file cannot be read
         uint64_t lastUsed = 0;

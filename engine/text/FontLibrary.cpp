@@ -132,6 +132,12 @@ std::unique_ptr<FontLibrary> FontLibrary::create(std::string& error) {
 FontLibrary::~FontLibrary() {
     for (auto& [key, font] : open_)
         if (font) TTF_CloseFont(font);
+    // A family that failed to open shares a font of open_, closed above.
+    for (auto& [key, font] : openFamily_) {
+        bool shared = false;
+        for (auto& [k, f] : open_) shared = shared || f == font;
+        if (font && !shared) TTF_CloseFont(font);
+    }
     TTF_Quit();
 }
 
@@ -171,6 +177,39 @@ TTF_Font* FontLibrary::font(Script script, int sizePx, bool bold) {
     }
     open_[key] = font;
     return font;
+}
+
+TTF_Font* FontLibrary::font(Script script, int sizePx, bool bold, const std::string& family) {
+    if (family.empty() || script != Script::Latin) return font(script, sizePx, bold);
+    auto found = families_.find(family);
+    if (found == families_.end()) {
+        FontFace faces[2];
+        std::optional<std::array<FontFace, 2>> entry;
+        if (findFamily(family.c_str(), faces)) {
+            entry = std::array<FontFace, 2>{faces[0], faces[1]};
+        } else {
+            log().warn("font family {} not installed; its texts use {}", family,
+                       face(Script::Latin, false).family);
+        }
+        found = families_.emplace(family, std::move(entry)).first;
+    }
+    if (!found->second) return font(script, sizePx, bold);
+    sizePx = std::clamp(sizePx, 1, 1024);
+    auto key = std::make_tuple(family, sizePx, bold);
+    if (auto it = openFamily_.find(key); it != openFamily_.end()) return it->second;
+    const FontFace& f = (*found->second)[bold ? 1 : 0];
+    TTF_Font* opened = TTF_OpenFontIndex(f.path.c_str(), sizePx, f.index);
+    if (opened) {
+        if (f.syntheticBold) TTF_SetFontStyle(opened, TTF_STYLE_BOLD);
+        TTF_SetFontHinting(opened, TTF_HINTING_LIGHT);
+        TTF_SetFontDirection(opened, TTF_DIRECTION_LTR);
+        TTF_SetFontScriptName(opened, harfBuzzScriptTag(Script::Latin));
+    } else {
+        log().warn("cannot open font {} at {} px: {}", f.path, sizePx, TTF_GetError());
+        opened = font(script, sizePx, bold);
+    }
+    openFamily_[key] = opened;
+    return opened;
 }
 
 std::string FontLibrary::describe() const {

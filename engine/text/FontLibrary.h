@@ -3,8 +3,10 @@
 // Chinese, Devanagari), each in a regular and, where installed, a bold face. Fonts are opened
 // lazily per pixel size and kept open.
 
+#include <array>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <tuple>
 
@@ -38,6 +40,9 @@ class FontLibrary {
     /// script set. Falls back to the Latin font when the script's font cannot be opened; null
     /// only when no font can be opened at all.
     TTF_Font* font(Script script, int sizePx, bool bold);
+    /// As above, but Latin text in `family` when that family is installed (looked up once);
+    /// an empty or missing family gives the script's font.
+    TTF_Font* font(Script script, int sizePx, bool bold, const std::string& family);
     /// The face used for `script` (after fallback).
     const FontFace& face(Script script, bool bold) const;
     /// False when SDL_ttf was built without HarfBuzz (complex scripts then render unshaped).
@@ -50,6 +55,8 @@ class FontLibrary {
 
     FontFace faces_[3][2];  // [script][bold]
     std::map<std::tuple<Script, int, bool>, TTF_Font*> open_;
+    std::map<std::string, std::optional<std::array<FontFace, 2>>> families_;
+    std::map<std::tuple<std::string, int, bool>, TTF_Font*> openFamily_;
     bool shaping_ = true;
     bool shapingChecked_ = false;
 };

@@ -160,9 +160,13 @@ std::vector<TextRun> splitRuns(std::string_view utf8, const GlyphCheck& hasGlyph
     return splitCodePoints(decodeUtf8(utf8), hasGlyph);
 }
 
+TTF_Font* TextLayout::fontFor(Script script, int sizePx, bool bold) {
+    return fonts_.font(script, sizePx, bold, family_);
+}
+
 TextLine TextLayout::measureLine(std::u32string_view text, int sizePx, bool bold) {
     GlyphCheck hasGlyph = [&](Script s, char32_t cp) {
-        TTF_Font* f = fonts_.font(s, sizePx, bold);
+        TTF_Font* f = fontFor(s, sizePx, bold);
         return f && TTF_GlyphIsProvided32(f, cp) != 0;
     };
     TextLine line;
@@ -173,7 +177,7 @@ TextLine TextLayout::measureLine(std::u32string_view text, int sizePx, bool bold
         lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
     };
     for (auto& run : splitCodePoints(text, hasGlyph)) {
-        TTF_Font* f = fonts_.font(run.script, sizePx, bold);
+        TTF_Font* f = fontFor(run.script, sizePx, bold);
         if (!f) continue;
         int w = 0, h = 0;
         if (TTF_SizeUTF8(f, run.text.c_str(), &w, &h) != 0) w = 0;
@@ -182,13 +186,15 @@ TextLine TextLayout::measureLine(std::u32string_view text, int sizePx, bool bold
         addMetrics(f);
     }
     if (line.runs.empty())
-        if (TTF_Font* f = fonts_.font(Script::Latin, sizePx, bold)) addMetrics(f);
+        if (TTF_Font* f = fontFor(Script::Latin, sizePx, bold)) addMetrics(f);
     // Keep the font's line gap as part of the line so stacked lines use its spacing.
     line.descent = std::max(line.descent, lineSkip - line.ascent);
     return line;
 }
 
-TextBlock TextLayout::layout(std::string_view utf8, int sizePx, bool bold, int wrapWidthPx) {
+TextBlock TextLayout::layout(std::string_view utf8, int sizePx, bool bold, int wrapWidthPx,
+                             const std::string& family) {
+    family_ = family;
     TextBlock block;
     std::u32string all = decodeUtf8(utf8);
     std::erase(all, U'\r');

@@ -71,15 +71,19 @@ class TextLayout {
 
     /// Breaks `utf8` into lines at '\n' and, when `wrapWidthPx` > 0, wherever a line would get
     /// wider than that (a single word wider than the width stays whole), and measures them.
-    TextBlock layout(std::string_view utf8, int sizePx, bool bold, int wrapWidthPx);
+    /// `family` names a font family for the Latin runs (empty: the Latin font).
+    TextBlock layout(std::string_view utf8, int sizePx, bool bold, int wrapWidthPx,
+                     const std::string& family = {});
     /// Renders `block` into a new ARGB8888 surface in `color` (straight alpha), each line aligned
     /// by `align` within the block's width. Null when there is nothing to draw. Caller frees.
     SDL_Surface* render(const TextBlock& block, SDL_Color color, TextAlign align);
 
   private:
     TextLine measureLine(std::u32string_view text, int sizePx, bool bold);
+    TTF_Font* fontFor(Script script, int sizePx, bool bold);
 
     FontLibrary& fonts_;
+    std::string family_;  // of the layout being made
 };
 
 }  // namespace engine

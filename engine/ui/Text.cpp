@@ -17,6 +17,7 @@ void Text::draw(DrawContext& context) {
     style.align = align;
     style.bold = bold;
     style.wrapWidthPx = wrap ? px.w : 0.0f;
+    style.font = font;
     context.renderer.drawText(text, px, style);
 }
 

@@ -20,6 +20,8 @@ class Text : public Component {
     TextAlign align = TextAlign::Center;
     bool bold = false;
     bool wrap = false;  ///< wrap to the rectangle's width
+    /// Font family for Latin text (see TextStyle::font); empty uses the default.
+    std::string font;
     bool blocksPointer = false;
 
     void draw(DrawContext& context) override;

@@ -1,6 +1,20 @@
 #include "sdk/rewards/LumoGameUtils.h"
 
+#include <algorithm>
+#include <cstdint>
+
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/ui/Text.h"
+#include "sdk/api/ApiJson.h"
+#include "sdk/api/LumoAppApi.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoGameArchive.h"
+#include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/LumoGameConfig.h"
 
 namespace lumo {
 namespace {
@@ -15,7 +29,81 @@ LevelSource& source() {
     return s;
 }
 
+int& balance() {
+    static int zed = 0;
+    return zed;
+}
+
 }  // namespace
+
+int LumoGameUtils::CashBalance() {
+    return balance();
+}
+
+void LumoGameUtils::CashBalance(int balanceZED) {
+    balance() = balanceZED;
+    // Copied: a redraw may replace its own slot.
+    auto header = redrawHeaderBalance;
+    if (header) header(balanceZED);
+    auto wallet = redrawWalletBalance;
+    if (wallet) wallet(balanceZED);
+}
+
+bool LumoGameUtils::ApplyBalanceResponse(const std::string& body) {
+    if (body.empty()) return false;
+    std::string error;
+    const auto object = ParseResponseObject(body, &error);
+    if (!object) {
+        engine::log().error("UpdateCashBalanceFromServer: {}", error);
+        return false;
+    }
+    const auto value = ReadLenientInt(*object, "balance");
+    if (!value || *value < 0) {
+        engine::log().error("UpdateCashBalanceFromServer: \"balance\" is not a whole amount");
+        return false;
+    }
+    CashBalance(*value);
+    return true;
+}
+
+void LumoGameUtils::UpdateCashBalanceFromServer() {
+    LumoAppApi::GetCashBalance(
+        [](const ApiResponse& response) { ApplyBalanceResponse(response.body); });
+}
+
+int LumoGameUtils::GetRealReward(int rewardAmount) {
+    if (LumoAppEnvironment::country != "in") return rewardAmount;
+    const int64_t real = static_cast<int64_t>(rewardAmount) * 5;
+    return static_cast<int>(std::clamp<int64_t>(real, INT32_MIN, INT32_MAX));
+}
+
+void LumoGameUtils::SetCashBalance(engine::Text& text, bool withSymbol) {
+    const std::string money = LumoAppCurrency::MoneyTextOfZED(CashBalance());
+    text.text = withSymbol ? LumoAppCurrency::GetSymbol() + money : money;
+}
+
+std::string LumoGameUtils::GetShortTip() {
+    const int limit = GetRealReward(LumoGameConfig::WithdrawLimit);
+    const int have = LumoAppCurrency::convertZEDAmountToCashAmount(CashBalance());
+    const int64_t missing = static_cast<int64_t>(limit) - have;
+    if (missing <= 0) return {};
+    const std::string symbol = LumoAppCurrency::GetSymbol();
+    return fmt::format("{0} short to withdraw {1}",
+                       symbol + LumoAppCurrency::MoneyText(static_cast<int>(missing)),
+                       symbol + LumoAppCurrency::MoneyText(limit));
+}
+
+int LumoGameUtils::GetFloatPackRewardAmount() {
+    const int times = LumoGameArchive::GetFloatPackObtainTimes();
+    LumoGameArchive::SetFloatPackObtainTimes(times + 1);
+    int cash = 1;
+    if (times < 20) {
+        engine::Engine* e = engine::Engine::current();
+        const int r = e ? e->random().range(10, 16) : 10;
+        cash = times < 2 ? 3 * r : r;
+    }
+    return LumoAppCurrency::convertCashAmountToZEDAmount(GetRealReward(cash));
+}
 
 int LumoGameUtils::RenumberLevel(int level) {
     if (level >= 51 && level <= 650) return level + 100;

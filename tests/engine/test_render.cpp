@@ -155,6 +155,19 @@ TEST_F(OffscreenTest, DevanagariConjunctsAreShaped) {
     EXPECT_LT(conjunct, separate * 0.9f);
 }
 
+TEST_F(OffscreenTest, FontFamilyAppliesToLatinTextOnly) {
+    TextStyle style;
+    style.sizePx = 40;
+    const float plain = renderer->measureText("Withdraw 100", style).x;
+    const float chinese = renderer->measureText("你好世界", style).x;
+    style.font = "DejaVu Sans Mono";  // installed with fonts-dejavu-core
+    EXPECT_NE(renderer->measureText("Withdraw 100", style).x, plain);
+    EXPECT_EQ(renderer->measureText("你好世界", style).x, chinese);
+    // A family that is not installed keeps the Latin font.
+    style.font = "No Such Family";
+    EXPECT_EQ(renderer->measureText("Withdraw 100", style).x, plain);
+}
+
 TEST_F(OffscreenTest, WrapsLatinAtSpacesAndChineseAnywhere) {
     TextStyle style;
     style.sizePx = 24;
