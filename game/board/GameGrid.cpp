@@ -8,21 +8,10 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/LumoAudio.h"
-#include "game/flow/GameEventManager.h"
-#include "sdk/base/LumoAppInteraction.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
-#include "sdk/rewards/AdChannel.h"
-#include "sdk/rewards/LumoController.h"
-#include "sdk/rewards/LumoGameUtils.h"
-#include "sdk/rewards/LumoPoints.h"
-#include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
 namespace {
 
-// Whole seconds after the level start from which a reset asks for an interstitial.
-constexpr int kReplayInterstitialAfterSeconds = 29;
 constexpr float kCursorAlpha = 0.35f;
 constexpr float kCursorCells = 1.6f;
 
@@ -46,15 +35,10 @@ void GameGrid::Initialize() {
         pool_.push_back(view);
     }
     model_.SetPainter(this);
-    model_.onLineBroken = [](int i) {
-        if (LumoAudio::instance) LumoAudio::instance->PlayLineBroken(i);
-    };
-    model_.onCutMarksAdded = [](int i) {
-        if (LumoAudio::instance) LumoAudio::instance->AddBrokenIndex(i);
-    };
-    model_.onCutMarksRemoved = [](int i) {
-        if (LumoAudio::instance) LumoAudio::instance->RemoveBrokenIndex(i);
-    };
+    // Through the hooks as they are at call time, so that wiring them later still counts.
+    model_.onLineBroken = [this](int i) { hooks.lineBroken(i); };
+    model_.onCutMarksAdded = [this](int i) { hooks.lineCut(i); };
+    model_.onCutMarksRemoved = [this](int i) { hooks.lineRestored(i); };
 }
 
 void GameGrid::onDestroy() {
@@ -75,7 +59,6 @@ void GameGrid::ReturnViews() {
     for (GridCell* view : views_) {
         view->ClearLineSegment();
         view->HideLightBall();
-        view->SetBoard(nullptr);
         view->gameObject().setActive(false);
         pool_.push_back(view);
     }
@@ -112,7 +95,6 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             GridCell* view = TakeView();
-            view->SetBoard(this);
             engine::GameObject& object = view->gameObject();
             object.setActive(true);
             engine::RectTransform& rt = view->RectT();
@@ -165,7 +147,7 @@ engine::Vec2 GameGrid::CellCenter(const CellPos& cell) const {
 }
 
 std::optional<CellPos> GameGrid::GuideStart() const {
-    if (LumoGameUtils::GetLevelPlaying() != 0) return std::nullopt;
+    if (hooks.levelPlaying() != 0) return std::nullopt;
     return hooks.guideStartCell();
 }
 
@@ -204,7 +186,7 @@ void GameGrid::OnDrag(const engine::PointerEvent& pointer) {
 void GameGrid::OnPointerUp(const engine::PointerEvent& pointer) {
     const auto result = model_.PointerUp(pointer.pointerId);
     if (!result.handled) return;
-    if (LumoAudio::instance) LumoAudio::instance->ClearBrokenIndex();
+    hooks.gestureEnded();
     if (cursor_) cursor_->setActive(false);
     if (!result.drewLine) return;
     if (result.lineChanged) SetUndoEnabled(true);
@@ -213,8 +195,7 @@ void GameGrid::OnPointerUp(const engine::PointerEvent& pointer) {
 }
 
 void GameGrid::AfterChange(bool checkCompletion) {
-    if (checkCompletion && CheckLevelComplete())
-        SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{model_.NumMoves()}});
+    if (checkCompletion && CheckLevelComplete()) hooks.completed(model_.NumMoves());
     UpdateLineAndFillCounters();
 }
 
@@ -244,7 +225,7 @@ void GameGrid::ShowHint() {
     SetUndoEnabled(true);
     UpdateMoveCounter();
     AfterChange(true);
-    NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_HINTS_USED, 1, true);
+    hooks.hintUsed();
 }
 
 void GameGrid::UndoLastMove() {
@@ -253,18 +234,12 @@ void GameGrid::UndoLastMove() {
     UpdateMoveCounter();
     UpdateLineAndFillCounters();
     HideDotMarksOfOpenLines(true, true);
-    LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_click_undobtn), "");
+    hooks.undone();
 }
 
 void GameGrid::ResetBoard() {
     if (!model_.HasLevel() || model_.isPointerActive()) return;
-    if (LumoTimer* timer = LumoTimer::instance) {
-        if (LumoGameUtils::GetTimeSpanSub(timer->GetStartTime(), LumoGameUtils::Now()) >
-            kReplayInterstitialAfterSeconds) {
-            LumoController::GameShowInterstitialAd(AdChannel::click_replaybtn_ad_playcount);
-            timer->StartGame();
-        }
-    }
+    hooks.resetting();
     model_.ResetBoard();
     SetUndoEnabled(false);
     UpdateMoveCounter();
@@ -273,7 +248,7 @@ void GameGrid::ResetBoard() {
         view->HideLightBall();
         view->HideHintIcon();
     }
-    LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_click_replaybtn), "");
+    hooks.reset();
 }
 
 void GameGrid::CheckLightBall() {
@@ -353,6 +328,36 @@ void GameGrid::BeginPaint() {
         view->BeginBatch();
         view->ClearLineSegment();
     }
+    endDirectionViews_.clear();
+}
+
+void GameGrid::ConnectCheck(GridCell& view) {
+    if (!view.ShowsEndDirection()) {
+        LeaveEndList(view);
+        return;
+    }
+    // The views showing a connected dot are few, so the board keeps them in a list instead of
+    // comparing every view.
+    const engine::Color color = view.activeColor();
+    for (GridCell* other : endDirectionViews_) {
+        if (other == &view || color == GridCell::kNoColor || !(other->activeColor() == color) ||
+            !other->ShowsEndDirection())
+            continue;
+        if (!view.IsLightShown() || !other->IsLightShown())
+            hooks.lineConnected(model_.GetConnectedLinesNum());
+        view.ShowLightBall();
+        other->ShowLightBall();
+    }
+    if (std::find(endDirectionViews_.begin(), endDirectionViews_.end(), &view) ==
+        endDirectionViews_.end())
+        endDirectionViews_.push_back(&view);
+}
+
+void GameGrid::LeaveEndList(GridCell& view) {
+    auto it = std::find(endDirectionViews_.begin(), endDirectionViews_.end(), &view);
+    if (it == endDirectionViews_.end()) return;
+    *it = endDirectionViews_.back();
+    endDirectionViews_.pop_back();
 }
 
 void GameGrid::PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection direction,
@@ -363,6 +368,8 @@ void GameGrid::PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection di
     view->SetLineSegment(
         true, direction == ConnectedDirection::Top, direction == ConnectedDirection::Bottom,
         direction == ConnectedDirection::Left, direction == ConnectedDirection::Right);
+    // Checked before the colour changes: a view paired by the colour it showed so far.
+    ConnectCheck(*view);
     view->SetColor(color);
     view->SetDotMark(GetLineMark(lineIndex));
     if (placed) view->SetPlaced(color);
@@ -375,6 +382,7 @@ void GameGrid::PaintSegment(const CellPos& pos, int lineIndex, bool cut, bool to
     const engine::Color color = GetLineColor(lineIndex);
     if (!cut) {
         view->SetLineSegment(false, top, bottom, left, right);
+        LeaveEndList(*view);
         view->SetColor(color);
     }
     if (placed) view->SetPlaced(color);

@@ -1,8 +1,8 @@
 #pragma once
 // The board: lays a level out as a grid of cell views, feeds pointer input to the line rules
-// (LineModel), paints the lines into the views after every change, keeps the counters and the
-// undo button, and calls out at its fixed points: the completion event, the broken-line sounds,
-// the newbie hint task, the replay interstitial and the analytics of undo and reset.
+// (LineModel), paints the lines into the views after every change, lights the dots of lines
+// whose two ends show connected, keeps the counters and the undo button, and calls out only
+// through its hooks (BoardHooks): the completion, the sounds, a hint used, undo and reset.
 //
 // Sections: configuration; set-up; input; hint, undo, reset; painting; state.
 
@@ -15,6 +15,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
 #include "engine/ui/Input.h"
+#include "game/board/BoardHooks.h"
 #include "game/board/GridCell.h"
 #include "game/board/LineModel.h"
 #include "game/board/LinePalette.h"
@@ -31,20 +32,8 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
                  public engine::PointerHandler,
                  private LinePainter {
   public:
-    /// What the board asks of the level flow and the in-level helpers. Each starts as a
-    /// do-nothing callback; the level flow wires them.
-    struct Hooks {
-        /// The level is complete and waits for its complete page: pointer down is ignored.
-        std::function<bool()> isLevelComplete = [] { return false; };
-        /// The guide level's start cell: the only cell a gesture may begin on.
-        std::function<CellPos()> guideStartCell = [] { return CellPos(0, 0); };
-        /// A gesture starts on a line: the hint button stops glowing.
-        std::function<void()> hideHintGlow = [] {};
-        /// Every completion check shows or hides the fill tip.
-        std::function<void()> showFillTip = [] {};
-        std::function<void()> hideFillTip = [] {};
-    };
-    Hooks hooks;
+    /// Every call the board makes outward; wired where the scene is built.
+    BoardHooks hooks;
 
     // --- configuration (set in the scene) ----------------------------------------------------
     /// Line colours by line index (modulo their number).
@@ -127,7 +116,7 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     /// The cursor marker.
     engine::GameObject* Cursor() const { return cursor_; }
     /// Views showing a connected dot (the connect check's partners).
-    std::vector<GridCell*>& EndDirectionViews() { return endDirectionViews_; }
+    const std::vector<GridCell*>& EndDirectionViews() const { return endDirectionViews_; }
 
   private:
     // LinePainter
@@ -148,6 +137,10 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     void UpdateLineAndFillCounters();
     void SetUndoEnabled(bool enabled);
     void HideDotMarksOfOpenLines(bool lights, bool hints);
+    /// After a view's pieces change: a view showing a connected dot lights up with every view
+    /// of its colour that shows one too, and joins the partners; any other view leaves them.
+    void ConnectCheck(GridCell& view);
+    void LeaveEndList(GridCell& view);
 
     LineModel model_;
     engine::GameObject* cellRoot_ = nullptr;

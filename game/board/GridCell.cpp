@@ -4,8 +4,6 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
-#include "game/board/GameGrid.h"
-#include "game/board/LumoAudio.h"
 
 namespace lumo {
 namespace {
@@ -261,50 +259,11 @@ void GridCell::SetLineSegment(bool e, bool t, bool b, bool l, bool r) {
     show(cornerBottomLeft, !e && b && l);
     show(cornerBottomRight, !e && b && r);
     pieces_ = pieces;
-    ConnectCheck();
     if (!batching_) Apply();
 }
 
 bool GridCell::ShowsEndDirection() const {
     return EndDirectionBits(pieces_);
-}
-
-void GridCell::ConnectCheck() {
-    if (!ShowsEndDirection()) {
-        LeaveEndList();
-        return;
-    }
-    if (!board_) return;
-    // The views showing a connected dot are few, so the board keeps them in a list instead of
-    // every view being compared.
-    auto& views = board_->EndDirectionViews();
-    for (GridCell* other : views) {
-        if (other == this || activeColor_ == kNoColor || !(other->activeColor_ == activeColor_) ||
-            !other->ShowsEndDirection())
-            continue;
-        if (!lightShown_ || !other->lightShown_) {
-            if (LumoAudio::instance) LumoAudio::instance->OnConnect();
-        }
-        ShowLightBall();
-        other->ShowLightBall();
-    }
-    if (!inEndList_) {
-        views.push_back(this);
-        inEndList_ = true;
-    }
-}
-
-void GridCell::LeaveEndList() {
-    if (!inEndList_) return;
-    inEndList_ = false;
-    if (!board_) return;
-    auto& views = board_->EndDirectionViews();
-    for (size_t i = 0; i < views.size(); ++i)
-        if (views[i] == this) {
-            views[i] = views.back();
-            views.pop_back();
-            break;
-        }
 }
 
 void GridCell::SetColor(engine::Color color) {
@@ -331,7 +290,6 @@ void GridCell::SetHint(bool isShownForHint) {
 void GridCell::ClearLineSegment() {
     pieces_ = 0;
     placedShown_ = false;
-    LeaveEndList();
     if (!batching_) Apply();
 }
 

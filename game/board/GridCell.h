@@ -24,10 +24,10 @@ class Image;
 
 namespace lumo {
 
-class GameGrid;
-
 class GridCell : public engine::Component {
   public:
+    /// The colour of a view that shows no line.
+    static constexpr engine::Color kNoColor{0.0f, 0.0f, 0.0f, 0.0f};
     /// The line pieces, in the order of `AllLineSegements`.
     enum Piece : int {
         endUnConnected,
@@ -59,8 +59,8 @@ class GridCell : public engine::Component {
     /// blank when its neighbour is off the board or blank. Hides the hint mark and the light.
     void Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank,
                bool rightBlank);
-    /// Shows the one piece these flags call for (none for a drawn cell without flags), then
-    /// runs the connect check against the other views of the board.
+    /// Shows the one piece these flags call for (none for a drawn cell without flags); the board
+    /// runs its connect check after.
     void SetLineSegment(bool isLineEnd, bool top, bool bottom, bool left, bool right);
     /// Colours every line piece and the light.
     void SetColor(engine::Color color);
@@ -82,8 +82,6 @@ class GridCell : public engine::Component {
     /// The view's rectangle.
     engine::RectTransform& RectT();
 
-    /// The board whose views take part in this view's connect check (null: none).
-    void SetBoard(GameGrid* board) { board_ = board; }
     /// While batching, piece changes wait for EndBatch (a whole-board repaint).
     void BeginBatch() { batching_ = true; }
     void EndBatch();
@@ -110,10 +108,7 @@ class GridCell : public engine::Component {
     };
     void Build();
     void Apply();
-    void ConnectCheck();
-    void LeaveEndList();
 
-    GameGrid* board_ = nullptr;
     std::array<PieceView, kPieceCount> pieceViews_{};
     engine::GameObject* background_ = nullptr;
     engine::GameObject* block_ = nullptr;
@@ -143,9 +138,6 @@ class GridCell : public engine::Component {
     bool lightShown_ = false;
     bool hintShown_ = false;
     bool batching_ = false;
-    bool inEndList_ = false;
-
-    static constexpr engine::Color kNoColor{0.0f, 0.0f, 0.0f, 0.0f};
 };
 
 }  // namespace lumo

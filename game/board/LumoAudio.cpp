@@ -4,7 +4,6 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
-#include "game/board/GameGrid.h"
 
 namespace lumo {
 
@@ -30,8 +29,8 @@ void LumoAudio::RemoveBrokenIndex(int i) {
     if (it != brockenLine.end()) brockenLine.erase(it);
 }
 
-void LumoAudio::OnConnect() {
-    const int n = GameGrid::instance ? GameGrid::instance->GetConnectedLinesNum() : 0;
+void LumoAudio::OnConnect(int connectedLines) {
+    const int n = connectedLines;
     if (n <= 0 || connects.empty()) return;
     const int index = (n - 1) % static_cast<int>(connects.size());
     Play(Sound::Connect, connects[index], index);

@@ -39,8 +39,9 @@ class LumoAudio : public engine::SoleInstance<LumoAudio> {
     void RemoveBrokenIndex(int i);
     /// A release forgets every announced line.
     void ClearBrokenIndex() { brockenLine.clear(); }
-    /// A line connected: plays connect sound (n - 1) mod count for n connected lines; none for 0.
-    void OnConnect();
+    /// A line connected: plays connect sound (n - 1) mod count for n = `connectedLines`; none
+    /// for 0.
+    void OnConnect(int connectedLines);
     /// The level is complete.
     void OnCompleteAll();
     /// The box reward opens.

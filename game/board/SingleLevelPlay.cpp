@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
+#include "game/flow/BoardWiring.h"
 #include "game/flow/GameEventManager.h"
 #include "sdk/rewards/LumoTimer.h"
 
@@ -21,6 +22,7 @@ SingleLevelPlay* SingleLevelPlay::Create(engine::GameObject& root, engine::Vec2 
     board->rect().position = boardPosition;
     play->grid = board->addComponent<GameGrid>();
     play->grid->Initialize();
+    play->grid->hooks = MakeBoardHooks(play->audio, play->timer);
     play->grid->hooks.isLevelComplete = [play] { return play->isComplete; };
     play->events->AddListener(
         GameEventManager::ActiveLevelCompleted,

@@ -15,6 +15,7 @@
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
+#include "game/flow/BoardWiring.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerController.h"
@@ -580,8 +581,8 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
 
     root.addChild("SaveManager")->addComponent<SaveManager>();
     root.addChild("SoundManager")->addComponent<SoundManager>();
-    root.addChild("LumoTimer")->addComponent<LumoTimer>();
-    root.addChild("LumoAudio")->addComponent<LumoAudio>();
+    LumoTimer* timer = root.addChild("LumoTimer")->addComponent<LumoTimer>();
+    LumoAudio* audio = root.addChild("LumoAudio")->addComponent<LumoAudio>();
     auto* flow = root.addChild("GameManager")->addComponent<GameManager>();
     flow->bundleInfos = std::move(options.content->bundles);
     flow->startingHints = options.startingHints;
@@ -601,6 +602,7 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     const GameScreenParts game = BuildGameScreen(*screensObject, *helpers);
     flow->gameGrid = game.grid;
     flow->hintAmountText = game.hintAmount;
+    game.grid->hooks = MakeBoardHooks(audio, timer);
     game.grid->hooks.isLevelComplete = [] { return GameManager::isComplete; };
     game.grid->hooks.guideStartCell = [] { return GameManagerController::startCellPos; };
     game.grid->hooks.hideHintGlow = [] {

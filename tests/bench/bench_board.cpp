@@ -13,6 +13,7 @@
 #include "game/board/GameGrid.h"
 #include "game/board/LineModel.h"
 #include "game/board/LumoAudio.h"
+#include "game/flow/BoardWiring.h"
 #include "game/levels/ContentConfig.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
@@ -66,11 +67,12 @@ void BM_BoardPointerMove(benchmark::State& state) {
         return;
     }
     lumo::LumoGameUtils::SetLevelPlayingOverride(1);
-    engine->sceneRoot().addChild("Audio")->addComponent<lumo::LumoAudio>();
+    auto* audio = engine->sceneRoot().addChild("Audio")->addComponent<lumo::LumoAudio>();
     engine::GameObject* area = engine->sceneRoot().addChild("Board");
     area->rect().setSize({1000, 1000});
     auto* grid = area->addComponent<lumo::GameGrid>();
     grid->Initialize();
+    grid->hooks = lumo::MakeBoardHooks(audio, nullptr);
     lumo::LevelData level(engine::TextAsset::fromText(RowsLevel()), "bench", 0);
     lumo::LevelSaveData record;
     grid->SetupLevel(level, record);

@@ -10,6 +10,7 @@
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
+#include "game/flow/BoardWiring.h"
 #include "game/flow/GameEventManager.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoTimer.h"
@@ -32,6 +33,7 @@ class BoardViewFixture : public EngineFixture {
         area->rect().setSize({900, 900});
         grid = area->addComponent<GameGrid>();
         grid->Initialize();
+        grid->hooks = MakeBoardHooks(audio, timer);
         events->AddListener(
             GameEventManager::ActiveLevelCompleted,
             [this](const GameEventData& data) { completed.push_back(std::get<int>(data.at(0))); });

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "engine/ui/Button.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RecordingHostTransport.h"
@@ -150,8 +152,52 @@ TEST_F(BoardCallsTest, BrokenSoundBookkeeping) {
 
 TEST_F(BoardCallsTest, NoConnectSoundWithoutConnectedLines) {
     ASSERT_TRUE(Load(test::OneLine3x3()));
-    audio->OnConnect();
+    audio->OnConnect(grid->GetConnectedLinesNum());
     EXPECT_TRUE(Sounds().empty());
+}
+
+TEST_F(BoardCallsTest, EveryOutwardCallGoesThroughTheHooks) {
+    // A board with recording hooks only: nothing reaches the sounds, the events or the host.
+    std::vector<std::string> calls;
+    grid->hooks = BoardHooks{};
+    auto record = [&calls](std::string what) { calls.push_back(std::move(what)); };
+    grid->hooks.lineBroken = [=](int i) { record("broken " + std::to_string(i)); };
+    grid->hooks.lineCut = [=](int i) { record("cut " + std::to_string(i)); };
+    grid->hooks.lineRestored = [=](int i) { record("restored " + std::to_string(i)); };
+    grid->hooks.gestureEnded = [=] { record("end"); };
+    grid->hooks.lineConnected = [=](int n) { record("connected " + std::to_string(n)); };
+    grid->hooks.completed = [=](int moves) { record("completed " + std::to_string(moves)); };
+    grid->hooks.hintUsed = [=] { record("hint"); };
+    grid->hooks.undone = [=] { record("undone"); };
+    grid->hooks.resetting = [=] { record("resetting"); };
+    grid->hooks.reset = [=] { record("reset"); };
+    auto has = [&calls](const std::string& what) {
+        return std::find(calls.begin(), calls.end(), what) != calls.end();
+    };
+    ASSERT_TRUE(Load(test::TwoLines3x3()));
+
+    Run("d0,2 m1,2 m2,2 m2,1 u");  // line 1 along its solution
+    EXPECT_TRUE(has("connected 1"));
+    EXPECT_EQ(calls.back(), "end");
+    calls.clear();
+    Run("d0,0 m0,1 m1,1 m1,2 m1,1 u");  // line 0 crosses line 1 and steps back
+    EXPECT_TRUE(has("broken 1"));
+    EXPECT_TRUE(has("cut 1"));
+    EXPECT_TRUE(has("restored 1"));
+    calls.clear();
+    grid->UndoLastMove();
+    grid->ShowHint();
+    grid->ResetBoard();
+    EXPECT_EQ(calls.front(), "undone");
+    EXPECT_TRUE(has("hint"));
+    EXPECT_EQ(std::vector<std::string>(calls.end() - 2, calls.end()),
+              (std::vector<std::string>{"resetting", "reset"}));
+    calls.clear();
+    Run("d0,0 m0,1 m1,1 m1,0 m2,0 u d0,2 m1,2 m2,2 m2,1 u");
+    EXPECT_TRUE(has("completed " + std::to_string(grid->model().NumMoves())));
+    EXPECT_TRUE(completed.empty());  // no game event: the hook was the only way out
+    EXPECT_TRUE(Sounds().empty());
+    EXPECT_TRUE(host->lines().empty());
 }
 
 // --- game events -----------------------------------------------------------------------------
