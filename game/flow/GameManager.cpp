@@ -6,6 +6,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/formats/JsonFields.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
@@ -30,39 +31,10 @@ namespace {
 
 constexpr const char* kGameScreenId = "game";
 constexpr const char* kBundlesScreenId = "bundles";
-// An integer member that fits an int, or nullopt (missing, of another type, or out of range).
-std::optional<int> IntMember(const engine::Json& object, const char* key) {
-    if (!object.is_object()) return std::nullopt;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_number_integer()) return std::nullopt;
-    if (it->is_number_unsigned()) {
-        const auto value = it->get<uint64_t>();
-        if (value > static_cast<uint64_t>(std::numeric_limits<int>::max())) return std::nullopt;
-        return static_cast<int>(value);
-    }
-    const auto value = it->get<int64_t>();
-    if (value < std::numeric_limits<int>::min() || value > std::numeric_limits<int>::max())
-        return std::nullopt;
-    return static_cast<int>(value);
-}
 
-const std::string* StringMember(const engine::Json& object, const char* key) {
-    if (!object.is_object()) return nullptr;
-    const auto it = object.find(key);
-    if (it == object.end() || !it->is_string()) return nullptr;
-    return it->get_ptr<const std::string*>();
-}
-
-// The array member `key`, or an empty array.
-const engine::Json& ArrayMember(const engine::Json& object, const char* key) {
-    static const engine::Json empty = engine::Json::array();
-    if (!object.is_object()) return empty;
-    const auto it = object.find(key);
-    return it != object.end() && it->is_array() ? *it : empty;
-}
-
-// "0_1_1_0_2_1" -> {0:1, 1:0, 2:1}; a pair that is not two integers is skipped.
-std::map<int, int> ParseStatuses(const std::string& text) {
+// "0_1_1_0_2_1" -> {0:1, 1:0, 2:1}; a pair that is not two integers is skipped (and counted in
+// `skipped`).
+std::map<int, int> ParseStatuses(const std::string& text, int& skipped) {
     std::vector<std::optional<int>> numbers;
     size_t start = 0;
     while (start <= text.size()) {
@@ -78,8 +50,13 @@ std::map<int, int> ParseStatuses(const std::string& text) {
         start = end + 1;
     }
     std::map<int, int> statuses;
-    for (size_t i = 0; i + 1 < numbers.size(); i += 2)
-        if (numbers[i] && numbers[i + 1]) statuses[*numbers[i]] = *numbers[i + 1];
+    skipped = numbers.size() % 2 != 0 && !text.empty() ? 1 : 0;
+    for (size_t i = 0; i + 1 < numbers.size(); i += 2) {
+        if (numbers[i] && numbers[i + 1] && *numbers[i] >= 0)
+            statuses[*numbers[i]] = *numbers[i + 1];
+        else
+            ++skipped;
+    }
     return statuses;
 }
 
@@ -114,7 +91,10 @@ void GameManager::start() {
         registeredWith_ = saves;
         section = saves->LoadSave(kSaveId);
     }
-    LoadSection(section ? &*section : nullptr);
+    std::vector<std::string> problems;
+    LoadSection(section ? &*section : nullptr, &problems);
+    for (const std::string& problem : problems)
+        engine::log().warn("save file: {}; that part is skipped", problem);
     DropStaleProgress();
     if (GameGrid* grid = gameGrid.get()) grid->Initialize();
 }
@@ -377,7 +357,7 @@ engine::Json GameManager::Save() {
     return section;
 }
 
-void GameManager::LoadSection(const engine::Json* section) {
+void GameManager::LoadSection(const engine::Json* section, std::vector<std::string>* problems) {
     Progress& p = progress;
     p.packNumStarsEarned.clear();
     p.packLastCompletedLevel.clear();
@@ -388,34 +368,57 @@ void GameManager::LoadSection(const engine::Json* section) {
         p.HintAmount = startingHints;
         p.NumLevelsTillAd = numLevelsBetweenAds;
     } else {
-        const engine::Json& s = *section;
-        if (!s.is_object()) engine::log().warn("save file: the \"game\" section is not an object");
-        for (const auto& entry : ArrayMember(s, "num_stars_earned")) {
-            const std::string* packId = StringMember(entry, "pack_id");
-            const auto earned = IntMember(entry, "num_stars_earned");
+        std::vector<std::string> unused;
+        std::vector<std::string>& notes = problems ? *problems : unused;
+        engine::JsonFields s(*section, notes, kSaveId);
+        if (!s.isObject()) {
+            engine::log().warn("save file: the \"game\" section is not an object");
+            s.note("not an object");
+        }
+        // Each entry of the arrays below: one object, read by its own reader.
+        auto entries = [&](const char* key, auto&& read) {
+            const engine::Json* array = s.array(key);
+            if (!array) return;
+            for (std::size_t i = 0; i < array->size(); ++i) {
+                engine::JsonFields entry((*array)[i], notes, s.path(key, i));
+                if (!entry.isObject()) {
+                    entry.note("not an object");
+                    continue;
+                }
+                read(entry);
+            }
+        };
+        entries("num_stars_earned", [&](engine::JsonFields& entry) {
+            const auto packId = entry.requireText("pack_id");
+            const auto earned = entry.requireInteger("num_stars_earned");
             if (packId && earned) p.packNumStarsEarned[*packId] = *earned;
-        }
-        for (const auto& entry : ArrayMember(s, "last_completed")) {
-            const std::string* packId = StringMember(entry, "pack_id");
-            const auto index = IntMember(entry, "last_completed_level");
-            if (packId && index && *index >= 0) p.packLastCompletedLevel[*packId] = *index;
-        }
-        for (const auto& entry : ArrayMember(s, "level_statuses")) {
-            const std::string* packId = StringMember(entry, "pack_id");
-            const std::string* text = StringMember(entry, "level_statuses");
-            if (!packId || !text) continue;
+        });
+        entries("last_completed", [&](engine::JsonFields& entry) {
+            const auto packId = entry.requireText("pack_id");
+            const auto index = entry.requireInteger(
+                "last_completed_level",
+                engine::json::IntRules::Exact(0, std::numeric_limits<int>::max()));
+            if (packId && index) p.packLastCompletedLevel[*packId] = *index;
+        });
+        entries("level_statuses", [&](engine::JsonFields& entry) {
+            const auto packId = entry.requireText("pack_id");
+            const auto text = entry.requireText("level_statuses");
+            if (!packId || !text) return;
+            int skipped = 0;
             auto& statuses = p.packLevelStatuses[*packId];
-            for (const auto& [index, status] : ParseStatuses(*text))
-                if (index >= 0) statuses[index] = status;
-        }
-        for (const auto& entry : ArrayMember(s, "level_save_datas")) {
-            const std::string* id = StringMember(entry, "id");
-            if (!id) continue;
-            p.levelSaveDatas[*id] = std::make_shared<LevelSaveData>(LevelSaveData::Load(entry));
-        }
-        p.StarAmount = IntMember(s, "star_amount").value_or(0);
-        p.HintAmount = IntMember(s, "hint_amount").value_or(0);
-        p.NumLevelsTillAd = IntMember(s, "num_levels_till_ad").value_or(0);
+            for (const auto& [index, status] : ParseStatuses(*text, skipped))
+                statuses[index] = status;
+            if (skipped > 0) entry.note("\"level_statuses\" holds pairs that are not two integers");
+        });
+        entries("level_save_datas", [&](engine::JsonFields& entry) {
+            const auto id = entry.requireText("id");
+            if (!id) return;
+            p.levelSaveDatas[*id] = std::make_shared<LevelSaveData>(
+                LevelSaveData::Load(entry.value(), &notes, entry.where()));
+        });
+        p.StarAmount = s.integer("star_amount").value_or(0);
+        p.HintAmount = s.integer("hint_amount").value_or(0);
+        p.NumLevelsTillAd = s.integer("num_levels_till_ad").value_or(0);
     }
     if (startingStars > 0) p.StarAmount = startingStars;
 }

@@ -118,8 +118,9 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     /// The "game" section.
     engine::Json Save() override;
     /// Reads a "game" section; null (no section) gives the defaults. Values of the wrong type
-    /// are skipped, so a damaged section loads what it can.
-    void LoadSection(const engine::Json* section);
+    /// are skipped, so a damaged section loads what it can; each one skipped is added to
+    /// `problems` (when given).
+    void LoadSection(const engine::Json* section, std::vector<std::string>* problems = nullptr);
     /// Progress of packs that no longer have that many levels is cut to what the pack holds
     /// (logged).
     void DropStaleProgress();

@@ -3,6 +3,7 @@
 // move count.
 
 #include <optional>
+#include <string>
 #include <vector>
 
 #include "engine/formats/Json.h"
@@ -27,8 +28,11 @@ class LevelSaveData {
     engine::Json Save() const;
 
     /// Reads a record written by `Save` (extra keys ignored); a missing or mistyped key leaves
-    /// that part empty or 0, and an empty line list reads as absent.
-    static LevelSaveData Load(const engine::Json& json);
+    /// that part empty or 0, and an empty line list reads as absent. What was there but could
+    /// not be used is added to `problems` (when given), named after `where`.
+    static LevelSaveData Load(const engine::Json& json,
+                              std::vector<std::string>* problems = nullptr,
+                              const std::string& where = {});
 };
 
 }  // namespace lumo

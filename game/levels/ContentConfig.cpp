@@ -3,6 +3,7 @@
 #include <set>
 
 #include "engine/formats/Json.h"
+#include "engine/formats/JsonFields.h"
 
 namespace lumo {
 
@@ -11,89 +12,89 @@ namespace {
 // Reads content entries; the first problem found ends the parse with a message naming its place.
 class ContentReader {
   public:
-    ContentReader(std::shared_ptr<const engine::Resources> resources, std::string& error)
-        : resources_(std::move(resources)), error_(error) {}
+    explicit ContentReader(std::shared_ptr<const engine::Resources> resources)
+        : resources_(std::move(resources)) {}
 
-    bool Fail(const std::string& where, const std::string& what) {
-        error_ = where + ": " + what;
-        return false;
-    }
-
-    bool String(const engine::Json& obj, const std::string& where, const char* key,
-                std::string& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return Fail(where, std::string("missing \"") + key + "\"");
-        if (!it->is_string()) return Fail(where, std::string("\"") + key + "\" must be a string");
-        out = it->get<std::string>();
-        return true;
-    }
-
-    bool Int(const engine::Json& obj, const std::string& where, const char* key, int& out) {
-        auto it = obj.find(key);
-        if (it == obj.end()) return Fail(where, std::string("missing \"") + key + "\"");
-        if (!it->is_number_integer())
-            return Fail(where, std::string("\"") + key + "\" must be an integer");
-        const auto value = it->get<long long>();
-        if (value < 0 || value > 1'000'000'000)
-            return Fail(where, std::string("\"") + key + "\" out of range");
-        out = static_cast<int>(value);
-        return true;
-    }
+    const std::vector<std::string>& Problems() const { return problems_; }
 
     bool Pack(const engine::Json& obj, const std::string& where, int packIndex, PackInfo& pack) {
-        if (!obj.is_object()) return Fail(where, "must be an object");
-        int unlockType = 0;
-        if (!String(obj, where, "packId", pack.packId) ||
-            !String(obj, where, "packName", pack.packName) ||
-            !String(obj, where, "packDescription", pack.packDescription) ||
-            !Int(obj, where, "unlockType", unlockType) ||
-            !Int(obj, where, "unlockStarsAmount", pack.unlockStarsAmount))
-            return false;
-        if (pack.packId.empty()) return Fail(where, "\"packId\" is empty");
+        engine::JsonFields fields(obj, problems_, where);
+        if (!fields.isObject()) return Fail(fields, "must be an object");
+        const auto packId = fields.requireText("packId");
+        const auto packName = packId ? fields.requireText("packName") : std::nullopt;
+        const auto packDescription =
+            packName ? fields.requireText("packDescription") : std::nullopt;
+        constexpr auto kCount = engine::json::IntRules::Exact(0, 1'000'000'000);
+        const auto unlockType =
+            packDescription ? fields.requireInteger("unlockType", kCount) : std::nullopt;
+        const auto unlockStars =
+            unlockType ? fields.requireInteger("unlockStarsAmount", kCount) : std::nullopt;
+        if (!unlockStars) return false;
+        pack.packId = *packId;
+        pack.packName = *packName;
+        pack.packDescription = *packDescription;
+        pack.unlockStarsAmount = *unlockStars;
+        if (pack.packId.empty()) return Fail(fields, "\"packId\" is empty");
         if (!packIds_.insert(pack.packId).second)
-            return Fail(where, "duplicate packId \"" + pack.packId + "\"");
-        if (unlockType > 3) return Fail(where, "\"unlockType\" must be 0, 1, 2 or 3");
-        pack.unlockType = static_cast<PackUnlockType>(unlockType);
+            return Fail(fields, "duplicate packId \"" + pack.packId + "\"");
+        if (*unlockType > 3) return Fail(fields, "\"unlockType\" must be 0, 1, 2 or 3");
+        pack.unlockType = static_cast<PackUnlockType>(*unlockType);
         pack.packIndex = packIndex;
 
-        auto files = obj.find("levelFiles");
-        if (files == obj.end()) return Fail(where, "missing \"levelFiles\"");
-        if (!files->is_array()) return Fail(where, "\"levelFiles\" must be an array");
-        if (files->empty()) return Fail(where, "\"levelFiles\" is empty");
+        const engine::Json* files = fields.requireArray("levelFiles");
+        if (!files) return false;
+        if (files->empty()) return Fail(fields, "\"levelFiles\" is empty");
         for (std::size_t i = 0; i < files->size(); ++i) {
             const auto& file = (*files)[i];
-            const std::string fileWhere = where + ".levelFiles[" + std::to_string(i) + "]";
-            if (!file.is_string()) return Fail(fileWhere, "must be a string");
+            engine::JsonFields entry(file, problems_, fields.path("levelFiles", i));
+            if (!file.is_string()) return Fail(entry, "must be a string");
             const auto path = file.get<std::string>();
-            if (resources_->find(path).empty()) return Fail(fileWhere, "missing resource " + path);
+            if (resources_->find(path).empty()) return Fail(entry, "missing resource " + path);
             pack.levelFiles.push_back(engine::TextAsset::fromPath(resources_, path));
         }
         return true;
     }
 
     bool Bundle(const engine::Json& obj, const std::string& where, BundleInfo& bundle) {
-        if (!obj.is_object()) return Fail(where, "must be an object");
-        std::string name, listItemTemplate;
-        if (!String(obj, where, "bundleName", name) ||
-            !String(obj, where, "listItemTemplate", listItemTemplate))
-            return false;
-        auto packs = obj.find("packs");
-        if (packs == obj.end()) return Fail(where, "missing \"packs\"");
-        if (!packs->is_array()) return Fail(where, "\"packs\" must be an array");
-        if (packs->empty()) return Fail(where, "\"packs\" is empty");
+        engine::JsonFields fields(obj, problems_, where);
+        if (!fields.isObject()) return Fail(fields, "must be an object");
+        const auto name = fields.requireText("bundleName");
+        const auto listItemTemplate = name ? fields.requireText("listItemTemplate") : std::nullopt;
+        const engine::Json* packs = listItemTemplate ? fields.requireArray("packs") : nullptr;
+        if (!packs) return false;
+        if (packs->empty()) return Fail(fields, "\"packs\" is empty");
         std::vector<PackInfo> packInfos(packs->size());
         for (std::size_t i = 0; i < packs->size(); ++i) {
-            if (!Pack((*packs)[i], where + ".packs[" + std::to_string(i) + "]", static_cast<int>(i),
-                      packInfos[i]))
+            if (!Pack((*packs)[i], fields.path("packs", i), static_cast<int>(i), packInfos[i]))
                 return false;
         }
-        bundle = BundleInfo(std::move(name), std::move(listItemTemplate), std::move(packInfos));
+        bundle = BundleInfo(*name, *listItemTemplate, std::move(packInfos));
         return true;
     }
 
+    bool Content(const engine::Json& json, ContentConfig& config) {
+        engine::JsonFields fields(json, problems_, "content");
+        const engine::Json* bundles = fields.requireArray("bundles");
+        if (!bundles) return false;
+        if (bundles->empty()) return Fail(fields, "\"bundles\" must be a non-empty array");
+        config.bundles.resize(bundles->size());
+        for (std::size_t i = 0; i < bundles->size(); ++i) {
+            if (!Bundle((*bundles)[i], "bundles[" + std::to_string(i) + "]", config.bundles[i]))
+                return false;
+        }
+        const engine::Json* guide = fields.find("guidePack");
+        if (!guide) return Fail(fields, "missing \"guidePack\"");
+        return Pack(*guide, "guidePack", 0, config.guidePack);
+    }
+
   private:
+    bool Fail(engine::JsonFields& fields, const std::string& what) {
+        fields.note(what);
+        return false;
+    }
+
     std::shared_ptr<const engine::Resources> resources_;
-    std::string& error_;
+    std::vector<std::string> problems_;
     std::set<std::string> packIds_;
 };
 
@@ -112,30 +113,12 @@ std::optional<ContentConfig> ContentConfig::Parse(
         error = "content: " + jsonError;
         return std::nullopt;
     }
-    ContentReader reader(resources, error);
+    ContentReader reader(resources);
     ContentConfig config;
-
-    auto bundles = json->find("bundles");
-    if (bundles == json->end()) {
-        reader.Fail("content", "missing \"bundles\"");
+    if (!reader.Content(*json, config)) {
+        error = reader.Problems().empty() ? "content: unreadable" : reader.Problems().front();
         return std::nullopt;
     }
-    if (!bundles->is_array() || bundles->empty()) {
-        reader.Fail("content", "\"bundles\" must be a non-empty array");
-        return std::nullopt;
-    }
-    config.bundles.resize(bundles->size());
-    for (std::size_t i = 0; i < bundles->size(); ++i) {
-        if (!reader.Bundle((*bundles)[i], "bundles[" + std::to_string(i) + "]", config.bundles[i]))
-            return std::nullopt;
-    }
-
-    auto guide = json->find("guidePack");
-    if (guide == json->end()) {
-        reader.Fail("content", "missing \"guidePack\"");
-        return std::nullopt;
-    }
-    if (!reader.Pack(*guide, "guidePack", 0, config.guidePack)) return std::nullopt;
     return config;
 }
 

@@ -1,10 +1,8 @@
 #include "game/levels/LevelData.h"
 
-#include <cstdint>
-#include <stdexcept>
-
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
+#include "engine/formats/JsonFields.h"
 
 namespace lumo {
 
@@ -72,50 +70,59 @@ void LevelData::ParseLevelFile() const {
     // Level files are our own content and are checked by the level tool; a broken one still
     // must not take the game down, so it reads as an empty board.
     std::string error;
-    auto json = engine::parseJsonObject(text.substr(lineFeed + 1), &error);
+    auto json = engine::parseJsonObject(std::string_view(text).substr(lineFeed + 1), &error);
     if (!json) {
         engine::log().error("level {} of pack {}: unreadable level content: {}", levelIndex_,
                             packId_, error);
         return;
     }
-    // The JSON library converts any number to int with a plain cast, which is undefined for a
-    // float out of range: only integers that fit are accepted.
-    auto toInt = [](const engine::Json& value) {
-        if (!value.is_number_integer()) throw std::runtime_error("expected an integer");
-        const auto wide = value.get<int64_t>();
-        if (value.is_number_unsigned() && value.get<uint64_t>() > static_cast<uint64_t>(INT32_MAX))
-            throw std::runtime_error("integer out of range");
-        if (wide < INT32_MIN || wide > INT32_MAX) throw std::runtime_error("integer out of range");
-        return static_cast<int>(wide);
-    };
-    auto toInts = [&](const engine::Json& array) {
-        if (!array.is_array()) throw std::runtime_error("expected an array");
-        std::vector<int> out;
-        out.reserve(array.size());
-        for (const auto& v : array) out.push_back(toInt(v));
-        return out;
-    };
-    try {
-        const int rows = toInt(json->at("rows"));
-        const int cols = toInt(json->at("cols"));
-        std::vector<std::vector<int>> cells;
-        for (const auto& row : json->at("cells")) cells.push_back(toInts(row));
-        std::vector<std::vector<CellPos>> lines;
-        for (const auto& coords : json->at("line_coords")) {
-            const auto flat = toInts(coords);
-            std::vector<CellPos> line;
-            for (std::size_t k = 0; k < flat.size(); k += 2)
-                line.emplace_back(flat[k], flat.at(k + 1));
-            lines.push_back(std::move(line));
+    // Only integers that fit are taken: the library's own conversion of a float out of range
+    // is undefined.
+    std::vector<std::string> problems;
+    engine::JsonFields fields(*json, problems);
+    const auto rows = fields.requireInteger("rows");
+    const auto cols = fields.requireInteger("cols");
+    const engine::Json* cellRows = fields.requireArray("cells");
+    const engine::Json* coordLists = fields.requireArray("line_coords");
+    auto ints = [&](const engine::Json& array, const std::string& where, std::vector<int>& out) {
+        if (!array.is_array()) {
+            problems.push_back(where + ": must be an array");
+            return;
         }
-        gridRows_ = rows;
-        gridCols_ = cols;
-        gridCells_ = std::move(cells);
-        linePositions_ = std::move(lines);
-    } catch (const std::exception& e) {
+        out.reserve(array.size());
+        for (const auto& value : array) {
+            const auto number = engine::json::toInt32(value, engine::json::IntRules::Exact());
+            if (!number) {
+                problems.push_back(where + ": must hold integers");
+                return;
+            }
+            out.push_back(*number);
+        }
+    };
+    std::vector<std::vector<int>> cells;
+    std::vector<std::vector<CellPos>> lines;
+    if (cellRows)
+        for (std::size_t r = 0; r < cellRows->size() && problems.empty(); ++r)
+            ints((*cellRows)[r], "cells[" + std::to_string(r) + "]", cells.emplace_back());
+    if (coordLists)
+        for (std::size_t i = 0; i < coordLists->size() && problems.empty(); ++i) {
+            std::vector<int> flat;
+            const std::string where = "line_coords[" + std::to_string(i) + "]";
+            ints((*coordLists)[i], where, flat);
+            if (flat.size() % 2 != 0) problems.push_back(where + ": odd number of coordinates");
+            std::vector<CellPos>& line = lines.emplace_back();
+            for (std::size_t k = 0; k + 1 < flat.size(); k += 2)
+                line.emplace_back(flat[k], flat[k + 1]);
+        }
+    if (!problems.empty()) {
         engine::log().error("level {} of pack {}: unreadable level content: {}", levelIndex_,
-                            packId_, e.what());
+                            packId_, problems.front());
+        return;
     }
+    gridRows_ = *rows;
+    gridCols_ = *cols;
+    gridCells_ = std::move(cells);
+    linePositions_ = std::move(lines);
 }
 
 }  // namespace lumo

@@ -9,45 +9,10 @@
 #include "engine/storage/AtomicFile.h"
 
 namespace lumo {
-namespace {
-
-// Nesting depth of arrays and objects, strings skipped; stops counting past `limit`.
-int nestingDepth(std::string_view text, int limit) {
-    int depth = 0;
-    int deepest = 0;
-    bool inString = false;
-    bool escaped = false;
-    for (const char c : text) {
-        if (inString) {
-            if (escaped)
-                escaped = false;
-            else if (c == '\\')
-                escaped = true;
-            else if (c == '"')
-                inString = false;
-            continue;
-        }
-        if (c == '"') {
-            inString = true;
-        } else if (c == '[' || c == '{') {
-            deepest = std::max(deepest, ++depth);
-            if (deepest > limit) return deepest;
-        } else if (c == ']' || c == '}') {
-            --depth;
-        }
-    }
-    return deepest;
-}
-
-}  // namespace
 
 std::optional<engine::Json> SaveManager::ParseSaveFile(std::string_view bytes, std::string& error) {
     if (bytes.size() >= 3 && bytes.substr(0, 3) == "\xEF\xBB\xBF") bytes.remove_prefix(3);
-    if (nestingDepth(bytes, kMaxDepth) > kMaxDepth) {
-        error = "nested deeper than " + std::to_string(kMaxDepth) + " levels";
-        return std::nullopt;
-    }
-    return engine::parseJsonObject(std::string(bytes), &error);
+    return engine::parseJsonObject(bytes, &error);
 }
 
 void SaveManager::awake() {

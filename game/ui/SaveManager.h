@@ -33,8 +33,6 @@ class ISaver {
 class SaveManager : public engine::SoleInstance<SaveManager> {
   public:
     static constexpr const char* kFileName = "save.json";
-    /// Deepest nesting of arrays and objects a save file may have.
-    static constexpr int kMaxDepth = 64;
 
     /// A manager for the engine's data directory + "/save.json" (no file without a data directory).
     SaveManager() = default;
@@ -61,7 +59,7 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
     const std::filesystem::path& Path() const { return path_; }
 
     /// Parses save file bytes: a JSON object, UTF-8 with an optional byte-order mark, nested at
-    /// most kMaxDepth deep. nullopt and `error` set otherwise.
+    /// most engine::kJsonMaxDepth deep. nullopt and `error` set otherwise.
     static std::optional<engine::Json> ParseSaveFile(std::string_view bytes, std::string& error);
 
     void awake() override;

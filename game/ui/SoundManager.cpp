@@ -2,6 +2,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/formats/JsonFields.h"
 #include "game/ui/SoundNames.h"
 
 namespace lumo {
@@ -13,15 +15,18 @@ engine::Json SoundManager::ToJson(const SoundSettings& settings) {
             {"is_sound_effects_on", settings.isSoundEffectsOn}};
 }
 
-SoundSettings SoundManager::FromJson(const engine::Json& section) {
+SoundSettings SoundManager::FromJson(const engine::Json& section,
+                                     std::vector<std::string>* problems) {
+    std::vector<std::string> unused;
+    engine::JsonFields fields(section, problems ? *problems : unused, kSaveId);
     SoundSettings settings;
-    if (!section.is_object()) return settings;
-    auto read = [&](const char* key, bool& out) {
-        auto it = section.find(key);
-        if (it != section.end() && it->is_boolean()) out = it->get<bool>();
-    };
-    read("is_music_on", settings.isMusicOn);
-    read("is_sound_effects_on", settings.isSoundEffectsOn);
+    if (!fields.isObject()) {
+        fields.note("not an object");
+        return settings;
+    }
+    settings.isMusicOn = fields.boolean("is_music_on").value_or(settings.isMusicOn);
+    settings.isSoundEffectsOn =
+        fields.boolean("is_sound_effects_on").value_or(settings.isSoundEffectsOn);
     return settings;
 }
 
@@ -31,7 +36,12 @@ void SoundManager::awake() {
 
 void SoundManager::start() {
     if (SaveManager* saves = SaveManager::instance) {
-        if (auto section = saves->LoadSave(kSaveId)) settings_ = FromJson(*section);
+        if (auto section = saves->LoadSave(kSaveId)) {
+            std::vector<std::string> problems;
+            settings_ = FromJson(*section, &problems);
+            for (const std::string& problem : problems)
+                engine::log().warn("save file: {}; that part is skipped", problem);
+        }
         saves->Register(*this);
         registeredWith_ = saves;
     }

@@ -5,6 +5,7 @@
 // music is off. It starts the music loop when it starts.
 
 #include <string>
+#include <vector>
 
 #include "engine/formats/Json.h"
 #include "engine/scene/SoleInstance.h"
@@ -43,8 +44,10 @@ class SoundManager : public engine::SoleInstance<SoundManager>, public ISaver {
 
     /// The section content of `settings`.
     static engine::Json ToJson(const SoundSettings& settings);
-    /// Reads a section; a missing key or one of another type keeps its default (on).
-    static SoundSettings FromJson(const engine::Json& section);
+    /// Reads a section; a missing key or one of another type keeps its default (on). What was
+    /// there but could not be used is added to `problems` (when given).
+    static SoundSettings FromJson(const engine::Json& section,
+                                  std::vector<std::string>* problems = nullptr);
 
     std::string SaveId() const override { return kSaveId; }
     engine::Json Save() override { return ToJson(settings_); }

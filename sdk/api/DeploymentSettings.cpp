@@ -1,6 +1,7 @@
 #include "sdk/api/DeploymentSettings.h"
 
 #include "engine/formats/Json.h"
+#include "engine/formats/JsonReaders.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -70,30 +71,21 @@ std::optional<DeploymentSettings> DeploymentSettings::Load(const std::string& ex
 
 std::optional<DeploymentSettings> DeploymentSettings::Parse(const std::string& json,
                                                             std::string& error) {
-    engine::Json root;
-    try {
-        root = engine::Json::parse(json);
-    } catch (const engine::Json::parse_error& e) {
-        // The parser's own message quotes the text around the fault, which may be a password.
-        error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
-        return std::nullopt;
-    }
-    if (!root.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
+    // The parse error never quotes the text, which holds passwords.
+    const auto root = engine::parseJsonObject(json, &error);
+    if (!root) return std::nullopt;
     DeploymentSettings settings;
     for (const auto& [name, field] : kFields) {
-        const auto it = root.find(name);
-        if (it == root.end()) {
+        const engine::Json* value = engine::json::member(*root, name);
+        if (!value) {
             error = std::string("missing key ") + name;
             return std::nullopt;
         }
-        if (!it->is_string() || it->get_ref<const std::string&>().empty()) {
+        if (!value->is_string() || value->get_ref<const std::string&>().empty()) {
             error = std::string("key ") + name + " is not a non-empty text";
             return std::nullopt;
         }
-        settings.*field = it->get<std::string>();
+        settings.*field = value->get<std::string>();
     }
     return settings;
 }

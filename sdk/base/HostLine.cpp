@@ -1,18 +1,22 @@
 #include "sdk/base/HostLine.h"
 
+#include <cstdint>
+#include <limits>
+
 #include "engine/formats/Json.h"
+#include "engine/formats/JsonReaders.h"
 
 namespace lumo {
 namespace {
 
 bool stringMember(const engine::Json& json, const char* name, std::string& out,
                   std::string& error) {
-    const auto it = json.find(name);
-    if (it == json.end() || !it->is_string()) {
+    const engine::Json* value = engine::json::member(json, name);
+    if (!value || !value->is_string()) {
         error = std::string("\"") + name + "\" is missing or not a text";
         return false;
     }
-    out = it->get<std::string>();
+    out = value->get<std::string>();
     return true;
 }
 
@@ -21,38 +25,21 @@ bool stringMember(const engine::Json& json, const char* name, std::string& out,
 std::optional<HostLine> HostLine::Parse(const std::string& line, std::string& error) {
     std::string_view body(line);
     if (!body.empty() && body.back() == '\r') body.remove_suffix(1);
-    engine::Json json;
-    try {
-        json = engine::Json::parse(body);
-    } catch (const engine::Json::parse_error& e) {
-        error = "not valid JSON (at byte " + std::to_string(e.byte) + ")";
-        return std::nullopt;
-    } catch (const engine::Json::exception&) {
-        error = "not valid JSON";
-        return std::nullopt;
-    }
-    if (!json.is_object()) {
-        error = "not a JSON object";
-        return std::nullopt;
-    }
+    auto parsed = engine::parseJsonObject(body, &error);
+    if (!parsed) return std::nullopt;
+    const engine::Json& json = *parsed;
     HostLine out;
-    if (const auto id = json.find("id"); id != json.end()) {
+    if (const engine::Json* id = engine::json::member(json, "id")) {
         out.kind = Kind::Result;
-        if (id->is_number_unsigned()) {
-            const uint64_t value = id->get<uint64_t>();
-            if (value > static_cast<uint64_t>(INT64_MAX)) {
-                error = "\"id\" is out of range";
-                return std::nullopt;
-            }
-            out.id = static_cast<int64_t>(value);
-        } else if (id->is_number_integer() && id->get<int64_t>() >= 0) {
-            out.id = id->get<int64_t>();
-        } else {
+        const auto value = engine::json::toInt(
+            *id, engine::json::IntRules::Exact(0, std::numeric_limits<int64_t>::max()));
+        if (!value) {
             error = "\"id\" is not a non-negative integer";
             return std::nullopt;
         }
-        const auto result = json.find("result");
-        if (result == json.end()) {
+        out.id = *value;
+        const engine::Json* result = engine::json::member(json, "result");
+        if (!result) {
             error = "\"result\" is missing";
             return std::nullopt;
         }

@@ -23,7 +23,8 @@ void LoadingController::start() {
         return;
     }
     system->SetOnUserInfoUpdatedCallback([] { LoadNextScene(); });
-    system->initialize(engine::Json::parse(InitializeConfig()));
+    system->initialize(
+        engine::parseJsonObject(InitializeConfig()).value_or(engine::Json::object()));
 }
 
 void LoadingController::LoadNextScene() {

@@ -6,7 +6,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
-#include "sdk/base/LenientJson.h"
+#include "engine/formats/JsonReaders.h"
 
 namespace lumo {
 namespace {
@@ -174,10 +174,11 @@ std::string LumoAppInteraction::FloatText(float value) {
 
 std::optional<int16_t> LumoAppInteraction::ParseInt16(const std::optional<std::string>& text) {
     if (!text) return int16_t{0};
-    const auto value = LenientJson::ToInt32(engine::Json(*text));
-    if (!value || *value < std::numeric_limits<int16_t>::min() ||
-        *value > std::numeric_limits<int16_t>::max())
-        return std::nullopt;
+    engine::json::IntRules rules = engine::json::IntRules::Host();
+    rules.min = std::numeric_limits<int16_t>::min();
+    rules.max = std::numeric_limits<int16_t>::max();
+    const auto value = engine::json::parseInt(*text, rules);
+    if (!value) return std::nullopt;
     return static_cast<int16_t>(*value);
 }
 

@@ -4,9 +4,9 @@
 #include <optional>
 
 #include "engine/core/Log.h"
+#include "engine/formats/JsonReaders.h"
 #include "engine/scene/GameObject.h"
 #include "sdk/api/LumoAppApi.h"
-#include "sdk/base/LenientJson.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RedactSecrets.h"
@@ -15,38 +15,34 @@
 namespace lumo {
 namespace {
 
-// Parses a host text as a JSON object. The parser's own message quotes the text near the fault,
-// which may be part of a secret, so only the position is logged.
+// Parses a host text as a JSON object; the error logged never quotes the text.
 std::optional<engine::Json> parseObject(const char* what, const std::string& text) {
-    try {
-        engine::Json json = engine::Json::parse(text);
-        if (json.is_object()) return json;
-        engine::log().error("{}: not a JSON object", what);
-    } catch (const engine::Json::parse_error& e) {
-        engine::log().error("{}: not valid JSON (at byte {})", what, e.byte);
-    } catch (const engine::Json::exception&) {
-        engine::log().error("{}: not valid JSON", what);
-    }
-    return std::nullopt;
+    std::string error;
+    auto json = engine::parseJsonObject(text, &error);
+    if (!json) engine::log().error("{}: {}", what, error);
+    return json;
 }
 
 // Reads an integer member and an optional text member of a host message.
 bool readIntAndText(const char* what, const engine::Json& json, const char* intName,
                     const char* textName, int& number, std::string& text) {
-    const auto intIt = json.find(intName);
-    if (intIt == json.end()) {
+    const engine::Json* intValue = engine::json::member(json, intName);
+    if (!intValue) {
         engine::log().error("{}: no \"{}\"", what, intName);
         return false;
     }
-    const auto value = LenientJson::ToInt32(*intIt);
+    auto value = engine::json::toInt32(*intValue, engine::json::IntRules::Host());
+    if (intValue->is_number_float() && value &&
+        static_cast<double>(*value) != intValue->get<double>())
+        value.reset();
     if (!value) {
         engine::log().error("{}: \"{}\" is not a 32-bit integer", what, intName);
         return false;
     }
     number = *value;
     text.clear();
-    if (const auto textIt = json.find(textName); textIt != json.end()) {
-        const auto converted = LenientJson::ToText(*textIt);
+    if (const engine::Json* textValue = engine::json::member(json, textName)) {
+        const auto converted = engine::json::toText(*textValue);
         if (!converted) {
             engine::log().error("{}: \"{}\" is not a text", what, textName);
             return false;
@@ -57,9 +53,9 @@ bool readIntAndText(const char* what, const engine::Json& json, const char* intN
 }
 
 bool flagOr(const engine::Json& config, const char* name, bool absent) {
-    const auto it = config.find(name);
-    if (it == config.end()) return absent;
-    return LenientJson::ToFlag(*it).value_or(absent);
+    const engine::Json* value = engine::json::member(config, name);
+    if (!value) return absent;
+    return engine::json::toFlag(*value).value_or(absent);
 }
 
 }  // namespace
@@ -137,8 +133,8 @@ void LumoSystem::NativeShowRewardWindow(const std::string& json) {
 std::string LumoSystem::DevelopmentUserInfo(const engine::Json& config) {
     const engine::Json& c = config.is_object() ? config : engine::Json::object();
     std::string country = "cn";
-    if (const auto it = c.find("deviceCountry"); it != c.end()) {
-        if (auto text = LenientJson::ToText(*it); text && !it->is_null()) country = *text;
+    if (const engine::Json* value = engine::json::member(c, "deviceCountry")) {
+        if (auto text = engine::json::toText(*value); text && !value->is_null()) country = *text;
     }
     for (char& ch : country) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
     engine::Json environment = engine::Json::object();
@@ -158,14 +154,14 @@ bool LumoSystem::ApplyLoginResponse(const std::string& body) {
     }
     const auto json = parseObject("login", body);
     if (!json) return false;
-    const auto token = json->find("token");
-    const auto macKey = json->find("mac_key");
-    if (token == json->end() || macKey == json->end()) {
+    const engine::Json* token = engine::json::member(*json, "token");
+    const engine::Json* macKey = engine::json::member(*json, "mac_key");
+    if (!token || !macKey) {
         engine::log().error("login: the answer lacks \"token\" or \"mac_key\"");
         return false;
     }
-    const auto tokenText = LenientJson::ToText(*token);
-    const auto macKeyText = LenientJson::ToText(*macKey);
+    const auto tokenText = engine::json::toText(*token);
+    const auto macKeyText = engine::json::toText(*macKey);
     if (!tokenText || !macKeyText) {
         engine::log().error("login: \"token\" or \"mac_key\" is not a text");
         return false;

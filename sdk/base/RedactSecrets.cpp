@@ -80,14 +80,10 @@ std::string redactByPattern(const std::string& text) {
 }  // namespace
 
 std::string RedactSecrets(const std::string& text) {
-    engine::Json json;
-    try {
-        json = engine::Json::parse(text);
-    } catch (const engine::Json::exception&) {
-        return redactByPattern(text);
-    }
-    redact(json);
-    return engine::toCompactJson(json);
+    auto json = engine::parseJson(text);
+    if (!json) return redactByPattern(text);
+    redact(*json);
+    return engine::toCompactJson(*json);
 }
 
 }  // namespace lumo

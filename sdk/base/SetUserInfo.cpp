@@ -5,18 +5,15 @@
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/formats/JsonReaders.h"
 #include "engine/formats/Uuid.h"
-#include "sdk/base/LenientJson.h"
 #include "sdk/base/LumoAppConstant.h"
 #include "sdk/base/LumoAppEnvironment.h"
 
 namespace lumo {
 namespace {
 
-const engine::Json* member(const engine::Json& object, const char* name) {
-    const auto it = object.find(name);
-    return it == object.end() ? nullptr : &*it;
-}
+using engine::json::member;
 
 // Assigns a flag from `name`, or `absent` when missing; false when it cannot be converted.
 bool assignFlag(const engine::Json& object, const char* name, bool absent, bool& field) {
@@ -25,7 +22,7 @@ bool assignFlag(const engine::Json& object, const char* name, bool absent, bool&
         field = absent;
         return true;
     }
-    const auto flag = LenientJson::ToFlag(*value);
+    const auto flag = engine::json::toFlag(*value);
     if (!flag) {
         engine::log().error("user info: \"{}\" is not a flag", name);
         return false;
@@ -42,7 +39,7 @@ bool assignText(const engine::Json& object, const char* name, const std::string&
         field = absent;
         return true;
     }
-    const auto text = LenientJson::ToText(*value);
+    const auto text = engine::json::toText(*value);
     if (!text) {
         engine::log().error("user info: \"{}\" is not a text", name);
         return false;

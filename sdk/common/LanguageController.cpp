@@ -1,9 +1,8 @@
 #include "sdk/common/LanguageController.h"
 
-#include <charconv>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/formats/JsonReaders.h"
 #include "engine/resources/Resources.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
@@ -31,14 +30,11 @@ std::string_view trim(std::string_view s) {
     return s;
 }
 
+// A decimal 32-bit integer with an optional sign and white space around it.
 std::optional<int> parseNumber(std::string_view field) {
-    field = trim(field);
-    if (!field.empty() && field.front() == '+') field.remove_prefix(1);
-    if (field.empty()) return std::nullopt;
-    int value = 0;
-    const auto [end, ec] = std::from_chars(field.data(), field.data() + field.size(), value);
-    if (ec != std::errc() || end != field.data() + field.size()) return std::nullopt;
-    return value;
+    const auto value = engine::json::parseInt(field, engine::json::IntRules::Host());
+    if (!value) return std::nullopt;
+    return static_cast<int>(*value);
 }
 
 // Loads the table of the current country. The table remembers that country: a lookup made

@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/formats/JsonReaders.h"
 #include "engine/resources/Resources.h"
 #include "sdk/base/LumoAppEnvironment.h"
 
@@ -81,11 +82,10 @@ NewbWithdrawLocalization::ValueTable NewbWithdrawLocalization::ParseValueTable(
         auto& values = table[static_cast<int>(day)];
         const std::vector<std::string> fields = split(lines[day], ',');
         for (size_t task = 0; task < fields.size(); ++task) {
-            const std::string field = trimmed(fields[task]);
-            int value = 0;
-            const auto [end, error] =
-                std::from_chars(field.data(), field.data() + field.size(), value);
-            if (error != std::errc() || end != field.data() + field.size()) {
+            const auto number =
+                engine::json::parseInt(trimmed(fields[task]), engine::json::IntRules::Strict());
+            int value = number ? static_cast<int>(*number) : 0;
+            if (!number) {
                 engine::log().error("newbie withdraw: {} line {} field {} is no integer", what, day,
                                     task);
                 value = 0;

@@ -8,8 +8,8 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/formats/JsonReaders.h"
 #include "engine/ui/Text.h"
-#include "sdk/api/ApiJson.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoGameArchive.h"
@@ -52,12 +52,12 @@ void LumoGameUtils::CashBalance(int balanceZED) {
 bool LumoGameUtils::ApplyBalanceResponse(const std::string& body) {
     if (body.empty()) return false;
     std::string error;
-    const auto object = ParseResponseObject(body, &error);
+    const auto object = engine::parseJsonObject(body, &error);
     if (!object) {
         engine::log().error("UpdateCashBalanceFromServer: {}", error);
         return false;
     }
-    const auto value = ReadLenientInt(*object, "balance");
+    const auto value = engine::json::lenientInt32(*object, "balance");
     if (!value || *value < 0) {
         engine::log().error("UpdateCashBalanceFromServer: \"balance\" is not a whole amount");
         return false;

@@ -1,4 +1,7 @@
-#include "sdk/api/ApiJson.h"
+// The readings of reward-server bodies: the body must be a JSON object, and members read as
+// integers leniently (absent is 0) or strictly.
+
+#include "engine/formats/JsonReaders.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +10,8 @@
 
 namespace {
 
-using lumo::ParseResponseObject;
-using lumo::ReadLenientInt;
-using lumo::ReadStrictInt;
+using engine::json::lenientInt32;
+using engine::json::strictInt32;
 
 struct IntCase {
     const char* body;
@@ -21,10 +23,10 @@ class IntReading : public ::testing::TestWithParam<IntCase> {};
 
 TEST_P(IntReading, ReadsBalanceMember) {
     const IntCase& c = GetParam();
-    const auto object = ParseResponseObject(c.body);
+    const auto object = engine::parseJsonObject(c.body);
     ASSERT_TRUE(object) << c.body;
-    EXPECT_EQ(ReadLenientInt(*object, "balance"), c.lenient) << c.body;
-    EXPECT_EQ(ReadStrictInt(*object, "balance"), c.strict) << c.body;
+    EXPECT_EQ(lenientInt32(*object, "balance"), c.lenient) << c.body;
+    EXPECT_EQ(strictInt32(*object, "balance"), c.strict) << c.body;
 }
 
 constexpr std::nullopt_t kNone = std::nullopt;
@@ -57,19 +59,20 @@ TEST(ResponseObject, RejectsBodiesThatAreNotAnObject) {
     for (const char* body : {"", "   ", "<html><body>502 Bad Gateway</body></html>", "[1,2]",
                              "\"text\"", "42", "null", "{\"balance\":", "{\"a\":1}x", "\xff\xfe"}) {
         std::string error;
-        EXPECT_FALSE(ParseResponseObject(body, &error)) << body;
+        EXPECT_FALSE(engine::parseJsonObject(body, &error)) << body;
         EXPECT_FALSE(error.empty()) << body;
     }
 }
 
 TEST(ResponseObject, ErrorNeverQuotesTheBody) {
     std::string error;
-    ASSERT_FALSE(ParseResponseObject(R"({"token":"secret-token-value" "mac_key":"k"})", &error));
+    ASSERT_FALSE(
+        engine::parseJsonObject(R"({"token":"secret-token-value" "mac_key":"k"})", &error));
     EXPECT_EQ(error.find("secret"), std::string::npos) << error;
 }
 
 TEST(ResponseObject, KeepsMembersOfAnObject) {
-    const auto object = ParseResponseObject(R"({"token":"t","mac_key":"k","extra":[1]})");
+    const auto object = engine::parseJsonObject(R"({"token":"t","mac_key":"k","extra":[1]})");
     ASSERT_TRUE(object);
     EXPECT_EQ((*object)["token"], "t");
     EXPECT_EQ((*object)["mac_key"], "k");
@@ -77,8 +80,8 @@ TEST(ResponseObject, KeepsMembersOfAnObject) {
 
 TEST(ResponseObject, ReadersAcceptNonObjectsWithoutThrowing) {
     const engine::Json array = engine::Json::array({1, 2});
-    EXPECT_EQ(ReadLenientInt(array, "balance"), 0);
-    EXPECT_EQ(ReadStrictInt(array, "balance"), std::nullopt);
+    EXPECT_EQ(lenientInt32(array, "balance"), 0);
+    EXPECT_EQ(strictInt32(array, "balance"), std::nullopt);
 }
 
 }  // namespace

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "engine/formats/Json.h"
-#include "sdk/api/ApiJson.h"
+#include "engine/formats/JsonReaders.h"
 
 namespace {
 
@@ -129,16 +129,16 @@ TEST_F(EndToEnd, CashGrantRaisesTheBalanceThatLumoApiShows) {
     const Output login = runApi(api("login"));
     ASSERT_EQ(login.exitCode, 0);
     ASSERT_EQ(login.status, 200) << login.body;
-    const auto session = lumo::ParseResponseObject(login.body);
+    const auto session = engine::parseJsonObject(login.body);
     ASSERT_TRUE(session && (*session)["token"].is_string() && (*session)["mac_key"].is_string());
     const std::string signedAs = "--token " + (*session)["token"].get<std::string>() +
                                  " --mac-key " + (*session)["mac_key"].get<std::string>() + " ";
 
     const Output before = runApi(api(signedAs + "balance"));
     ASSERT_EQ(before.status, 200) << before.body;
-    const auto beforeBody = lumo::ParseResponseObject(before.body);
+    const auto beforeBody = engine::parseJsonObject(before.body);
     ASSERT_TRUE(beforeBody);
-    const auto balanceBefore = lumo::ReadStrictInt(*beforeBody, "balance");
+    const auto balanceBefore = engine::json::strictInt32(*beforeBody, "balance");
     ASSERT_TRUE(balanceBefore) << before.body;
 
     const Output grant = runApi(api(signedAs + "cash 300"));
@@ -147,9 +147,9 @@ TEST_F(EndToEnd, CashGrantRaisesTheBalanceThatLumoApiShows) {
 
     const Output after = runApi(api(signedAs + "balance"));
     ASSERT_EQ(after.status, 200) << after.body;
-    const auto afterBody = lumo::ParseResponseObject(after.body);
+    const auto afterBody = engine::parseJsonObject(after.body);
     ASSERT_TRUE(afterBody);
-    EXPECT_EQ(lumo::ReadStrictInt(*afterBody, "balance"), *balanceBefore + 300) << after.body;
+    EXPECT_EQ(engine::json::strictInt32(*afterBody, "balance"), *balanceBefore + 300) << after.body;
 }
 
 TEST_F(EndToEnd, UnsignedBalanceIsRefusedAndNoServerIsNoAnswer) {

@@ -3,7 +3,7 @@
 
 #include "sdk/api/LumoAppApi.h"
 
-#include "sdk/api/ApiJson.h"
+#include "engine/formats/JsonReaders.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -235,7 +235,7 @@ TEST_F(LumoAppApiTest, BadAnswersReachTheCallerWithoutHarm) {
         if (c.answered) {
             EXPECT_EQ(response->status, c.status);
         }
-        EXPECT_EQ(ParseResponseObject(response->body).has_value(), c.readable);
+        EXPECT_EQ(engine::parseJsonObject(response->body).has_value(), c.readable);
     }
 }
 

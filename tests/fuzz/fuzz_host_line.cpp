@@ -8,8 +8,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
+#include "engine/formats/JsonReaders.h"
 #include "sdk/base/HostLine.h"
-#include "sdk/base/LenientJson.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RedactSecrets.h"
@@ -52,12 +52,13 @@ void checkUserInfo(const std::string& text) {
     }
     if (parsed->is_object()) {
         for (const auto& item : parsed->items()) {
-            const auto number = lumo::LenientJson::ToInt32(item.value());
+            const auto rules = engine::json::IntRules::Host();
+            const auto number = engine::json::toInt32(item.value(), rules);
             if (number)
-                require(lumo::LenientJson::ToInt32(engine::Json(std::to_string(*number))) ==
+                require(engine::json::toInt32(engine::Json(std::to_string(*number)), rules) ==
                         number);
-            lumo::LenientJson::ToFlag(item.value());
-            lumo::LenientJson::ToText(item.value());
+            engine::json::toFlag(item.value());
+            engine::json::toText(item.value());
         }
     }
 }

@@ -1,16 +1,17 @@
 #include "tools/lumo-levels/LevelFile.h"
 
 #include "engine/formats/Json.h"
+#include "engine/formats/JsonReaders.h"
 
 namespace lumo::levels {
 
 namespace {
 
 bool ReadInt(const engine::Json& value, int& out) {
-    if (!value.is_number_integer()) return false;
-    const auto v = value.get<long long>();
-    if (v < -1'000'000 || v > 1'000'000) return false;
-    out = static_cast<int>(v);
+    const auto v =
+        engine::json::toInt32(value, engine::json::IntRules::Exact(-1'000'000, 1'000'000));
+    if (!v) return false;
+    out = *v;
     return true;
 }
 
@@ -40,7 +41,7 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, std::string& 
     }
 
     std::string error;
-    auto json = engine::parseJsonObject(text.substr(lineFeed + 1), &error);
+    auto json = engine::parseJsonObject(std::string_view(text).substr(lineFeed + 1), &error);
     if (!json) {
         reason = "content is not a JSON object: " + error;
         return std::nullopt;
