@@ -22,6 +22,7 @@
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/StdioHostTransport.h"
 #include "sdk/base/Toast.h"
+#include "sdk/newbwithdraw/NewbWithdrawAutomation.h"
 #include "sdk/rewards/RewardWindows.h"
 #include "tools/lumo-levels/LevelChecker.h"
 
@@ -143,9 +144,10 @@ int main(int argc, char** argv) {
     }
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
-    if (!args.script.empty() && !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error,
-                                                        {lumo::WindowsState, lumo::LevelFlowState},
-                                                        {lumo::RegisterBoardCommands})) {
+    if (!args.script.empty() &&
+        !lumo::AttachAutomation(
+            *engine, args.script, args.scriptOut, error, {lumo::WindowsState, lumo::LevelFlowState},
+            {lumo::RegisterBoardCommands, lumo::RegisterNewbWithdrawCommands})) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }

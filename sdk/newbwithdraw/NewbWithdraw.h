@@ -4,6 +4,10 @@
 
 #include <functional>
 
+namespace engine {
+class TemplateRegistry;
+}
+
 namespace lumo {
 
 /// A row's go button was pressed: (task id, the row's stored status).
@@ -23,6 +27,18 @@ class NewbWithdraw {
     /// With `accumulate` the stored counter of `taskId` grows by `incrBy`; without it the
     /// counter becomes `incrBy`. Any id is accepted; its key is created on first use.
     static void IncrTaskProgress(int taskId, int incrBy, bool accumulate);
+
+    /// Opens the newbie withdraw window (made on first use), unless in fake mode or after the
+    /// withdrawal. Reports "custom_click_newbwithdraw_button".
+    static void OnShow();
+    /// Opens the developer panel (made on first use); only in the "debug" environment.
+    static void OnLoadTaskPanelDev();
+    /// Registers the programme's window templates: "en/..." and "cn/..." of the window and
+    /// of the reward popup, and "TaskPanelDev".
+    static void RegisterTemplates(engine::TemplateRegistry& templates);
+    /// Adds the window gallery's samples: the window on day 0, on day 3 with claimable tasks,
+    /// at 130 points, and the claim popup.
+    static void AddGalleryEntries();
 
     /// Invoked by a row's go button; does nothing until replaced.
     static inline NewbWithdrawTaskButtonCallback newbWithdrawClickTaskButtonCallback = [](int,

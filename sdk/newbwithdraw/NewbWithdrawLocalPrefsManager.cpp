@@ -5,6 +5,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/resources/Resources.h"
 #include "engine/storage/PrefsStore.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -90,6 +91,15 @@ std::string NewbWithdrawLocalPrefsManager::GetTimeStamp() {
 
 int NewbWithdrawLocalPrefsManager::GetNowTime() {
     return static_cast<int>(std::stoll(GetTimeStamp()));
+}
+
+std::string NewbWithdrawLocalPrefsManager::GetResourcesSprite(const std::string& path) {
+    engine::Engine* e = engine::Engine::current();
+    if (e && (!e->resources().find("art/" + path + ".svg").empty() ||
+              !e->resources().find("sprites/" + path + ".png").empty()))
+        return path;
+    engine::log().error("newbie withdraw: no picture {}", path);
+    return {};
 }
 
 void NewbWithdrawLocalPrefsManager::ConsoleOutPutPrefs(int count) {

@@ -25,6 +25,9 @@ class NewbWithdrawLocalPrefsManager {
     static std::string GetTimeStamp();
     /// GetTimeStamp as a 32-bit integer.
     static int GetNowTime();
+    /// The picture named `path` ("paytm") of the shipped art, as the sprite name an image draws
+    /// at its full size around its centre; empty (logged) when the art has no such picture.
+    static std::string GetResourcesSprite(const std::string& path);
     /// Logs the programme's three keys and every counter of Task_Type_List (rebuilt for `count`
     /// tasks).
     static void ConsoleOutPutPrefs(int count);

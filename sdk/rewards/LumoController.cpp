@@ -30,6 +30,11 @@ void LumoController::GameShowInterstitialAd(AdChannel channel) {
     GameShowInterstitialAd(ToString(channel));
 }
 
+void LumoController::GameToggleMrec(int status, const std::string& channel) {
+    if (RemoteConfigController::remote_show_mrec.load() == 0) return;
+    LumoAppInteraction::ToggleMrec(status, channel);
+}
+
 void LumoController::OnLevelEnter() {
     engine::log().info("OnLevelEnter: level {}", LumoGameUtils::GetLevelPlaying());
 }

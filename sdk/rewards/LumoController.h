@@ -20,6 +20,10 @@ class LumoController {
     static void GameShowInterstitialAd(const std::string& channel);
     static void GameShowInterstitialAd(AdChannel channel);
 
+    /// Asks the host to show (1) or hide (0) the medium rectangle on `channel` when
+    /// remote_show_mrec is not 0; otherwise does nothing at all.
+    static void GameToggleMrec(int status, const std::string& channel);
+
     /// A level has started and its board is set up (level flow). Logs the playing level.
     static void OnLevelEnter();
     /// The level complete page is shown (level flow). Logs the playing level.

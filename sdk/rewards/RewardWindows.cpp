@@ -1,9 +1,11 @@
 #include "sdk/rewards/RewardWindows.h"
 
+#include "sdk/newbwithdraw/NewbWithdraw.h"
+
 namespace lumo {
 
 void RegisterRewardWindows(engine::TemplateRegistry& templates) {
-    (void)templates;
+    NewbWithdraw::RegisterTemplates(templates);
 }
 
 }  // namespace lumo

@@ -33,9 +33,10 @@ std::string defaultDbPath() {
     return data + "/lumo-sandbox/sandbox.db";
 }
 
-// The example settings of the repository this program was built from.
+// The example settings of this repository, found from this source file's place in it.
 std::string repositoryExampleSettings() {
-    return (std::filesystem::path(LUMO_REPOSITORY_DIR) / "config" / "deployment.sandbox.json")
+    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" /
+            "deployment.sandbox.json")
         .string();
 }
 
@@ -111,7 +112,7 @@ int main(int argc, char** argv) {
     }
     const int bound = server->Bind(port);
     if (bound < 0) {
-        log.error("lumo-sandbox: {}", server->BindError());
+        log.error("lumo-sandbox: cannot listen on 127.0.0.1:{}", port);
         return 1;
     }
 
