@@ -14,6 +14,7 @@
 #include "engine/core/Log.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDir.h"
+#include "game/levels/solver/LevelChecker.h"
 #include "game/screens/PuzzleAutomation.h"
 #include "game/ui/GameAutomation.h"
 #include "sdk/api/DeploymentSettings.h"
@@ -24,7 +25,6 @@
 #include "sdk/base/Toast.h"
 #include "sdk/newbwithdraw/NewbWithdrawAutomation.h"
 #include "sdk/rewards/RewardWindows.h"
-#include "tools/lumo-levels/LevelChecker.h"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <cstdlib>
 
 #include "engine/core/Log.h"
+#include "game/levels/LevelRules.h"
 
 namespace lumo {
 namespace {
@@ -23,37 +24,7 @@ std::optional<std::string> LineModel::CheckLevel(const LevelData& level) {
         return "board size " + std::to_string(rows) + "x" + std::to_string(cols) +
                " is not between 1x1 and " + std::to_string(kMaxBoardSide) + "x" +
                std::to_string(kMaxBoardSide);
-    const auto& cells = level.GridCells();
-    if (static_cast<int>(cells.size()) != rows)
-        return "\"cells\" does not have one row per board row";
-    for (const auto& row : cells) {
-        if (static_cast<int>(row.size()) != cols)
-            return "a row of \"cells\" does not have one entry per board column";
-        for (int kind : row)
-            if (kind != CELL_OPEN && kind != CELL_BLOCK && kind != CELL_BLANK)
-                return "cell kind " + std::to_string(kind) + " is not 0, 1 or 2";
-    }
-    const auto& lines = level.LinePositions();
-    if (lines.empty()) return "the level has no lines";
-    std::vector<uint8_t> used(static_cast<size_t>(rows) * cols, 0);
-    for (size_t i = 0; i < lines.size(); ++i) {
-        const auto& line = lines[i];
-        const std::string name = "line " + std::to_string(i);
-        if (line.size() < 2) return name + " has fewer than two positions";
-        for (size_t k = 0; k < line.size(); ++k) {
-            const CellPos& p = line[k];
-            if (p.row < 0 || p.col < 0 || p.row >= rows || p.col >= cols)
-                return name + " leaves the board at " + p.ToString();
-            if (cells[p.row][p.col] != CELL_OPEN)
-                return name + " runs over a closed cell at " + p.ToString();
-            auto& mark = used[static_cast<size_t>(p.row) * cols + p.col];
-            if (mark) return name + " uses cell " + p.ToString() + " a second time";
-            mark = 1;
-            if (k > 0 && !AreAdjacent(line[k - 1], p))
-                return name + " jumps from " + line[k - 1].ToString() + " to " + p.ToString();
-        }
-    }
-    return std::nullopt;
+    return LevelRules::CheckAll(level.File(), LevelRules::Scope::Playable);
 }
 
 void LineModel::Unload() {

@@ -94,8 +94,8 @@ class LineModel {
     void SetPainter(LinePainter* painter) { painter_ = painter; }
 
     // --- set-up ------------------------------------------------------------------------------
-    /// Why `level` cannot be set up (size, cell kinds, positions off the board or closed, a cell
-    /// on two paths, path steps not adjacent), or nullopt when it can.
+    /// Why `level` cannot be set up (a board side outside 1 to kMaxBoardSide, or a rule of a
+    /// playable level broken, see LevelRules), or nullopt when it can.
     static std::optional<std::string> CheckLevel(const LevelData& level);
     /// Builds the board for `level` and restores `record` (which the board keeps updating; both
     /// must outlive the board's use of them). A record that does not fit the level is replaced

@@ -1,9 +1,6 @@
 #pragma once
-// One level: its text resource, read and parsed lazily, plus the board's one-step undo snapshot.
-//
-// A level file is text: the level id on the first line, then one JSON object with "rows", "cols",
-// "cells" (rows x cols cell kinds) and "line_coords" (per line a flat r0, c0, r1, c1, ... list
-// from one dot through the solution path to the other dot).
+// One level: its text resource, read and parsed lazily (the format is LevelFile), plus the
+// board's one-step undo snapshot.
 
 #include <optional>
 #include <string>
@@ -11,6 +8,7 @@
 
 #include "engine/resources/Resources.h"
 #include "game/board/CellPos.h"
+#include "game/levels/LevelFile.h"
 
 namespace lumo {
 
@@ -47,6 +45,10 @@ class LevelData {
     /// Per line (in line-index order) its solution path from one dot to the other.
     const std::vector<std::vector<CellPos>>& LinePositions() const;
 
+    /// The parsed content (the id as LevelFileText's first line; shapes unchecked, see
+    /// LevelRules); an unreadable file reads as an empty board.
+    const LevelFile& File() const;
+
     /// Number of cells the solution lines cover between their dots: the fill percentage's base.
     int FillTotal() const;
 
@@ -71,10 +73,7 @@ class LevelData {
     mutable bool isIdParsed_ = false;
     mutable bool isFileParsed_ = false;
     mutable std::optional<std::string> id_;
-    mutable int gridRows_ = 0;
-    mutable int gridCols_ = 0;
-    mutable std::vector<std::vector<int>> gridCells_;
-    mutable std::vector<std::vector<CellPos>> linePositions_;
+    mutable LevelFile file_;
     std::string packId_;
     int levelIndex_ = 0;
 };

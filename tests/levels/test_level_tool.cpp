@@ -4,11 +4,11 @@
 #include <fstream>
 #include <functional>
 
-#include "tools/lumo-levels/LevelChecker.h"
-#include "tools/lumo-levels/LevelGenerator.h"
-#include "tools/lumo-levels/LevelPuzzle.h"
-#include "tools/lumo-levels/LevelSolver.h"
-#include "tools/lumo-levels/Rng.h"
+#include "game/levels/solver/LevelChecker.h"
+#include "game/levels/solver/LevelGenerator.h"
+#include "game/levels/solver/LevelPuzzle.h"
+#include "game/levels/solver/LevelSolver.h"
+#include "game/levels/solver/Rng.h"
 
 using namespace lumo;
 using namespace lumo::levels;

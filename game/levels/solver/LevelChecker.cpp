@@ -1,6 +1,5 @@
-#include "tools/lumo-levels/LevelChecker.h"
+#include "game/levels/solver/LevelChecker.h"
 
-#include <cstdlib>
 #include <fstream>
 #include <map>
 #include <memory>
@@ -8,53 +7,14 @@
 
 #include "engine/resources/Resources.h"
 #include "game/levels/ContentConfig.h"
-#include "tools/lumo-levels/LevelPuzzle.h"
-#include "tools/lumo-levels/LevelSolver.h"
+#include "game/levels/LevelRules.h"
+#include "game/levels/solver/LevelPuzzle.h"
+#include "game/levels/solver/LevelSolver.h"
 
 namespace lumo::levels {
 
 std::optional<std::string> LevelChecker::CheckWellFormed(const LevelFile& level) {
-    if (level.lines.empty()) return "no lines";
-    std::vector<int> owner(static_cast<std::size_t>(level.rows) * level.cols, -1);
-    for (std::size_t i = 0; i < level.lines.size(); ++i) {
-        const auto& line = level.lines[i];
-        const std::string where = "line " + std::to_string(i);
-        for (std::size_t k = 0; k < line.size(); ++k) {
-            const CellPos& p = line[k];
-            const bool dot = k == 0 || k + 1 == line.size();
-            if (p.row < 0 || p.col < 0 || p.row >= level.rows || p.col >= level.cols)
-                return where + ": position " + FormatPos(p) + " outside the board";
-            if (level.cells[p.row][p.col] != 0)
-                return where + ": " + (dot ? "dot " : "path cell ") + FormatPos(p) +
-                       " not on an open cell";
-            if (k > 0) {
-                const CellPos& q = line[k - 1];
-                if (std::abs(p.row - q.row) + std::abs(p.col - q.col) != 1)
-                    return where + ": step " + FormatPos(q) + " to " + FormatPos(p) +
-                           " is not orthogonally adjacent";
-            }
-            int& cellOwner = owner[p.row * level.cols + p.col];
-            if (cellOwner == static_cast<int>(i))
-                return where + ": visits " + FormatPos(p) + " twice";
-            if (cellOwner >= 0)
-                return "cell " + FormatPos(p) + " in two lines (" + std::to_string(cellOwner) +
-                       " and " + std::to_string(i) + ")";
-            cellOwner = static_cast<int>(i);
-        }
-    }
-    for (int r = 0; r < level.rows; ++r)
-        for (int c = 0; c < level.cols; ++c)
-            if (level.cells[r][c] == 0 && owner[r * level.cols + c] < 0)
-                return "open cell " + FormatPos({r, c}) + " not covered";
-    for (std::size_t i = 0; i < level.lines.size(); ++i) {
-        const auto& line = level.lines[i];
-        const std::string where = "line " + std::to_string(i);
-        if (line.size() < 3) return where + ": no drawn cells";
-        const CellPos &a = line.front(), &b = line.back();
-        if (std::abs(a.row - b.row) + std::abs(a.col - b.col) == 1)
-            return where + ": dots " + FormatPos(a) + " and " + FormatPos(b) + " are adjacent";
-    }
-    return std::nullopt;
+    return LevelRules::Check(level, LevelRules::Scope::WellFormed);
 }
 
 CheckResult LevelChecker::CheckText(const std::string& text, std::size_t maxStates) {

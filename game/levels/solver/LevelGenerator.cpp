@@ -1,4 +1,4 @@
-#include "tools/lumo-levels/LevelGenerator.h"
+#include "game/levels/solver/LevelGenerator.h"
 
 #include <algorithm>
 #include <array>
@@ -7,10 +7,10 @@
 #include <deque>
 #include <vector>
 
-#include "tools/lumo-levels/LevelChecker.h"
-#include "tools/lumo-levels/LevelPuzzle.h"
-#include "tools/lumo-levels/LevelSolver.h"
-#include "tools/lumo-levels/Rng.h"
+#include "game/levels/solver/LevelChecker.h"
+#include "game/levels/solver/LevelPuzzle.h"
+#include "game/levels/solver/LevelSolver.h"
+#include "game/levels/solver/Rng.h"
 
 namespace lumo::levels {
 

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "game/board/CellPos.h"
-#include "tools/lumo-levels/LevelPuzzle.h"
+#include "game/levels/solver/LevelPuzzle.h"
 
 namespace lumo::levels {
 

@@ -1,4 +1,4 @@
-#include "tools/lumo-levels/LevelSolver.h"
+#include "game/levels/solver/LevelSolver.h"
 
 #include <array>
 #include <cstdint>

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "game/board/CellPos.h"
-#include "tools/lumo-levels/LevelFile.h"
+#include "game/levels/LevelFile.h"
 
 namespace lumo::levels {
 

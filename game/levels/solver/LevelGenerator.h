@@ -8,7 +8,7 @@
 #include <cstdint>
 #include <optional>
 
-#include "tools/lumo-levels/LevelFile.h"
+#include "game/levels/LevelFile.h"
 
 namespace lumo::levels {
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "tools/lumo-levels/LevelFile.h"
+#include "game/levels/LevelFile.h"
 
 namespace lumo::levels {
 
@@ -26,9 +26,8 @@ struct CheckResult {
 
 class LevelChecker {
   public:
-    /// The first broken rule of a parsed level, or nullopt: positions on the board and on open
-    /// cells, path steps orthogonally adjacent, no cell in two paths (or twice in one), every
-    /// open cell covered, at least one line, and no line with adjacent dots or no drawn cells.
+    /// The first broken rule of a parsed level, or nullopt: LevelRules::Check of a well-formed
+    /// level.
     static std::optional<std::string> CheckWellFormed(const LevelFile& level);
 
     /// Parses `text`, checks it with CheckWellFormed and then that the puzzle has exactly one

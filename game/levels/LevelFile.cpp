@@ -1,15 +1,15 @@
-#include "tools/lumo-levels/LevelFile.h"
+#include "game/levels/LevelFile.h"
 
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
+#include "game/levels/LevelRules.h"
 
-namespace lumo::levels {
-
+namespace lumo {
 namespace {
 
+// JSON integers that fit an int; anything else (a float, a text) is not one.
 bool ReadInt(const engine::Json& value, int& out) {
-    const auto v =
-        engine::json::toInt32(value, engine::json::IntRules::Exact(-1'000'000, 1'000'000));
+    const auto v = engine::json::toInt32(value, engine::json::IntRules::Exact());
     if (!v) return false;
     out = *v;
     return true;
@@ -21,27 +21,42 @@ std::string FormatPos(const CellPos& pos) {
     return "(" + std::to_string(pos.row) + "," + std::to_string(pos.col) + ")";
 }
 
-std::optional<LevelFile> LevelFile::Parse(const std::string& text, std::string& reason) {
+std::optional<std::string> LevelFile::IdLine(std::string_view text) {
     const auto lineFeed = text.find('\n');
-    if (lineFeed == std::string::npos) {
+    if (lineFeed == std::string_view::npos || lineFeed == 0) return std::nullopt;
+    return std::string(text.substr(0, lineFeed));
+}
+
+std::optional<LevelFile> LevelFile::Parse(std::string_view text, std::string& reason) {
+    const auto lineFeed = text.find('\n');
+    if (lineFeed == std::string_view::npos) {
         reason = "no id line (no line feed)";
         return std::nullopt;
     }
-    LevelFile level;
-    level.id = text.substr(0, lineFeed);
-    if (level.id.empty()) {
+    const std::string_view id = text.substr(0, lineFeed);
+    if (id.empty()) {
         reason = "empty id line";
         return std::nullopt;
     }
-    for (unsigned char ch : level.id) {
+    for (unsigned char ch : id) {
         if (ch <= ' ' || ch == 0x7f) {
             reason = "id contains white space or control characters";
             return std::nullopt;
         }
     }
+    auto level = ReadContent(text.substr(lineFeed + 1), reason);
+    if (!level) return std::nullopt;
+    level->id = std::string(id);
+    if (auto broken = LevelRules::CheckShape(*level)) {
+        reason = *broken;
+        return std::nullopt;
+    }
+    return level;
+}
 
+std::optional<LevelFile> LevelFile::ReadContent(std::string_view content, std::string& reason) {
     std::string error;
-    auto json = engine::parseJsonObject(std::string_view(text).substr(lineFeed + 1), &error);
+    auto json = engine::parseJsonObject(content, &error);
     if (!json) {
         reason = "content is not a JSON object: " + error;
         return std::nullopt;
@@ -52,31 +67,33 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, std::string& 
             return std::nullopt;
         }
     }
-    if (!ReadInt((*json)["rows"], level.rows) || level.rows <= 0) {
+    LevelFile level;
+    if (!ReadInt((*json)["rows"], level.rows)) {
         reason = "\"rows\" must be a positive integer";
         return std::nullopt;
     }
-    if (!ReadInt((*json)["cols"], level.cols) || level.cols <= 0) {
+    if (!ReadInt((*json)["cols"], level.cols)) {
         reason = "\"cols\" must be a positive integer";
         return std::nullopt;
     }
 
     const auto& cells = (*json)["cells"];
-    if (!cells.is_array() || static_cast<int>(cells.size()) != level.rows) {
+    if (!cells.is_array()) {
         reason = "\"cells\" must be an array of " + std::to_string(level.rows) + " rows";
         return std::nullopt;
     }
-    for (int r = 0; r < level.rows; ++r) {
+    for (std::size_t r = 0; r < cells.size(); ++r) {
         const auto& row = cells[r];
-        if (!row.is_array() || static_cast<int>(row.size()) != level.cols) {
+        if (!row.is_array()) {
             reason = "\"cells\" row " + std::to_string(r) + " must have " +
                      std::to_string(level.cols) + " cells";
             return std::nullopt;
         }
-        std::vector<int> kinds(level.cols);
-        for (int c = 0; c < level.cols; ++c) {
-            if (!ReadInt(row[c], kinds[c]) || kinds[c] < 0 || kinds[c] > 2) {
-                reason = "cell " + FormatPos({r, c}) + " must be 0, 1 or 2";
+        std::vector<int> kinds(row.size());
+        for (std::size_t c = 0; c < row.size(); ++c) {
+            if (!ReadInt(row[c], kinds[c])) {
+                reason = "cell " + FormatPos({static_cast<int>(r), static_cast<int>(c)}) +
+                         " must be 0, 1 or 2";
                 return std::nullopt;
             }
         }
@@ -99,11 +116,8 @@ std::optional<LevelFile> LevelFile::Parse(const std::string& text, std::string& 
             reason = where + ": odd number of coordinates";
             return std::nullopt;
         }
-        if (flat.size() < 4) {
-            reason = where + ": fewer than 2 positions";
-            return std::nullopt;
-        }
         std::vector<CellPos> line;
+        line.reserve(flat.size() / 2);
         for (std::size_t k = 0; k < flat.size(); k += 2) {
             int r = 0, c = 0;
             if (!ReadInt(flat[k], r) || !ReadInt(flat[k + 1], c)) {
@@ -135,4 +149,4 @@ std::string LevelFile::ToText() const {
     return id + "\n" + engine::toCompactJson(json) + "\n";
 }
 
-}  // namespace lumo::levels
+}  // namespace lumo
