@@ -124,7 +124,9 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "lumo-api: no answer\n");
         return 1;
     }
-    std::printf("%d\n%s", response->status, response->body.c_str());
-    if (!response->body.empty() && response->body.back() != '\n') std::printf("\n");
-    return 0;
+    // By its length: a body may hold a NUL byte.
+    std::printf("%d\n", response->status);
+    std::fwrite(response->body.data(), 1, response->body.size(), stdout);
+    if (!response->body.empty() && response->body.back() != '\n') std::fputc('\n', stdout);
+    return std::fflush(stdout) == 0 ? 0 : 1;
 }

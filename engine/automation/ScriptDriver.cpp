@@ -12,6 +12,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "engine/automation/ClockCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -406,6 +407,7 @@ CommandResult ScriptDriver::tap(const CommandArgs& args) {
 }
 
 void ScriptDriver::registerBuiltins() {
+    RegisterClockCommand(*this);
     registerCommand("frames", [this](const CommandArgs& a) {
         uint64_t n = 0;
         if (a.words.size() != 1 || !parseNumber(a.words[0], n) || n > kMaxFrames)

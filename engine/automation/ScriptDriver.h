@@ -19,6 +19,7 @@
 //   dump                every visible object: id, name, path, text, button, rect
 //   screenshot FILE     the frame as drawn after this command, as PNG (a headless engine
 //                       draws only with EngineOptions::needPicture)
+//   clock [+1d|-3h|ISO] moves or sets the injectable clock (see ClockCommand.h)
 //   quit                answers, then ends the frame loop
 // Answers: {"line":L,"cmd":"frames","ok":true,"frame":F,...} (L the input line, F the frames
 // completed so far) or, for an unknown or malformed command,

@@ -47,6 +47,9 @@ class Clock {
     bool manual() const { return manual_; }
     /// Moves a manual clock forward (ignored by a real-time clock).
     void advance(std::chrono::duration<double> seconds);
+    /// Moves the clock by `offset` (either way) whatever its kind; it runs on from there as
+    /// before. QA and tests move daily features to another day this way.
+    void shift(std::chrono::seconds offset) { setNow(utcNow() + offset); }
 
     /// Parses ISO-8601 "yyyy-MM-dd", "yyyy-MM-ddTHH:mm[:ss]" (local time), optionally with "Z"
     /// or "+HH:MM"/"-HH:MM" (an absolute instant). nullopt when malformed.

@@ -5,6 +5,7 @@
 #include <sqlite3.h>
 
 #include <cstdint>
+#include <exception>
 #include <limits>
 
 namespace engine {
@@ -193,6 +194,25 @@ void PrefsStore::deleteKey(const std::string& key) {
 void PrefsStore::deleteAll() {
     StatementScope scope(deleteAll_);
     if (sqlite3_step(deleteAll_) != SQLITE_DONE) logWriteFailure("delete", "*");
+}
+
+bool PrefsStore::transaction(const std::function<void()>& body) {
+    // IMMEDIATE takes the write lock up front: two processes cannot both read the old value.
+    if (sqlite3_exec(db_, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr) != SQLITE_OK) {
+        logWriteFailure("lock", "*");
+        return false;
+    }
+    bool ok = true;
+    try {
+        body();
+    } catch (const std::exception& e) {
+        log().error("PrefsStore: transaction on {} abandoned: {}", path_, e.what());
+        ok = false;
+    }
+    if (ok && sqlite3_exec(db_, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK) return true;
+    if (ok) logWriteFailure("commit", "*");
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+    return false;
 }
 
 void PrefsStore::logWriteFailure(const char* what, const std::string& key) const {

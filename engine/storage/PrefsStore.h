@@ -4,6 +4,7 @@
 // the caller's default. Every set is committed (and synced) before it returns. Write failures
 // are logged, never thrown. Main thread only.
 
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -42,6 +43,13 @@ class PrefsStore {
     void deleteKey(const std::string& key);
     /// Removes every value.
     void deleteAll();
+
+    /// Runs `body` (reads and sets of this store) as one transaction that holds the database's
+    /// write lock from its first statement, so another process using the same file sees either
+    /// none or all of its sets, and a read-then-write inside it cannot interleave with theirs.
+    /// False, with a log line, when the lock could not be taken or the commit failed; the sets
+    /// are then undone. Not nested.
+    bool transaction(const std::function<void()>& body);
 
   private:
     enum class Kind : int { Int = 0, Float = 1, Text = 2 };

@@ -44,4 +44,13 @@ void ArchiveStore::SetString(const char* key, const std::string& value) {
     if (engine::PrefsStore* prefs = store(key, true)) prefs->setString(key, value);
 }
 
+bool ArchiveStore::Transaction(const std::function<void()>& body) {
+    engine::Engine* engine = engine::Engine::current();
+    if (!engine) {
+        body();
+        return true;
+    }
+    return engine->prefs().transaction(body);
+}
+
 }  // namespace lumo

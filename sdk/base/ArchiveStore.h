@@ -2,6 +2,7 @@
 // The live engine's key-value store as the archives use it: reads give the default and writes
 // are dropped (with a log line) when no engine runs.
 
+#include <functional>
 #include <string>
 
 namespace lumo {
@@ -18,6 +19,10 @@ class ArchiveStore {
     /// The stored text, or `defaultValue`.
     static std::string GetString(const char* key, const std::string& defaultValue);
     static void SetString(const char* key, const std::string& value);
+    /// Runs `body` as one transaction of the store, so that another process sharing the data
+    /// directory never interleaves its reads and sets with these (see PrefsStore::transaction).
+    /// Without an engine `body` just runs. False when the store refused or undid it.
+    static bool Transaction(const std::function<void()>& body);
 };
 
 }  // namespace lumo

@@ -12,6 +12,7 @@
 #include <fstream>
 #include <string>
 
+#include "api/RecordingServer.h"
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
 
@@ -162,6 +163,20 @@ TEST_F(EndToEnd, UnsignedBalanceIsRefusedAndNoServerIsNoAnswer) {
     const Output none = runApi(api("balance"));
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.status, 0);
+}
+
+TEST(LumoApiOutput, PrintsABodyThatHoldsANulByteWhole) {
+    lumo::test::RecordingServer server;
+    const std::string body = std::string("{\"balance\":1}") + '\0' + "after the NUL";
+    server.answer(200, body);
+    const fs::path file =
+        fs::temp_directory_path() / ("lumo-api-nul-" + std::to_string(getpid()) + ".json");
+    std::ofstream(file) << deploymentJson(server.port());
+    const Output out = runApi("--deployment " + file.string() + " balance");
+    fs::remove(file);
+    EXPECT_EQ(out.exitCode, 0);
+    EXPECT_EQ(out.status, 200);
+    EXPECT_EQ(out.body, body + "\n");
 }
 
 }  // namespace

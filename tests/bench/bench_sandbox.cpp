@@ -1,5 +1,7 @@
-// Requests per second of a signed balance request against an in-process sandbox reward server,
-// over one keep-alive connection on 127.0.0.1.
+// Signed requests per second against an in-process sandbox reward server on 127.0.0.1: a
+// balance request (which also records its random_str, so every request commits a write), sent
+// by 1 to 16 clients at once, each on its own keep-alive connection, against a ledger in memory
+// and a ledger file.
 
 #include "engine/formats/Crypto.h"
 #include "engine/formats/PercentEncoding.h"
@@ -8,13 +10,20 @@
 
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <chrono>
+#include <filesystem>
+#include <thread>
+#include <vector>
 
 namespace {
 
 constexpr const char* kUser = "bench_userx";
 constexpr const char* kPassword = "bench_pwd";
+// Requests each client sends per benchmark iteration.
+constexpr int kRequestsPerClient = 50;
 
 lumo::DeploymentSettings benchSettings() {
     lumo::DeploymentSettings d;
@@ -29,8 +38,8 @@ lumo::DeploymentSettings benchSettings() {
 }
 
 // The nine common parameters, signed with `key` after `prefix`.
-std::string signedQuery(const std::string& token, const std::string& prefix,
-                        const std::string& key) {
+std::string signedQuery(const std::string& token, const std::string& prefix, const std::string& key,
+                        const std::string& deviceId) {
     const std::string timestamp =
         std::to_string(std::chrono::duration_cast<std::chrono::seconds>(
                            std::chrono::system_clock::now().time_since_epoch())
@@ -42,51 +51,101 @@ std::string signedQuery(const std::string& token, const std::string& prefix,
                                     {"timestamp", timestamp},
                                     {"random_str", randomStr},
                                     {"mac", mac},
-                                    {"device_id", "bench-device"},
+                                    {"device_id", deviceId},
                                     {"shumei_device_id", "bench-shumei"},
                                     {"app_channel", "googleplay_lite_us_tandor"},
                                     {"app_version", "1.2.0"},
                                     {"device_country", "us"}});
 }
 
-void BM_SignedBalanceRequest(benchmark::State& state) {
+// One client: its own device, login and keep-alive connection.
+struct BenchClient {
+    BenchClient(int port, std::string device)
+        : http("127.0.0.1", port), deviceId(std::move(device)) {
+        http.set_keep_alive(true);
+        http.set_tcp_nodelay(true);
+        http.set_basic_auth(kUser, kPassword);
+    }
+
+    bool Login() {
+        const auto login = http.Post(
+            "/debug/tokens/device",
+            signedQuery("", "", engine::sha1Hex(std::string(kUser) + kPassword), deviceId),
+            "application/x-www-form-urlencoded");
+        const auto keys = login ? engine::parseJsonObject(login->body) : std::nullopt;
+        if (!keys || !keys->contains("token")) return false;
+        token = (*keys)["token"];
+        macKey = (*keys)["mac_key"];
+        return true;
+    }
+
+    bool Balance() {
+        const auto reply = http.Get(
+            ("/debug/bonus_cash/balance?" + signedQuery(token, "token=" + token, macKey, deviceId))
+                .c_str());
+        return reply && reply->status == 200;
+    }
+
+    httplib::Client http;
+    std::string deviceId;
+    std::string token;
+    std::string macKey;
+};
+
+// range(0): 0 for a ledger in memory, 1 for a ledger file; range(1): clients at once.
+void BM_SignedBalanceRequests(benchmark::State& state) {
+    const bool onFile = state.range(0) != 0;
+    const int clients = static_cast<int>(state.range(1));
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lumo-bench-sandbox-" + std::to_string(::getpid()));
+    std::filesystem::remove_all(dir);
+    std::filesystem::create_directories(dir);
+
     lumo::sandbox::RewardService::Options options;
     options.deployment = benchSettings();
-    lumo::sandbox::SandboxServer server(std::move(options), /*quiet=*/true);
-    const int port = server.Start(0);
-    if (port < 0) {
-        state.SkipWithError("cannot bind 127.0.0.1");
-        return;
-    }
-    httplib::Client client("127.0.0.1", port);
-    client.set_keep_alive(true);
-    client.set_tcp_nodelay(true);
-    client.set_basic_auth(kUser, kPassword);
-
-    const auto login =
-        client.Post("/debug/tokens/device",
-                    signedQuery("", "", engine::sha1Hex(std::string(kUser) + kPassword)),
-                    "application/x-www-form-urlencoded");
-    const auto keys = login ? engine::parseJsonObject(login->body) : std::nullopt;
-    if (!keys || !keys->contains("token")) {
-        state.SkipWithError("login failed");
-        return;
-    }
-    const std::string token = (*keys)["token"];
-    const std::string macKey = (*keys)["mac_key"];
-
-    for (auto _ : state) {
-        const auto reply = client.Get(
-            ("/debug/bonus_cash/balance?" + signedQuery(token, "token=" + token, macKey)).c_str());
-        if (!reply || reply->status != 200) {
-            state.SkipWithError("balance request failed");
-            break;
+    if (onFile) options.dbPath = (dir / "sandbox.db").string();
+    {
+        lumo::sandbox::SandboxServer server(std::move(options), /*quiet=*/true);
+        const int port = server.Start(0);
+        if (port < 0) {
+            state.SkipWithError("cannot bind 127.0.0.1");
+            return;
         }
-        benchmark::DoNotOptimize(reply->body.data());
+        std::vector<std::unique_ptr<BenchClient>> pool;
+        for (int i = 0; i < clients; ++i) {
+            pool.push_back(
+                std::make_unique<BenchClient>(port, "bench-device-" + std::to_string(i)));
+            if (!pool.back()->Login()) {
+                state.SkipWithError("login failed");
+                return;
+            }
+        }
+
+        std::atomic<bool> failed{false};
+        for (auto _ : state) {
+            std::vector<std::thread> threads;
+            for (auto& client : pool)
+                threads.emplace_back([&, c = client.get()] {
+                    for (int i = 0; i < kRequestsPerClient && !failed; ++i)
+                        if (!c->Balance()) failed = true;
+                });
+            for (auto& thread : threads) thread.join();
+            if (failed) {
+                state.SkipWithError("balance request failed");
+                break;
+            }
+        }
+        state.SetItemsProcessed(state.iterations() * clients * kRequestsPerClient);
+        state.counters["requests/s"] = benchmark::Counter(
+            static_cast<double>(state.iterations()) * clients * kRequestsPerClient,
+            benchmark::Counter::kIsRate);
     }
-    state.counters["requests/s"] =
-        benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    std::filesystem::remove_all(dir);
 }
-BENCHMARK(BM_SignedBalanceRequest)->UseRealTime();
+BENCHMARK(BM_SignedBalanceRequests)
+    ->ArgNames({"file", "clients"})
+    ->ArgsProduct({{0, 1}, {1, 4, 16}})
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace

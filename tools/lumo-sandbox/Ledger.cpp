@@ -30,14 +30,17 @@ bool equalInConstantTime(const std::string& a, const std::string& b) {
     return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
-// One prepared statement; every value goes in through a bound parameter.
-class Statement {
+}  // namespace
+
+// One use of a prepared statement of the ledger: every value goes in through a bound
+// parameter, and the statement is reset for its next use when this ends.
+class Ledger::Statement {
   public:
-    Statement(sqlite3* db, const char* sql) : db_(db) {
-        if (sqlite3_prepare_v2(db, sql, -1, &stmt_, nullptr) != SQLITE_OK)
-            throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db));
+    Statement(sqlite3* db, sqlite3_stmt* stmt) : db_(db), stmt_(stmt) {}
+    ~Statement() {
+        sqlite3_reset(stmt_);
+        sqlite3_clear_bindings(stmt_);
     }
-    ~Statement() { sqlite3_finalize(stmt_); }
     Statement(const Statement&) = delete;
     Statement& operator=(const Statement&) = delete;
 
@@ -71,8 +74,10 @@ class Statement {
     }
 
     sqlite3* db_;
-    sqlite3_stmt* stmt_ = nullptr;
+    sqlite3_stmt* stmt_;
 };
+
+namespace {
 
 constexpr const char* kSchema = R"sql(
 CREATE TABLE IF NOT EXISTS devices (
@@ -96,6 +101,37 @@ CREATE TABLE IF NOT EXISTS seen_nonces (
 CREATE INDEX IF NOT EXISTS seen_nonces_by_time ON seen_nonces (seen_at);
 )sql";
 
+// Every statement the ledger runs, prepared once when it opens.
+enum Sql : size_t {
+    kIssueKeys,
+    kMacKeyFor,
+    kBalance,
+    kClaimed,
+    kInsertEntry,
+    kNonceSeen,
+    kRememberNonce,
+    kForgetNonces,
+    kBegin,
+    kCommit,
+    kRollback,
+    kSqlCount
+};
+
+constexpr const char* kSql[kSqlCount] = {
+    "INSERT INTO devices (device_id, token_digest, mac_key) VALUES (?1, ?2, ?3) "
+    "ON CONFLICT (device_id) DO UPDATE SET token_digest = ?2, mac_key = ?3",
+    "SELECT token_digest, mac_key FROM devices WHERE device_id = ?1",
+    "SELECT COALESCE(SUM(amount), 0) FROM entries WHERE device_id = ?1",
+    "SELECT 1 FROM entries WHERE device_id = ?1 AND claim = ?2",
+    "INSERT INTO entries (device_id, amount, reason, claim) VALUES (?1, ?2, ?3, ?4)",
+    "SELECT 1 FROM seen_nonces WHERE random_str = ?1",
+    "INSERT INTO seen_nonces (random_str, seen_at) VALUES (?1, ?2)",
+    "DELETE FROM seen_nonces WHERE seen_at < ?1",
+    "BEGIN IMMEDIATE",
+    "COMMIT",
+    "ROLLBACK",
+};
+
 }  // namespace
 
 Ledger::Ledger(const std::string& path) {
@@ -115,16 +151,57 @@ Ledger::Ledger(const std::string& path) {
     }
     sqlite3_busy_timeout(db_, 2000);
     try {
+        // A write-ahead log with normal synchronisation syncs at checkpoints, not at every
+        // commit: a crash of the process loses nothing, a power cut at most the last commits.
+        Exec("PRAGMA journal_mode = WAL");
+        Exec("PRAGMA synchronous = NORMAL");
         Exec(kSchema);
+        for (const char* sql : kSql) {
+            sqlite3_stmt* stmt = nullptr;
+            if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+                SQLITE_OK)
+                throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
+            statements_.push_back(stmt);
+        }
     } catch (...) {
-        sqlite3_close(db_);
-        db_ = nullptr;
+        Close();
         throw;
     }
 }
 
 Ledger::~Ledger() {
+    Close();
+}
+
+void Ledger::Close() {
+    for (sqlite3_stmt* stmt : statements_) sqlite3_finalize(stmt);
+    statements_.clear();
     sqlite3_close(db_);
+    db_ = nullptr;
+}
+
+std::string Ledger::JournalMode() {
+    return PragmaText("PRAGMA journal_mode");
+}
+
+int Ledger::SynchronousLevel() {
+    return std::stoi(PragmaText("PRAGMA synchronous"));
+}
+
+std::string Ledger::PragmaText(const char* sql) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db_, sql, -1, &stmt, nullptr) != SQLITE_OK)
+        throw std::runtime_error(std::string("sqlite prepare: ") + sqlite3_errmsg(db_));
+    std::string value;
+    if (sqlite3_step(stmt) == SQLITE_ROW)
+        if (const auto* text = sqlite3_column_text(stmt, 0))
+            value = reinterpret_cast<const char*>(text);
+    sqlite3_finalize(stmt);
+    return value;
+}
+
+Ledger::Statement Ledger::Use(size_t sql) {
+    return Statement(db_, statements_[sql]);
 }
 
 void Ledger::Exec(const char* sql) {
@@ -138,18 +215,12 @@ void Ledger::Exec(const char* sql) {
 
 void Ledger::IssueKeys(const std::string& deviceId, const std::string& token,
                        const std::string& macKey) {
-    Statement(db_,
-              "INSERT INTO devices (device_id, token_digest, mac_key) VALUES (?1, ?2, ?3) "
-              "ON CONFLICT (device_id) DO UPDATE SET token_digest = ?2, mac_key = ?3")
-        .Bind(1, deviceId)
-        .Bind(2, tokenDigest(token))
-        .Bind(3, macKey)
-        .Step();
+    Use(kIssueKeys).Bind(1, deviceId).Bind(2, tokenDigest(token)).Bind(3, macKey).Step();
 }
 
 std::optional<std::string> Ledger::MacKeyFor(const std::string& deviceId,
                                              const std::string& token) {
-    Statement query(db_, "SELECT token_digest, mac_key FROM devices WHERE device_id = ?1");
+    Statement query = Use(kMacKeyFor);
     query.Bind(1, deviceId);
     if (!query.Step()) return std::nullopt;
     if (!equalInConstantTime(query.Text(0), tokenDigest(token))) return std::nullopt;
@@ -157,7 +228,7 @@ std::optional<std::string> Ledger::MacKeyFor(const std::string& deviceId,
 }
 
 std::int64_t Ledger::Balance(const std::string& deviceId) {
-    Statement query(db_, "SELECT COALESCE(SUM(amount), 0) FROM entries WHERE device_id = ?1");
+    Statement query = Use(kBalance);
     query.Bind(1, deviceId).Step();
     return query.Int(0);
 }
@@ -167,13 +238,11 @@ Ledger::Credit Ledger::AddCredit(const std::string& deviceId, std::int64_t amoun
                                  const std::optional<std::string>& claim) {
     if (amount <= 0) throw std::invalid_argument("a credit must be positive");
     if (claim) {
-        Statement query(db_, "SELECT 1 FROM entries WHERE device_id = ?1 AND claim = ?2");
+        Statement query = Use(kClaimed);
         if (query.Bind(1, deviceId).Bind(2, *claim).Step()) return Credit::AlreadyClaimed;
     }
     if (Balance(deviceId) > kMaxBalance - amount) return Credit::BalanceLimit;
-    Statement insert(db_,
-                     "INSERT INTO entries (device_id, amount, reason, claim) "
-                     "VALUES (?1, ?2, ?3, ?4)");
+    Statement insert = Use(kInsertEntry);
     insert.Bind(1, deviceId).Bind(2, amount).Bind(3, reason);
     if (claim) insert.Bind(4, *claim);
     insert.Step();
@@ -181,31 +250,28 @@ Ledger::Credit Ledger::AddCredit(const std::string& deviceId, std::int64_t amoun
 }
 
 bool Ledger::NonceSeen(const std::string& randomStr) {
-    Statement query(db_, "SELECT 1 FROM seen_nonces WHERE random_str = ?1");
+    Statement query = Use(kNonceSeen);
     return query.Bind(1, randomStr).Step();
 }
 
 void Ledger::RememberNonce(const std::string& randomStr, std::int64_t now) {
-    Statement(db_, "INSERT INTO seen_nonces (random_str, seen_at) VALUES (?1, ?2)")
-        .Bind(1, randomStr)
-        .Bind(2, now)
-        .Step();
+    Use(kRememberNonce).Bind(1, randomStr).Bind(2, now).Step();
 }
 
 void Ledger::ForgetNoncesBefore(std::int64_t before) {
-    Statement(db_, "DELETE FROM seen_nonces WHERE seen_at < ?1").Bind(1, before).Step();
+    Use(kForgetNonces).Bind(1, before).Step();
 }
 
 bool Ledger::InTransaction(const std::function<bool()>& work) {
-    Exec("BEGIN IMMEDIATE");
+    Use(kBegin).Step();
     bool commit = false;
     try {
         commit = work();
     } catch (...) {
-        Exec("ROLLBACK");
+        Use(kRollback).Step();
         throw;
     }
-    Exec(commit ? "COMMIT" : "ROLLBACK");
+    Use(commit ? kCommit : kRollback).Step();
     return commit;
 }
 

@@ -6,8 +6,10 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 struct sqlite3;
+struct sqlite3_stmt;
 
 namespace lumo::sandbox {
 
@@ -21,7 +23,8 @@ class Ledger {
     static constexpr std::int64_t kMaxBalance = 2147483647;
 
     /// Opens (creating it if needed) the database at `path`; ":memory:" gives a private one.
-    /// A new file is readable by its owner only. Throws std::runtime_error on failure.
+    /// A new file is readable by its owner only. A file is kept with a write-ahead log and
+    /// normal synchronisation. Throws std::runtime_error on failure.
     explicit Ledger(const std::string& path);
     ~Ledger();
     Ledger(const Ledger&) = delete;
@@ -53,10 +56,22 @@ class Ledger {
     /// returns false or throws (the exception passes on). Returns what `work` returned.
     bool InTransaction(const std::function<bool()>& work);
 
+    /// The database's journal mode ("wal" for a file, "memory" for ":memory:").
+    std::string JournalMode();
+    /// The connection's synchronous setting (0 off, 1 normal, 2 full, 3 extra).
+    int SynchronousLevel();
+
   private:
+    class Statement;
+
+    Statement Use(size_t sql);
     void Exec(const char* sql);
+    std::string PragmaText(const char* sql);
+    void Close();
 
     sqlite3* db_ = nullptr;
+    // Prepared once at opening, indexed by the statement list of Ledger.cpp.
+    std::vector<sqlite3_stmt*> statements_;
 };
 
 }  // namespace lumo::sandbox

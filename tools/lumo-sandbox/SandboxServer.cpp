@@ -2,6 +2,7 @@
 
 #include "engine/core/Log.h"
 
+#include <algorithm>
 #include <chrono>
 
 namespace lumo::sandbox {
@@ -9,48 +10,73 @@ namespace {
 
 constexpr const char* kJson = "application/json";
 
-void writeError(httplib::Response& response, int status, const char* error, const char* message) {
+std::string errorJson(const char* error, const std::string& message) {
     engine::Json body = engine::Json::object();
     body["error"] = error;
     body["message"] = message;
+    return engine::toCompactJson(body);
+}
+
+void writeError(httplib::Response& response, int status, const char* error,
+                const std::string& message) {
     response.status = status;
-    response.set_content(engine::toCompactJson(body), kJson);
+    response.set_content(errorJson(error, message), kJson);
 }
 
 }  // namespace
 
-SandboxServer::SandboxServer(RewardService::Options options, bool quiet)
-    : service_(std::move(options)), quiet_(quiet) {
-    const httplib::Server::Handler handler = [this](const httplib::Request& request,
-                                                    httplib::Response& response) {
-        Serve(request, response);
+size_t ServerLimits::DefaultWorkers() {
+    return std::max<size_t>(64, 4 * static_cast<size_t>(std::thread::hardware_concurrency()));
+}
+
+SandboxServer::SandboxServer(RewardService::Options options, bool quiet, Limits limits)
+    : service_(std::move(options)),
+      quiet_(quiet),
+      limits_(limits),
+      http_(limits.requestDeadline, limits.workers) {
+    // Bodies go through a content reader: httplib would otherwise refuse any form body above
+    // 8 KiB on its own, whatever the payload limit says.
+    const httplib::Server::HandlerWithContentReader withBody =
+        [this](const httplib::Request& request, httplib::Response& response,
+               const httplib::ContentReader& content) { Serve(request, response, &content); };
+    const httplib::Server::Handler withoutBody = [this](const httplib::Request& request,
+                                                        httplib::Response& response) {
+        Serve(request, response, nullptr);
     };
     // Every method reaches the service, which answers a wrong one with 405.
-    http_.Get(".*", handler);
-    http_.Post(".*", handler);
-    http_.Put(".*", handler);
-    http_.Patch(".*", handler);
-    http_.Delete(".*", handler);
+    http_.Get(".*", withoutBody);
+    http_.Post(".*", withBody);
+    http_.Put(".*", withBody);
+    http_.Patch(".*", withBody);
+    http_.Delete(".*", withBody);
     http_.set_payload_max_length(kMaxBodyBytes);
     // Stopping waits for idle keep-alive connections to time out; keep that short.
     http_.set_keep_alive_timeout(1);
     // Headers and body go out in separate writes; without this, Nagle's algorithm meets the
     // peer's delayed acknowledgement and every keep-alive answer waits tens of milliseconds.
     http_.set_tcp_nodelay(true);
-    // Failures that httplib answers itself (body too large, unparsable request line) also get
-    // a JSON body; answers of Serve already have one.
-    http_.set_error_handler(
-        httplib::Server::Handler([](const httplib::Request&, httplib::Response& response) {
-            if (!response.body.empty()) return;
-            if (response.status == 413)
-                writeError(response, 413, "payload_too_large", "the body exceeds 64 KiB");
-            else if (response.status == 404)
-                writeError(response, 404, "not_found", "no such endpoint");
-            else if (response.status >= 500)
-                writeError(response, response.status, "internal", "internal error");
-            else
-                writeError(response, response.status, "bad_request", "malformed request");
-        }));
+    const std::string timeoutMessage = "the request line, headers and body must arrive within " +
+                                       std::to_string(limits.requestDeadline.count()) + " ms";
+    http_.SetTimeoutBody(errorJson("request_timeout", timeoutMessage));
+    // Failures that httplib answers itself (body too large, unparsable request line, a request
+    // past its deadline) also get a JSON body; answers of Serve already have one.
+    http_.set_error_handler(httplib::Server::Handler([timeoutMessage](const httplib::Request&,
+                                                                      httplib::Response& response) {
+        if (DeadlineHttpServer::DeadlinePassedOnThisThread()) {
+            writeError(response, 408, "request_timeout", timeoutMessage);
+            return;
+        }
+        if (!response.body.empty()) return;
+        if (response.status == 413)
+            writeError(response, 413, "payload_too_large",
+                       "the body exceeds the limit of " + std::to_string(kMaxBodyBytes) + " bytes");
+        else if (response.status == 404)
+            writeError(response, 404, "not_found", "no such endpoint");
+        else if (response.status >= 500)
+            writeError(response, response.status, "internal", "internal error");
+        else
+            writeError(response, response.status, "bad_request", "malformed request");
+    }));
     http_.set_exception_handler(
         [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
             writeError(response, 500, "internal", "internal error");
@@ -62,8 +88,8 @@ SandboxServer::~SandboxServer() {
 }
 
 int SandboxServer::Bind(int port) {
-    if (port == 0) return http_.bind_to_any_port("127.0.0.1");
-    return http_.bind_to_port("127.0.0.1", port) ? port : -1;
+    bindError_.clear();
+    return http_.BindAndListen("127.0.0.1", port, bindError_);
 }
 
 bool SandboxServer::Listen() {
@@ -98,7 +124,8 @@ void SandboxServer::Stop() {
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-void SandboxServer::Serve(const httplib::Request& request, httplib::Response& response) {
+void SandboxServer::Serve(const httplib::Request& request, httplib::Response& response,
+                          const httplib::ContentReader* content) {
     SandboxRequest in;
     in.method = request.method;
     in.path = request.path;
@@ -106,7 +133,19 @@ void SandboxServer::Serve(const httplib::Request& request, httplib::Response& re
     in.contentType = request.get_header_value("Content-Type");
     if (const size_t mark = request.target.find('?'); mark != std::string::npos)
         in.query = request.target.substr(mark + 1);
-    in.body = request.body;
+    if (content) {
+        // A multipart body is read and dropped: the service refuses its content type.
+        const bool read = request.is_multipart_form_data()
+                              ? (*content)([](const httplib::MultipartFormData&) { return true; },
+                                           [](const char*, size_t) { return true; })
+                              : (*content)([&](const char* data, size_t length) {
+                                    in.body.append(data, length);
+                                    return true;
+                                });
+        // Too large, broken or past the deadline: httplib has set the status and the error
+        // handler words the answer.
+        if (!read) return;
+    }
 
     const SandboxReply reply = service_.Handle(in);
     response.status = reply.status;

@@ -33,10 +33,9 @@ std::string defaultDbPath() {
     return data + "/lumo-sandbox/sandbox.db";
 }
 
-// The example settings of this repository, found from this source file's place in it.
+// The example settings of the repository this program was built from.
 std::string repositoryExampleSettings() {
-    return (std::filesystem::path(__FILE__).parent_path().parent_path().parent_path() / "config" /
-            "deployment.sandbox.json")
+    return (std::filesystem::path(LUMO_REPOSITORY_DIR) / "config" / "deployment.sandbox.json")
         .string();
 }
 
@@ -112,7 +111,7 @@ int main(int argc, char** argv) {
     }
     const int bound = server->Bind(port);
     if (bound < 0) {
-        log.error("lumo-sandbox: cannot listen on 127.0.0.1:{}", port);
+        log.error("lumo-sandbox: {}", server->BindError());
         return 1;
     }
 

@@ -1,0 +1,18 @@
+#include "sdk/rewards/ButtonContainer.h"
+
+#include "engine/scene/GameObject.h"
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LumoAppInteraction.h"
+
+namespace lumo {
+
+bool ButtonContainer::ShouldLift() {
+    return LumoAppInteraction::Platform() == HostPlatform::Ios &&
+           DisplayInfo::AspectRatio() < kShortRatio;
+}
+
+void ButtonContainer::start() {
+    if (ShouldLift()) gameObject().rect().position.y += kLift;
+}
+
+}  // namespace lumo

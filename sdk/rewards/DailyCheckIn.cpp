@@ -1,0 +1,132 @@
+#include "sdk/rewards/DailyCheckIn.h"
+
+#include <cctype>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "sdk/base/ArchiveStore.h"
+#include "sdk/base/CommonTimer.h"
+#include "sdk/base/LumoAppConstant.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoArchiveController.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/DailySystem.h"
+
+namespace lumo {
+namespace {
+
+using Archive = LumoArchiveController;
+
+// One step of the test aid, which schedules the next one itself.
+void AddOneDay() {
+    ArchiveStore::Transaction([] {
+        const DailyCheckIn::Cycle next =
+            DailyCheckIn::Advance({Archive::GetLoginTimes(), Archive::GetDailyRewardGetTimes()}, 1);
+        Archive::SetLoginTimes(next.loginTimes);
+        Archive::SetDailyRewardGetTimes(next.dailyRewardGetTimes);
+        engine::log().info("daily check-in (debug): day {} reached", next.loginTimes);
+    });
+    DailyCheckIn::AutoAddDay(DailyCheckIn::kAutoAddSeconds);
+}
+
+}  // namespace
+
+std::optional<std::chrono::sys_days> DailyCheckIn::ParseDateText(const std::string& text) {
+    if (text.size() != 10 || text[4] != '-' || text[7] != '-') return std::nullopt;
+    for (size_t i : {0, 1, 2, 3, 5, 6, 8, 9})
+        if (!std::isdigit(static_cast<unsigned char>(text[i]))) return std::nullopt;
+    const int y = std::stoi(text.substr(0, 4));
+    const unsigned m = static_cast<unsigned>(std::stoi(text.substr(5, 2)));
+    const unsigned d = static_cast<unsigned>(std::stoi(text.substr(8, 2)));
+    const std::chrono::year_month_day date{std::chrono::year(y), std::chrono::month(m),
+                                           std::chrono::day(d)};
+    if (!date.ok()) return std::nullopt;
+    return std::chrono::sys_days(date);
+}
+
+DailyCheckIn::Cycle DailyCheckIn::Advance(Cycle current, int days) {
+    const int candidate = current.loginTimes + days - 1;
+    if (candidate >= 0 && candidate <= DailySystem::kDays - 1)
+        return {current.loginTimes + days, current.dailyRewardGetTimes};
+    return {1, 0};
+}
+
+DailyCheckIn::CheckResult DailyCheckIn::DailyCheck() {
+    engine::Engine* engine = engine::Engine::current();
+    if (!engine) {
+        engine::log().error("daily check-in: no engine, no clock; not checked");
+        return CheckResult::NoClock;
+    }
+    const std::string today = engine->clock().localDateText();
+    CheckResult result = CheckResult::SameDay;
+    const bool stored = ArchiveStore::Transaction([&] {
+        result = CheckResult::SameDay;
+        const std::string last = Archive::GetLastLoginDate();
+        if (last == today) return;
+        int days = 1;
+        if (!last.empty()) {
+            const auto lastDay = ParseDateText(last);
+            const auto todayDay = ParseDateText(today);
+            if (!lastDay || !todayDay) {
+                engine::log().warn(
+                    "daily check-in: the stored date \"{}\" cannot be read; counted as a first run",
+                    last);
+            } else {
+                days = static_cast<int>((*todayDay - *lastDay).count());
+                if (days <= 0) {
+                    engine::log().warn(
+                        "daily check-in: the clock reads {}, before the last check-in on {}; "
+                        "nothing changes",
+                        today, last);
+                    result = CheckResult::ClockBack;
+                    return;
+                }
+            }
+        }
+        const Cycle next =
+            Advance({Archive::GetLoginTimes(), Archive::GetDailyRewardGetTimes()}, days);
+        Archive::SetLoginTimes(next.loginTimes);
+        Archive::SetDailyRewardGetTimes(next.dailyRewardGetTimes);
+        Archive::SetLastLoginData(today);
+        engine::log().info("daily check-in: {} is day {} of the cycle ({} collected)", today,
+                           next.loginTimes, next.dailyRewardGetTimes);
+        result = CheckResult::NewDay;
+    });
+    if (!stored) return CheckResult::SameDay;
+    if (result == CheckResult::NewDay) OnShow();
+    return result;
+}
+
+void DailyCheckIn::OnShow() {
+    if (LumoAppEnvironment::isFake) return;
+    engine::Engine* engine = engine::Engine::current();
+    if (!engine) return;
+    const std::string& resource =
+        LumoAppEnvironment::isOversea ? kResourceOversea : kResourceDomestic;
+    if (!engine->templates().has(resource)) {
+        engine::log().warn("daily check-in: no window {}; the calendar stays closed", resource);
+        return;
+    }
+    engine->templates().instantiate(resource, engine->sceneRoot());
+}
+
+void DailyCheckIn::AutoAddDay(float duration) {
+    if (LumoAppEnvironment::environment != LumoAppConstant::ENVIRONMENT_DEBUG) return;
+    LumoSystem* system = LumoSystem::instance;
+    if (!system) {
+        engine::log().warn("daily check-in (debug): no LumoSystem object to run the day timer");
+        return;
+    }
+    CommonTimer::Schedule(system->gameObject(), duration, AddOneDay);
+}
+
+void DailyCheckIn::DailySetRewardData(const std::vector<int>& data) {
+    if (data.size() != static_cast<size_t>(DailySystem::kDays)) {
+        engine::log().error("daily check-in: a reward table needs {} days, not {}; kept",
+                            DailySystem::kDays, data.size());
+        return;
+    }
+    DailySystem::dailyRewardAmount = data;
+}
+
+}  // namespace lumo

@@ -1,0 +1,63 @@
+#include "sdk/rewards/Wallet.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "sdk/api/ApiJson.h"
+#include "sdk/api/LumoAppApi.h"
+#include "sdk/base/LumoArchiveController.h"
+
+namespace lumo {
+
+void Wallet::SetOnSpeedSuccessCallback(OnSpeedSuccess callback) {
+    onSpeedSuccess = callback ? std::move(callback) : [](int, int) {};
+}
+
+void Wallet::SetBalanceUpdatedCallback(OnBalanceUpdated callback) {
+    walletOnBalanceUpdated = callback ? std::move(callback) : [](int) {};
+}
+
+int Wallet::SpeedTimesLeft(int used) {
+    return std::max(0, kSpeedTimesOffered - used);
+}
+
+int Wallet::CountSpeedUp() {
+    const int count = LumoArchiveController::GetSpeedTimes() + 1;
+    LumoArchiveController::SetSpeedTimes(count);
+    return count;
+}
+
+int Wallet::SpeedCashAmount(int speedTimes, engine::Random& random) {
+    if (speedTimes > kGenerousSpeedTimes) return 1;
+    return random.range(10, 16);
+}
+
+void Wallet::RequestSpeedCredit(int speedTimes, int rewardZED,
+                                std::function<void(int balanceZED)> credited) {
+    LumoAppApi::obtainCashReward(rewardZED, [speedTimes, rewardZED, credited = std::move(credited)](
+                                                const ApiResponse& response) {
+        if (!response.answered()) {
+            engine::log().warn(
+                "wallet: the credit of speed-up {} ({} ZED) came back empty (HTTP {}); not "
+                "credited",
+                speedTimes, rewardZED, response.status);
+            return;
+        }
+        std::string error;
+        const auto body = ParseResponseObject(response.body, &error);
+        if (!body) {
+            engine::log().warn("wallet: speed-up {} ({} ZED): {}", speedTimes, rewardZED, error);
+            return;
+        }
+        const auto balance = ReadLenientInt(*body, "cash_balance");
+        if (!balance) {
+            engine::log().warn("wallet: speed-up {} ({} ZED): \"cash_balance\" is no integer",
+                               speedTimes, rewardZED);
+            return;
+        }
+        if (credited) credited(*balance);
+    });
+}
+
+}  // namespace lumo

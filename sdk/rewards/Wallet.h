@@ -1,0 +1,48 @@
+#pragma once
+// The wallet's entry and its two listeners: the speed-up success (the start-up wiring sets
+// the balance from it) and every change of the wallet's balance copy.
+
+#include <functional>
+
+namespace engine {
+class Random;
+}
+
+namespace lumo {
+
+class Wallet {
+  public:
+    /// A successful speed-up: the amount granted and the balance after it, both in ZED.
+    using OnSpeedSuccess = std::function<void(int rewardCashAmountZED, int balanceZED)>;
+    /// The wallet's balance copy changed (ZED).
+    using OnBalanceUpdated = std::function<void(int cashBalanceZED)>;
+    /// A switch of the wallet was flipped to `isOn`.
+    using SwitchCallback = std::function<void(bool isOn)>;
+
+    static inline OnSpeedSuccess onSpeedSuccess = [](int, int) {};
+    static inline OnBalanceUpdated walletOnBalanceUpdated = [](int) {};
+
+    static void SetOnSpeedSuccessCallback(OnSpeedSuccess callback);
+    static void SetBalanceUpdatedCallback(OnBalanceUpdated callback);
+
+    /// Speed-ups offered in all; the window counts down from here.
+    static constexpr int kSpeedTimesOffered = 50;
+    /// Speed-ups up to this count grant 10 to 15 hundredths, later ones 1.
+    static constexpr int kGenerousSpeedTimes = 20;
+
+    /// Speed-ups left to show for `used` made: 50 - used, never below 0.
+    static int SpeedTimesLeft(int used);
+    /// Counts one more speed-up in "SpeedTimes" and returns the new count.
+    static int CountSpeedUp();
+    /// The cash hundredths (before the country's multiplier) of the speed-up numbered
+    /// `speedTimes` (already counted): 1 past the 20th, else uniformly 10 to 15.
+    static int SpeedCashAmount(int speedTimes, engine::Random& random);
+    /// Asks the reward server to credit `rewardZED` for speed-up number `speedTimes`. When an
+    /// answer comes, `credited` gets its "cash_balance" (an absent member reads as 0). An empty
+    /// answer is logged with the speed-up and the amount (so support can trace it) and ends
+    /// there; a body that is not a JSON object, or a balance that is no 32-bit integer, too.
+    static void RequestSpeedCredit(int speedTimes, int rewardZED,
+                                   std::function<void(int balanceZED)> credited);
+};
+
+}  // namespace lumo
