@@ -4,7 +4,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "sdk/api/ApiJson.h"
+#include "engine/formats/Json.h"
+#include "engine/formats/JsonReaders.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoArchiveController.h"
 
@@ -45,12 +46,12 @@ void Wallet::RequestSpeedCredit(int speedTimes, int rewardZED,
             return;
         }
         std::string error;
-        const auto body = ParseResponseObject(response.body, &error);
+        const auto body = engine::parseJsonObject(response.body, &error);
         if (!body) {
             engine::log().warn("wallet: speed-up {} ({} ZED): {}", speedTimes, rewardZED, error);
             return;
         }
-        const auto balance = ReadLenientInt(*body, "cash_balance");
+        const auto balance = engine::json::lenientInt32(*body, "cash_balance");
         if (!balance) {
             engine::log().warn("wallet: speed-up {} ({} ZED): \"cash_balance\" is no integer",
                                speedTimes, rewardZED);
