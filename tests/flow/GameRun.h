@@ -98,7 +98,9 @@ inline GameRun RunGame(const std::filesystem::path& dataDir, const std::vector<s
         ::_exit(127);
     }
     if (pid < 0) return run;
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    // Generous: a sanitizer build on a loaded machine runs a long script several times slower;
+    // a game that hangs is still stopped well inside CTest's own limit.
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(240);
     int status = 0;
     for (;;) {
         if (::waitpid(pid, &status, WNOHANG) == pid) {
