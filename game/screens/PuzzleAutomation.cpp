@@ -116,7 +116,65 @@ engine::CommandResult Solve(const engine::CommandArgs& args) {
         });
 }
 
+engine::Json Position(const CellPos& p) {
+    return engine::Json::array({p.row, p.col});
+}
+
+engine::CommandResult Action(const std::string& verb, const engine::CommandArgs& args) {
+    if (args.words.size() != 1)
+        return engine::CommandResult::error("usage: board " + verb + " (no arguments)");
+    GameGrid* grid = BoardWithLevel();
+    if (!grid) return engine::CommandResult::error("no level on the board");
+    if (verb == "hint")
+        grid->ShowHint();
+    else if (verb == "undo")
+        grid->UndoLastMove();
+    else if (verb == "reset")
+        grid->ResetBoard();
+    else
+        return engine::CommandResult::done(BoardState(*grid));
+    return engine::CommandResult::done();
+}
+
 }  // namespace
+
+engine::Json BoardState(const GameGrid& grid) {
+    const auto& model = grid.model();
+    engine::Json lines = engine::Json::array();
+    engine::Json connected = engine::Json::array();
+    for (const auto& line : model.placedLines()) {
+        engine::Json positions = engine::Json::array();
+        for (const auto& cell : line.lineSegments) positions.push_back(Position(cell.cellPos));
+        lines.push_back(std::move(positions));
+        connected.push_back(line.IsConnected());
+    }
+    engine::Json cut = engine::Json::array();
+    for (const auto& p : model.CutCells()) cut.push_back(Position(p));
+    engine::Json state = engine::Json::object();
+    state["lines"] = std::move(lines);
+    state["connected"] = std::move(connected);
+    state["cut"] = std::move(cut);
+    state["moves"] = model.NumMoves();
+    state["linesText"] = grid.LinesText();
+    state["fillText"] = grid.FillText();
+    state["fillTip"] = grid.IsFillTipShown();
+    state["undo"] = grid.IsUndoEnabled();
+    state["complete"] =
+        model.HasLevel() && model.CheckLevelComplete() == LineModel::Completion::Complete;
+    return state;
+}
+
+engine::CommandResult BoardCommand(const engine::CommandArgs& args) {
+    const std::string verb = args.words.empty() ? "" : args.words[0];
+    if (verb == "down") return Pointer(engine::PointerPhase::Down, args);
+    if (verb == "drag") return Pointer(engine::PointerPhase::Move, args);
+    if (verb == "up") return Pointer(engine::PointerPhase::Up, args);
+    if (verb == "solve") return Solve(args);
+    if (verb == "hint" || verb == "undo" || verb == "reset" || verb == "state")
+        return Action(verb, args);
+    return engine::CommandResult::error(
+        "usage: board down|drag|up R C, board solve, or board hint|undo|reset|state");
+}
 
 void LevelFlowState(engine::Json& state) {
     const GameManager* flow = GameManager::instance;
@@ -129,14 +187,7 @@ void LevelFlowState(engine::Json& state) {
 }
 
 void RegisterBoardCommands(engine::ScriptDriver& driver) {
-    driver.registerCommand("board", [](const engine::CommandArgs& args) {
-        const std::string verb = args.words.empty() ? "" : args.words[0];
-        if (verb == "down") return Pointer(engine::PointerPhase::Down, args);
-        if (verb == "drag") return Pointer(engine::PointerPhase::Move, args);
-        if (verb == "up") return Pointer(engine::PointerPhase::Up, args);
-        if (verb == "solve") return Solve(args);
-        return engine::CommandResult::error("usage: board down|drag|up R C, or board solve");
-    });
+    driver.registerCommand("board", BoardCommand);
 }
 
 }  // namespace lumo

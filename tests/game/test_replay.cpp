@@ -7,6 +7,8 @@
 #include <fstream>
 #include <sstream>
 
+#include "engine/formats/Json.h"
+#include "tests/flow/GameRun.h"
 #include "tests/game/BoardFixtures.h"
 
 namespace {
@@ -101,6 +103,46 @@ TEST_F(ReplayTest, BadInputIsReportedNotFatal) {
     EXPECT_EQ(status, 1);
     Run("not a level", "state\n", "", &status);
     EXPECT_EQ(status, 1);
+}
+
+// `lumo --level FILE` with the driver's board commands answers the same board state as the
+// replay prints for the same moves.
+TEST_F(ReplayTest, TheDriversBoardStateIsTheReplaysStateLine) {
+    const fs::path game = fs::path(LUMO_BINARY_DIR) / "app" / "lumo";
+    if (!fs::exists(game)) GTEST_SKIP() << "lumo is not built: " << game;
+    // Three lines along the rows of a 3 x 3 board: passes the level tool's checks.
+    const std::string level =
+        "u1\n{\"rows\":3,\"cols\":3,\"cells\":[[0,0,0],[0,0,0],[0,0,0]],"
+        "\"line_coords\":[[0,0,0,1,0,2],[1,0,1,1,1,2],[2,0,2,1,2,2]]}\n";
+    const auto replayed = Run(level,
+                              "down 0 0\ndrag 0 1\ndrag 0 2\nup\nstate\n"
+                              "down 1 0\ndrag 1 1\nup\nstate\nundo\nstate\n"
+                              "down 2 0\ndrag 2 1\ndrag 2 2\ndrag 1 2\nup\nstate\nreset\nstate\n");
+    std::vector<std::string> replayStates;
+    for (const auto& line : replayed)
+        if (line.rfind("{\"lines\"", 0) == 0) replayStates.push_back(line);
+    ASSERT_EQ(replayStates.size(), 5u);
+
+    std::ofstream(dir_ / "level.txt") << level;
+    const auto run =
+        lumo::test::RunGame(dir_ / "data", {"board down 0 0", "board drag 0 1", "board drag 0 2",
+                                            "board up 0 2",   "board state",    "board down 1 0",
+                                            "board drag 1 1", "board up 1 1",   "board state",
+                                            "board undo",     "board state",    "board down 2 0",
+                                            "board drag 2 1", "board drag 2 2", "board drag 1 2",
+                                            "board up 1 2",   "board state",    "board reset",
+                                            "board state",    "board nothing",  "quit"},
+                            {"--level", (dir_ / "level.txt").string()});
+    ASSERT_EQ(run.exitCode, 0) << run.log;
+    std::vector<std::string> driverStates;
+    for (int line : {5, 9, 11, 17, 19}) {
+        engine::Json answer = run.answer(line);
+        ASSERT_TRUE(answer.value("ok", false)) << answer.dump();
+        for (const char* key : {"line", "cmd", "ok", "frame"}) answer.erase(key);
+        driverStates.push_back(engine::toCompactJson(answer));
+    }
+    EXPECT_EQ(driverStates, replayStates);
+    EXPECT_FALSE(run.answer(20).value("ok", true));
 }
 
 }  // namespace

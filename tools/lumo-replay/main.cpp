@@ -1,4 +1,6 @@
-// lumo-replay: a headless driver of the board for QA and tests.
+// lumo-replay: a headless driver of the board for QA and tests, kept for its users; its hint,
+// undo, reset and state are the automation driver's board commands (`lumo --level FILE
+// --headless --script -` takes them as `board hint`, ... and answers in the driver's format).
 //
 //   lumo-replay LEVEL_FILE [--data-dir DIR] [--playing-level N] [--start-cell R,C] [--seed N]
 //
@@ -40,6 +42,7 @@
 #include "game/board/LumoAudio.h"
 #include "game/board/SingleLevelPlay.h"
 #include "game/flow/GameEventManager.h"
+#include "game/screens/PuzzleAutomation.h"
 #include "sdk/base/HostLine.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -85,36 +88,6 @@ class PrintingHostTransport final : public lumo::HostTransport {
   private:
     int64_t nextId_ = 1;
 };
-
-engine::Json Position(const CellPos& p) {
-    return engine::Json::array({p.row, p.col});
-}
-
-std::string StateLine(const lumo::GameGrid& grid) {
-    const auto& model = grid.model();
-    engine::Json lines = engine::Json::array();
-    engine::Json connected = engine::Json::array();
-    for (const auto& line : model.placedLines()) {
-        engine::Json positions = engine::Json::array();
-        for (const auto& cell : line.lineSegments) positions.push_back(Position(cell.cellPos));
-        lines.push_back(std::move(positions));
-        connected.push_back(line.IsConnected());
-    }
-    engine::Json cut = engine::Json::array();
-    for (const auto& p : model.CutCells()) cut.push_back(Position(p));
-    engine::Json state = engine::Json::object();
-    state["lines"] = std::move(lines);
-    state["connected"] = std::move(connected);
-    state["cut"] = std::move(cut);
-    state["moves"] = model.NumMoves();
-    state["linesText"] = grid.LinesText();
-    state["fillText"] = grid.FillText();
-    state["fillTip"] = grid.IsFillTipShown();
-    state["undo"] = grid.IsUndoEnabled();
-    state["complete"] =
-        model.HasLevel() && model.CheckLevelComplete() == lumo::LineModel::Completion::Complete;
-    return engine::toCompactJson(state);
-}
 
 std::optional<CellPos> ParseCell(const std::string& text) {
     const auto comma = text.find(',');
@@ -180,14 +153,14 @@ class Replay {
             error = command + " takes no arguments";
             return false;
         }
-        if (command == "hint") {
-            play_.grid->ShowHint();
-        } else if (command == "undo") {
-            play_.grid->UndoLastMove();
-        } else if (command == "reset") {
-            play_.grid->ResetBoard();
-        } else if (command == "state") {
-            out().Line(StateLine(*play_.grid));
+        if (command == "hint" || command == "undo" || command == "reset" || command == "state") {
+            // The automation driver's board commands; the state line is `board state`'s answer.
+            const auto result = lumo::BoardCommand({{command}, ""});
+            if (result.isError()) {
+                error = result.message();
+                return false;
+            }
+            if (command == "state") out().Line(engine::toCompactJson(result.fields()));
         } else if (command == "wait") {
             double seconds = 0;
             try {
