@@ -24,6 +24,7 @@
 #include "sdk/base/StdioHostTransport.h"
 #include "sdk/base/Toast.h"
 #include "sdk/newbwithdraw/NewbWithdrawAutomation.h"
+#include "sdk/rewards/LumoRewardStartup.h"
 #include "sdk/rewards/RewardWindows.h"
 
 namespace {
@@ -139,6 +140,7 @@ int main(int argc, char** argv) {
             lumo::app::buildLevelPlayScene(scene, levelText);
         });
     } else {
+        lumo::LumoRewardStartup::Install();
         engine->scenes().registerScene(0, "Startup", lumo::app::buildStartupScene);
         engine->scenes().registerScene(1, "Game", lumo::app::buildGameScene);
     }

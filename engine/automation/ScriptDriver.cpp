@@ -11,6 +11,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <thread>
 
 #include "engine/automation/ClockCommand.h"
 #include "engine/core/Engine.h"
@@ -424,6 +425,27 @@ void ScriptDriver::registerBuiltins() {
         return CommandResult::pending([&e, start, seconds]() -> std::optional<CommandResult> {
             if (e.time().unscaledTime() - start < seconds - 1e-6) return std::nullopt;
             return CommandResult::done();
+        });
+    });
+    registerCommand("settle", [this](const CommandArgs& a) {
+        double seconds = 10;
+        if (a.words.size() > 1 ||
+            (a.words.size() == 1 && (!parseNumber(a.words[0], seconds) || !std::isfinite(seconds) ||
+                                     seconds < 0 || seconds > 600)))
+            return CommandResult::error("usage: settle [SECONDS] (0 to 600, default 10)");
+        Engine& e = engine();
+        const auto deadline = std::chrono::steady_clock::now() +
+                              std::chrono::duration_cast<std::chrono::steady_clock::duration>(
+                                  std::chrono::duration<double>(seconds));
+        return CommandResult::pending([&e, deadline]() -> std::optional<CommandResult> {
+            const size_t inFlight = e.requestsInFlight();
+            if (inFlight == 0) return CommandResult::done({{"inFlight", 0}});
+            if (std::chrono::steady_clock::now() >= deadline)
+                return CommandResult::error("still " + std::to_string(inFlight) +
+                                            " requests in flight");
+            // A server answer takes real time; do not spin through frames meanwhile.
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+            return std::nullopt;
         });
     });
     registerCommand("press",

@@ -10,6 +10,8 @@
 // Built-in commands (coordinates in canvas units: origin at the centre, y up):
 //   frames N            run N frames
 //   wait SECONDS        run frames until SECONDS of unscaled time have passed
+//   settle [SECONDS]    run frames until no HTTP request is in flight (error after SECONDS of
+//                       real time, default 10); server answers take real time
 //   press X Y [ID]      pointer ID (default 0) goes down at X Y
 //   move X Y [ID]       pointer ID moves to X Y
 //   release [ID]        pointer ID goes up where it last was

@@ -116,6 +116,10 @@ PrefsStore& Engine::prefs() {
     return *prefs_;
 }
 
+size_t Engine::requestsInFlight() const {
+    return http_ ? http_->inFlight() : 0;
+}
+
 HttpClient& Engine::http() {
     if (!http_) http_ = std::make_unique<HttpClient>(postQueue_);
     return *http_;

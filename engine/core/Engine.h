@@ -104,6 +104,8 @@ class Engine {
     PrefsStore& prefs();
     /// The shared HTTP client, created on first use.
     HttpClient& http();
+    /// HTTP requests whose completion has not run yet (0 before the first request).
+    size_t requestsInFlight() const;
 
     // --- objects and messages ---------------------------------------------------------------
     /// Root for objects that survive scene loads; drawn above the scene.

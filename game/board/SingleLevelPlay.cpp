@@ -17,6 +17,7 @@ SingleLevelPlay* SingleLevelPlay::Create(engine::GameObject& root, engine::Vec2 
     play->audio = object->addChild("LumoAudio")->addComponent<LumoAudio>();
     play->events = object->addChild("GameEventManager")->addComponent<GameEventManager>();
     play->timer = object->addChild("LumoTimer")->addComponent<LumoTimer>();
+    play->timer->gameSceneStart = false;
     engine::GameObject* board = object->addChild("Board");
     board->rect().setSize(boardSize);
     board->rect().position = boardPosition;

@@ -16,6 +16,7 @@ void LoadingController::awake() {
 }
 
 void LoadingController::start() {
+    if (auto first = atSequenceStart) first();
     RemoteConfigController::InitRemoteConfig();
     LumoSystem* system = LumoSystem::instance;
     if (!system) {
@@ -23,6 +24,7 @@ void LoadingController::start() {
         return;
     }
     system->SetOnUserInfoUpdatedCallback([] { LoadNextScene(); });
+    if (auto wiring = beforeInitialize) wiring();
     system->initialize(
         engine::parseJsonObject(InitializeConfig()).value_or(engine::Json::object()));
 }

@@ -21,6 +21,12 @@ class LoadingController : public engine::Component {
     /// Run by every user-info message after the game scene was requested; the reward layer
     /// installs its refresh here. Does nothing until then.
     static inline std::function<void()> refreshContinuation = [] {};
+    /// Run first when the sequence starts, before the remote-configuration fetch; the reward
+    /// layer hides the lucky bag here. Does nothing until then.
+    static inline std::function<void()> atSequenceStart = [] {};
+    /// Run after the user-info callback is set and before LumoSystem::initialize; the reward
+    /// layer installs its host and popup callbacks here. Does nothing until then.
+    static inline std::function<void()> beforeInitialize = [] {};
 
     /// Launch-date bookkeeping.
     void awake() override;

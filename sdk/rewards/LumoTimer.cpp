@@ -1,10 +1,36 @@
 #include "sdk/rewards/LumoTimer.h"
 
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LoadingController.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/rewards/AdChannel.h"
+#include "sdk/rewards/LumoController.h"
+
 namespace lumo {
 
 void LumoTimer::awake() {
     for (auto& page : initedPages)
         if (engine::GameObject* object = page.get()) object->setActive(true);
+}
+
+void LumoTimer::start() {
+    if (!gameSceneStart) return;
+    // On the first launch the check waits for the first reward popup to close (start-up wiring).
+    if (!LoadingController::isFirstLogin) {
+        auto check = dailyCheck;
+        if (check) check();
+    }
+    LumoController::GameToggleBanner(1, ToString(AdChannel::toggleBanner_gamescene));
+    SetLuckyBag();
+}
+
+float LumoTimer::LuckyBagColumnPercent() {
+    if (LumoAppInteraction::Platform() != HostPlatform::Ios) return 0.84f;
+    return DisplayInfo::AspectRatio() > 1.787037f ? 0.8f : 0.77f;
+}
+
+void LumoTimer::SetLuckyBag() {
+    LumoController::GameToggleLuckyBag(1, 0.0f, LuckyBagColumnPercent());
 }
 
 }  // namespace lumo

@@ -1,7 +1,10 @@
 #pragma once
 // The game scene's timer: when the current level started (or was restarted) and when the
-// player last acted. The hint glow and the replay interstitial read it.
+// player last acted (the hint glow and the replay interstitial read it). When the game scene
+// starts it runs the daily check-in check (not on the first launch), shows the banner and
+// places the lucky bag.
 
+#include <functional>
 #include <vector>
 
 #include "engine/scene/GameObject.h"
@@ -14,9 +17,26 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
   public:
     /// Objects made active when the timer is created (set in the scene).
     std::vector<engine::ObjectRef> initedPages;
+    /// False for a timer outside the game scene (a level played on its own): it only keeps the
+    /// two times, with no check-in, banner or lucky bag when it starts.
+    bool gameSceneStart = true;
+
+    /// The daily check-in check, run when the game scene starts on a launch that is not the
+    /// first and after the first launch's first reward popup. Does nothing until the daily
+    /// check-in installs its check here.
+    static inline std::function<void()> dailyCheck = [] {};
 
     /// Activates `initedPages`.
     void awake() override;
+    /// The daily check-in check (unless this is the first launch), the game scene's banner,
+    /// then SetLuckyBag().
+    void start() override;
+
+    /// Shows the lucky bag at row 0 and column 0.84; on iOS 0.8 on displays taller than
+    /// 1.787037 x their width and 0.77 on others.
+    static void SetLuckyBag();
+    /// The column fraction SetLuckyBag uses.
+    static float LuckyBagColumnPercent();
 
     /// The level starts (or restarts) now.
     void StartGame() { _gameStartTime = LumoGameUtils::Now(); }

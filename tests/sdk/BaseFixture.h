@@ -24,6 +24,8 @@ class BaseFixture : public EngineFixture {
         LoadingController::isFirstLogin = false;
         LoadingController::_loaded = false;
         LoadingController::refreshContinuation = [] {};
+        LoadingController::atSequenceStart = [] {};
+        LoadingController::beforeInitialize = [] {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
     }
     void TearDown() override {

@@ -180,6 +180,10 @@ TEST_F(HostedRunTest, ScriptedHostDrivesStartUpToTheGameSceneAndQuitsTheGame) {
                           "remote_home_level_entrance_decoration",
                           "remote_interstitial_ad_interval",
                           "remote_activity_lottery_entry_on"};
+    // The reward layer hides the host's lucky bag before anything else.
+    EXPECT_EQ(
+        game.readLine(),
+        R"({"call":"gameToggleLuckyBag","args":["{\"status\":0,\"rowPercent\":0.0,\"columnPercent\":0.0}"]})");
     std::vector<int64_t> ids;
     for (const char* key : keys) {
         const auto line = game.readLine();

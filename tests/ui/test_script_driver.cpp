@@ -3,10 +3,14 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <httplib.h>
+
 #include <chrono>
 #include <sstream>
+#include <thread>
 
 #include "engine/automation/ScriptDriver.h"
+#include "engine/net/HttpClient.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
@@ -182,6 +186,31 @@ TEST_F(ScriptDriverTest, FramesAndWaitTakeExactlyTheirTime) {
         gaps.push_back(out[i]["frame"].get<int>() - out[i - 1]["frame"].get<int>());
     EXPECT_EQ(gaps, (std::vector<int>{10, 30, 60, 1}));
     for (size_t i = 0; i < out.size(); ++i) EXPECT_EQ(out[i]["line"], i + 1);
+}
+
+TEST_F(ScriptDriverTest, SettleWaitsForServerAnswers) {
+    // A loopback port that accepts and answers after a while.
+    httplib::Server server;
+    server.set_keep_alive_max_count(1);  // no connection left open to wait for at stop()
+    server.Get("/slow", [](const httplib::Request&, httplib::Response& response) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        response.set_content("{}", "application/json");
+    });
+    const int port = server.bind_to_any_port("127.0.0.1");
+    std::thread serving([&] { server.listen_after_bind(); });
+    while (!server.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    bool answered = false;
+    engine::HttpRequest request;
+    request.url = "http://127.0.0.1:" + std::to_string(port) + "/slow";
+    engine().http().send(request, [&](engine::HttpResponse) { answered = true; });
+    auto out = runScript("settle\nsettle 0\nsettle x\n");
+    server.stop();
+    serving.join();
+    ASSERT_EQ(out.size(), 3u);
+    EXPECT_EQ(out[0]["ok"], true) << out[0];
+    EXPECT_TRUE(answered);
+    EXPECT_EQ(out[1]["ok"], true);  // nothing in flight: at once
+    EXPECT_EQ(out[2]["ok"], false);
 }
 
 TEST_F(ScriptDriverTest, BadCommandsAnswerWithAnErrorAndChangeNothing) {
