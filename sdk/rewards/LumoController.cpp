@@ -2,8 +2,8 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/formats/JsonReaders.h"
 #include "engine/tween/TweenManager.h"
-#include "sdk/api/ApiJson.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
@@ -85,12 +85,12 @@ void LumoController::OnLevelWin() {
 void LumoController::OnLevelRewardResponse(const std::string& body) {
     if (body.empty()) return;
     std::string error;
-    const auto object = ParseResponseObject(body, &error);
+    const auto object = engine::parseJsonObject(body, &error);
     if (!object) {
         engine::log().error("OnLevelWin: level reward: {}", error);
         return;
     }
-    const auto amount = ReadLenientInt(*object, "reward_amount");
+    const auto amount = engine::json::lenientInt32(*object, "reward_amount");
     if (!amount) {
         engine::log().error("OnLevelWin: level reward: \"reward_amount\" is not a whole amount");
         return;
