@@ -1,0 +1,226 @@
+// End to end: the real game, driven by the automation driver, against a real lumo-sandbox that
+// the test starts on loopback with a ledger file the test reads back.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/formats/Json.h"
+#include "flow/GameRun.h"
+#include "ui/TempDir.h"
+
+namespace lumo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtureAssets = LUMO_TEST_FIXTURES "/flow/assets";
+
+std::string deploymentJson(int port) {
+    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+    engine::Json d = engine::Json::object();
+    for (const char* env : {"DEBUG", "STAGING", "PRODUCTION"}) {
+        const std::string lower = env == std::string("DEBUG")     ? "debug"
+                                  : env == std::string("STAGING") ? "staging"
+                                                                  : "production";
+        d[std::string("BASE_API_") + env] = origin + "/" + lower;
+        d[std::string("BASE_API_") + env + "_CN"] = origin + "/" + lower + "-cn";
+    }
+    d["BASIC_AUTH_USERNAME_DEBUG"] = "reward_e2e";
+    d["BASIC_AUTH_PASSWORD_DEBUG"] = "reward_pw";
+    d["BASIC_AUTH_USERNAME_PRODUCTION"] = "RewardEndToEndProduction0001";
+    d["BASIC_AUTH_PASSWORD_PRODUCTION"] = "RewardEndToEndProduction0002";
+    return d.dump();
+}
+
+struct LedgerEntry {
+    std::string reason;
+    std::string claim;
+    long long amount = 0;
+};
+
+class RewardEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::ofstream(dir.path() / "sandbox.json") << deploymentJson(1);
+        startSandbox();
+        ASSERT_GT(port_, 0) << "lumo-sandbox did not start";
+        std::ofstream(dir.path() / "deployment.json") << deploymentJson(port_);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+
+    void startSandbox() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const std::string binary = LUMO_BINARY_DIR "/tools/lumo-sandbox";
+        const std::string deployment = (dir.path() / "sandbox.json").string();
+        const std::string db = ledgerPath().string();
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--deployment",
+                  deployment.c_str(), "--quiet", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* in = fdopen(fds[0], "r");
+        char line[256] = {};
+        if (in && std::fgets(line, sizeof line, in)) {
+            const std::string text = line;
+            const size_t colon = text.rfind(':');
+            if (colon != std::string::npos) port_ = std::atoi(text.c_str() + colon + 1);
+        }
+        if (in) std::fclose(in);
+    }
+    fs::path ledgerPath() const { return dir.path() / "ledger.db"; }
+
+    // Every credit of the ledger, oldest first.
+    std::vector<LedgerEntry> ledger() const {
+        std::vector<LedgerEntry> out;
+        sqlite3* db = nullptr;
+        if (sqlite3_open_v2(ledgerPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
+            ADD_FAILURE() << "cannot open the ledger";
+            sqlite3_close(db);
+            return out;
+        }
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT reason, IFNULL(claim, ''), amount FROM entries ORDER BY id",
+                           -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW) {
+            LedgerEntry e;
+            e.reason = reinterpret_cast<const char*>(sqlite3_column_text(statement, 0));
+            e.claim = reinterpret_cast<const char*>(sqlite3_column_text(statement, 1));
+            e.amount = sqlite3_column_int64(statement, 2);
+            out.push_back(e);
+        }
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return out;
+    }
+    std::vector<std::string> claims() const {
+        std::vector<std::string> out;
+        for (const auto& e : ledger()) out.push_back(e.claim);
+        return out;
+    }
+
+    GameRun run(const std::vector<std::string>& script, bool fixture, fs::path data = {}) {
+        if (data.empty()) data = dir.path() / "data";
+        std::vector<std::string> extra = {"--deployment",
+                                          (dir.path() / "deployment.json").string()};
+        if (fixture) extra.insert(extra.end(), {"--assets", kFixtureAssets});
+        GameRun result = RunGame(data, script, extra);
+        EXPECT_EQ(result.exitCode, 0) << result.log;
+        return result;
+    }
+    static int lineOf(const std::vector<std::string>& script, const std::string& marker) {
+        for (size_t i = 0; i < script.size(); ++i)
+            if (script[i] == marker) return static_cast<int>(i) + 1;
+        return 0;
+    }
+    static size_t count(const std::string& text, const std::string& needle) {
+        size_t n = 0;
+        for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
+            ++n;
+        return n;
+    }
+
+    TempDir dir;
+    pid_t pid_ = -1;
+    int port_ = -1;
+};
+
+TEST_F(RewardEndToEnd, GuideWinOpensTheNewbieBox) {
+    // The shipped content: the first launch plays the guide level.
+    const std::vector<std::string> script = {"frames 3", "settle", "wait 0.5", "board solve",
+                                             "wait 1.2", "state",  "settle"};
+    const GameRun r = run(script, false);
+    EXPECT_EQ(r.state(6)["playing"], 0);
+    EXPECT_EQ(count(r.log, "OnLevelWin: box reward (newbie guide)"), 1u) << r.log;
+    EXPECT_EQ(count(r.log, "OnLevelWin: reward popup"), 0u);
+    // The guide sends no level reward.
+    for (const auto& claim : claims()) EXPECT_EQ(claim.rfind("level:", 0), std::string::npos);
+}
+
+TEST_F(RewardEndToEnd, WinOfPlayingLevelOneSendsIndexZeroAndShowsThePopupASecondLater) {
+    run({"frames 3", "settle"}, true);  // the first launch, so the next is none
+    const std::vector<std::string> script = {"frames 3",
+                                             "settle",
+                                             "tap Pack_a1",
+                                             "wait 0.4",
+                                             "tap Level1",
+                                             "frames 2",
+                                             "tap LevelConfirm/Panel/PlayButton",
+                                             "wait 0.4",
+                                             "state",
+                                             "board solve",
+                                             "wait 1.02",
+                                             "settle",
+                                             "state",
+                                             "wait 1.1",
+                                             "state"};
+    const GameRun r = run(script, true);
+    EXPECT_EQ(r.state(9)["playing"], 1);
+    EXPECT_EQ(r.answer(12)["ok"], true) << r.answer(12);
+    const auto entries = ledger();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].claim, "level:0");
+    EXPECT_GT(entries[0].amount, 0);
+    const std::string shown =
+        "OnLevelWin: reward popup for " + std::to_string(entries[0].amount) + " ZED";
+    EXPECT_EQ(count(r.log, shown), 1u) << r.log;
+}
+
+TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
+    run({"frames 3", "settle"}, true);
+    // Level 1 won before: level 2 is next, and finishing it opens a2, whose first level is 3.
+    TempDir::write(
+        dir.path() / "data" / "save.json",
+        R"({"game":{"last_completed":[{"pack_id":"a1","last_completed_level":0}],)"
+        R"("level_statuses":[{"pack_id":"a1","level_statuses":"0_1"}],"star_amount":1}})");
+    const std::vector<std::string> script = {"frames 3",
+                                             "settle",
+                                             "tap Pack_a1",
+                                             "wait 0.4",
+                                             "tap Level2",
+                                             "frames 2",
+                                             "tap LevelConfirm/Panel/PlayButton",
+                                             "wait 0.4",
+                                             "board solve",
+                                             "wait 1.2",
+                                             "tap NextButton",
+                                             "wait 0.4",
+                                             "state",  // line 13
+                                             "board solve",
+                                             "wait 1.2",
+                                             "settle",
+                                             "wait 1.2",
+                                             "settle"};
+    const GameRun r = run(script, true);
+    EXPECT_EQ(r.state(13)["playing"], 3) << r.log;
+    EXPECT_EQ(count(r.log, "OnLevelWin: box reward"), 1u) << r.log;
+    EXPECT_EQ(count(r.log, "OnLevelWin: box reward (newbie guide)"), 0u);
+    // Level 2 was paid (index 1); level 3 asked for nothing.
+    EXPECT_EQ(claims(), std::vector<std::string>{"level:1"});
+}
+
+}  // namespace
+}  // namespace lumo::test
