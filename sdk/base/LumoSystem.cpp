@@ -31,10 +31,8 @@ bool readIntAndText(const char* what, const engine::Json& json, const char* intN
         engine::log().error("{}: no \"{}\"", what, intName);
         return false;
     }
-    auto value = engine::json::toInt32(*intValue, engine::json::IntRules::Host());
-    if (intValue->is_number_float() && value &&
-        static_cast<double>(*value) != intValue->get<double>())
-        value.reset();
+    // A fraction converts to the nearest integer, halves to even (1.5 -> 2, 12.5 -> 12).
+    const auto value = engine::json::toInt32(*intValue, engine::json::IntRules::Host());
     if (!value) {
         engine::log().error("{}: \"{}\" is not a 32-bit integer", what, intName);
         return false;

@@ -5,9 +5,10 @@
 
 namespace lumo {
 
-/// `text` with the values of every member named "token", "mac" or "mac_key" replaced by
-/// "***": when it parses as JSON, at any depth (and written compactly); otherwise wherever
-/// such a member appears as `"name": value`.
+/// A log-safe form of `text`. When it parses as JSON: written compactly, with the value of every
+/// member named "token", "mac" or "mac_key" replaced by "***" at any depth. Otherwise nothing of
+/// it, only its size ("<132000 bytes, not JSON>"): no pattern can tell where a secret sits in
+/// text that is not JSON (escaped or single-quoted keys, a cut-off value).
 std::string RedactSecrets(const std::string& text);
 
 }  // namespace lumo

@@ -9,6 +9,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "sdk/base/HostLine.h"
+#include "sdk/base/HostLineSplitter.h"
 
 namespace lumo {
 
@@ -98,8 +99,14 @@ void StdioHostTransport::writeLine(const std::string& line) {
 }
 
 void StdioHostTransport::readLoop() {
-    std::string buffer;
-    char chunk[4096];
+    HostLineSplitter lines;
+    const HostLineSplitter::LineHandler onLine = [this](std::string line) { handleLine(line); };
+    const HostLineSplitter::DropHandler onDrop = [](std::size_t bytes) {
+        // Never the content: it may be a user info with its secrets.
+        engine::log().warn("host line dropped: {} bytes, over the limit of {} bytes", bytes,
+                           HostLineSplitter::kMaxLineBytes);
+    };
+    char chunk[64 * 1024];
     for (;;) {
         pollfd fds[2] = {{inputFd_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
         const int ready = ::poll(fds, stopPipe_[0] >= 0 ? 2 : 1, -1);
@@ -116,14 +123,10 @@ void StdioHostTransport::readLoop() {
             if (n < 0) engine::log().error("host transport: read failed: {}", std::strerror(errno));
             break;
         }
-        buffer.append(chunk, static_cast<size_t>(n));
-        size_t begin = 0;
-        for (size_t end; (end = buffer.find('\n', begin)) != std::string::npos; begin = end + 1)
-            handleLine(buffer.substr(begin, end - begin));
-        buffer.erase(0, begin);
+        lines.feed(std::string_view(chunk, static_cast<size_t>(n)), onLine, onDrop);
     }
     // A last line without its newline still counts.
-    if (!buffer.empty()) handleLine(buffer);
+    lines.finish(onLine, onDrop);
     if (handlers_.onEndOfInput)
         engine::Engine::guarded("host end of input", handlers_.onEndOfInput);
 }

@@ -2,14 +2,17 @@
 // user-info application, the lenient member readings and the log redaction. Every reader must
 // return without crashing, and the results must keep their promises.
 
+#include <algorithm>
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
 #include "sdk/base/HostLine.h"
+#include "sdk/base/HostLineSplitter.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RedactSecrets.h"
@@ -63,6 +66,36 @@ void checkUserInfo(const std::string& text) {
     }
 }
 
+// The bytes as a stream of host lines, cut into reads of varying size: no line kept or given is
+// over the limit or holds a newline, and every byte is accounted for.
+void checkSplitting(const std::string& input) {
+    lumo::HostLineSplitter splitter;
+    std::size_t given = 0, dropped = 0, lines = 0;
+    auto onLine = [&](std::string line) {
+        require(line.size() <= lumo::HostLineSplitter::kMaxLineBytes);
+        require(line.find('\n') == std::string::npos);
+        given += line.size();
+        ++lines;
+    };
+    auto onDrop = [&](std::size_t bytes) {
+        require(bytes > lumo::HostLineSplitter::kMaxLineBytes);
+        dropped += bytes;
+        ++lines;
+    };
+    std::size_t at = 0, step = 1;
+    while (at < input.size()) {
+        const std::size_t n = std::min(step, input.size() - at);
+        splitter.feed(std::string_view(input).substr(at, n), onLine, onDrop);
+        require(splitter.pendingBytes() <= lumo::HostLineSplitter::kMaxLineBytes);
+        at += n;
+        step = step * 7 % 65'521 + 1;
+    }
+    splitter.finish(onLine, onDrop);
+    const auto newlines = static_cast<std::size_t>(std::count(input.begin(), input.end(), '\n'));
+    require(given + dropped + newlines == input.size());
+    require(lines == newlines + (input.empty() || input.back() == '\n' ? 0 : 1));
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
@@ -86,5 +119,6 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     }
     // The bytes themselves as a user info, as NativeSetUserInfo would get them.
     checkUserInfo(input);
+    checkSplitting(input);
     return 0;
 }

@@ -13,6 +13,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "sdk/base/HostLine.h"
+#include "sdk/base/HostLineSplitter.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/base/StdioHostTransport.h"
@@ -207,7 +208,8 @@ TEST_F(HostBridgeTest, VideoAndWindowMessagesRunTheirSlotOnlyWhenReadable) {
         {R"({"isSuccess":2.0,"channel":5})", true, 2, "5"},
         {R"({"channel":"box_reward"})", false, 0, ""},
         {R"({"isSuccess":"yes"})", false, 0, ""},
-        {R"({"isSuccess":1.5})", false, 0, ""},
+        // A fraction converts to the nearest 32-bit integer, halves to even.
+        {R"({"isSuccess":1.5})", true, 2, ""},
         {R"({"isSuccess":3000000000})", false, 0, ""},
         {R"({"isSuccess":[1]})", false, 0, ""},
         {R"({"isSuccess":1,"channel":{}})", false, 0, ""},
@@ -344,6 +346,40 @@ TEST(HostLineTest, OnlyTheTwoFormsAreAccepted) {
     EXPECT_EQ(result->result, std::nullopt);
 }
 
+// Lines over the limit are dropped whole, reported by size once, and reading resumes after them;
+// a line is the same however the stream is cut into reads.
+TEST(HostLineSplitterTest, DropsLongLinesWholeAndResumesAtTheNextNewline) {
+    struct Case {
+        std::vector<std::string> reads;
+        std::vector<std::string> events;  // "L:<line>" or "D:<bytes>"
+    };
+    const Case cases[] = {
+        {{"abc\n"}, {"L:abc"}},
+        {{"ab", "c\nde", "f\n"}, {"L:abc", "L:def"}},
+        {{"\n\n"}, {"L:", "L:"}},
+        {{"12345678\n"}, {"L:12345678"}},
+        {{"123456789\nok\n"}, {"D:9", "L:ok"}},
+        {{"1234", "56789", "0123\n", "ok"}, {"D:13", "L:ok"}},
+        {{"1234567", "8", "9", "\n", "x\n"}, {"D:9", "L:x"}},
+        {{"123456789"}, {"D:9"}},
+        {{"a\n123456789012345678901234\nb"}, {"L:a", "D:24", "L:b"}},
+    };
+    for (const Case& c : cases) {
+        lumo::HostLineSplitter splitter(8);
+        std::vector<std::string> events;
+        auto onLine = [&events](std::string line) { events.push_back("L:" + line); };
+        auto onDrop = [&events](std::size_t bytes) {
+            events.push_back("D:" + std::to_string(bytes));
+        };
+        for (const std::string& read : c.reads) {
+            splitter.feed(read, onLine, onDrop);
+            EXPECT_LE(splitter.pendingBytes(), 8u);
+        }
+        splitter.finish(onLine, onDrop);
+        EXPECT_EQ(events, c.events) << ::testing::PrintToString(c.reads);
+    }
+}
+
 // Two pipes standing in for the host: the test writes the host's lines and reads the game's.
 class StdioTransportTest : public ::testing::Test {
   protected:
@@ -430,6 +466,35 @@ TEST_F(StdioTransportTest, SpeaksTheProtocolAndAnswersOnItsOwnThread) {
     ASSERT_EQ(ended_.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
     EXPECT_EQ(messages(),
               (std::vector<std::string>{"LumoSystem.NativeShowRewardWindow({})", "X.Y(Z)"}));
+}
+
+TEST_F(StdioTransportTest, ALineOverOneMebibyteIsDroppedByItsSizeAndTheNextOneRead) {
+    engine::setLogCapture(true);
+    engine::clearCapturedLog();
+    const std::size_t limit = lumo::HostLineSplitter::kMaxLineBytes;
+    auto message = [](const std::string& text) {
+        return R"({"object":"O","method":"M","text":")" + text + "\"}";
+    };
+    const std::string prefix = message("");
+    // Exactly at the limit: read. One byte over, or far over: dropped, the next line read.
+    const std::string atLimit = message(std::string(limit - prefix.size(), 'a'));
+    const std::string overLimit = message("SECRET" + std::string(limit - prefix.size(), 'b'));
+    hostWrites(atLimit + "\n");
+    hostWrites(overLimit + "\n" + message("next") + "\n");
+    hostWrites(std::string(3 * limit, '{') + "\n" + message("after") + "\n");
+    hostWrites(std::string(limit + 1, 'x'));  // and one cut off by the end of input
+    hostCloses();
+    ASSERT_EQ(ended_.get_future().wait_for(std::chrono::seconds(20)), std::future_status::ready);
+    const auto got = messages();
+    ASSERT_EQ(got.size(), 3u);
+    EXPECT_EQ(got[0].size(), std::string("O.M()").size() + limit - prefix.size());
+    EXPECT_EQ(got[1], "O.M(next)");
+    EXPECT_EQ(got[2], "O.M(after)");
+    for (const std::size_t bytes : {overLimit.size(), 3 * limit, limit + 1})
+        EXPECT_TRUE(engine::logContains("host line dropped: " + std::to_string(bytes) + " bytes"))
+            << bytes;
+    EXPECT_FALSE(engine::logContains("SECRET"));
+    engine::setLogCapture(false);
 }
 
 TEST_F(StdioTransportTest, StopsWhileTheHostStaysSilent) {

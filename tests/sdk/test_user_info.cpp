@@ -166,7 +166,7 @@ TEST_F(UserInfoTest, NotAnObjectChangesNothing) {
 
 struct RedactCase {
     const char* text;
-    const char* expected;
+    const char* expected;  ///< nullptr: only the size is left
 };
 
 TEST(RedactSecretsTest, HidesTokenMacAndMacKeyValues) {
@@ -176,15 +176,19 @@ TEST(RedactSecretsTest, HidesTokenMacAndMacKeyValues) {
         {R"({"token": "T0K", "mac_key": 12345, "balance": 7})",
          R"({"token":"***","mac_key":"***","balance":7})"},
         {R"([{"mac":["a"]}])", R"([{"mac":"***"}])"},
-        // Not JSON: masked by pattern, the rest kept as it is.
-        {R"({"environment":{"token":"T0K","mac":"M4C")",
-         R"({"environment":{"token":"***","mac":"***")"},
-        {R"({"token" : "T0K\"still", "mac_key":99,)", R"({"token" : "***", "mac_key":"***",)"},
-        {R"({"mac":"cut off)", R"({"mac":"***")"},
-        {R"(no secrets here)", R"(no secrets here)"},
-        {R"({"a":"token","b":1)", R"({"a":"token","b":1)"},
+        // Not JSON: nothing of it, only its size.
+        {R"({"environment":{"token":"T0K","mac":"M4C")", nullptr},
+        {R"({"token" : "T0K\"still", "mac_key":99,)", nullptr},
+        {R"({"mac":"cut off)", nullptr},
+        {R"(no secrets here)", nullptr},
+        {R"({"a":"token","b":1)", nullptr},
     };
-    for (const RedactCase& c : cases) EXPECT_EQ(lumo::RedactSecrets(c.text), c.expected) << c.text;
+    for (const RedactCase& c : cases) {
+        const std::string expected =
+            c.expected ? c.expected
+                       : "<" + std::to_string(std::string(c.text).size()) + " bytes, not JSON>";
+        EXPECT_EQ(lumo::RedactSecrets(c.text), expected) << c.text;
+    }
 }
 
 }  // namespace
