@@ -1,9 +1,8 @@
 // End to end: the lumo-sandbox reward server and the lumo-api client as separate programs,
-// talking over loopback: login, a cash grant of 300, and the balance that shows it.
+// talking over loopback: login, a cash grant of 300 and the balance that shows it, and the
+// ledger report that holds each reward once.
 
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -15,6 +14,7 @@
 #include "api/RecordingServer.h"
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
+#include "support/SandboxProcess.h"
 
 namespace {
 
@@ -23,19 +23,7 @@ namespace fs = std::filesystem;
 const std::string kBinaryDir = LUMO_BINARY_DIR;
 
 std::string deploymentJson(int port) {
-    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-    engine::Json d = engine::Json::object();
-    d["BASE_API_DEBUG"] = origin + "/debug";
-    d["BASE_API_STAGING"] = origin + "/staging";
-    d["BASE_API_PRODUCTION"] = origin + "/production";
-    d["BASE_API_DEBUG_CN"] = origin + "/debug-cn";
-    d["BASE_API_STAGING_CN"] = origin + "/staging-cn";
-    d["BASE_API_PRODUCTION_CN"] = origin + "/production-cn";
-    d["BASIC_AUTH_USERNAME_DEBUG"] = "end_to_endx";
-    d["BASIC_AUTH_PASSWORD_DEBUG"] = "e2e_passw";
-    d["BASIC_AUTH_USERNAME_PRODUCTION"] = "EndToEndProductionUser000001";
-    d["BASIC_AUTH_PASSWORD_PRODUCTION"] = "EndToEndProductionPass000002";
-    return d.dump();
+    return lumo::test::SandboxProcess::DeploymentJson(port).dump();
 }
 
 struct Output {
@@ -66,64 +54,30 @@ Output runApi(const std::string& arguments) {
 class EndToEnd : public ::testing::Test {
   protected:
     void SetUp() override {
-        dir_ = fs::temp_directory_path() / ("lumo-api-e2e-" + std::to_string(getpid()));
-        fs::create_directories(dir_);
-        // The sandbox routes by base-URL path, so the port in its own copy does not matter.
-        writeFile(dir_ / "sandbox.json", deploymentJson(1));
-        startSandbox();
-        ASSERT_GT(port_, 0) << "lumo-sandbox did not start";
-        writeFile(dir_ / "deployment.json", deploymentJson(port_));
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-        std::error_code ec;
-        fs::remove_all(dir_, ec);
+        ASSERT_TRUE(sandbox_.running()) << "lumo-sandbox did not start";
+        deployment_ = sandbox_.deploymentPath();
     }
 
     static void writeFile(const fs::path& path, const std::string& text) {
         std::ofstream(path) << text;
     }
 
-    void startSandbox() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const std::string binary = kBinaryDir + "/tools/lumo-sandbox";
-        const std::string deployment = (dir_ / "sandbox.json").string();
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            // Ends with the test process, however that ends.
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", ":memory:", "--deployment",
-                  deployment.c_str(), "--quiet", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        // "lumo-sandbox listening on http://127.0.0.1:PORT"
-        FILE* in = fdopen(fds[0], "r");
-        char line[256] = {};
-        if (in && std::fgets(line, sizeof line, in)) {
-            const std::string text = line;
-            const size_t colon = text.rfind(':');
-            if (colon != std::string::npos) port_ = std::atoi(text.c_str() + colon + 1);
-        }
-        if (in) std::fclose(in);
-    }
-
     std::string api(const std::string& arguments) const {
-        return "--deployment " + (dir_ / "deployment.json").string() + " --device-id e2e-device " +
-               arguments;
+        return "--deployment " + deployment_ + " --device-id e2e-device " + arguments;
     }
 
-    fs::path dir_;
-    pid_t pid_ = -1;
-    int port_ = -1;
+    // Logs e2e-device in; the arguments that sign as it.
+    std::string SignedAs() {
+        const Output login = runApi(api("login"));
+        EXPECT_EQ(login.status, 200) << login.body;
+        const auto session = engine::parseJsonObject(login.body);
+        if (!session || !(*session)["token"].is_string()) return {};
+        return "--token " + (*session)["token"].get<std::string>() + " --mac-key " +
+               (*session)["mac_key"].get<std::string>() + " ";
+    }
+
+    lumo::test::SandboxProcess sandbox_;
+    std::string deployment_;
 };
 
 TEST_F(EndToEnd, CashGrantRaisesTheBalanceThatLumoApiShows) {
@@ -159,10 +113,42 @@ TEST_F(EndToEnd, UnsignedBalanceIsRefusedAndNoServerIsNoAnswer) {
     EXPECT_GE(refused.status, 400);
     EXPECT_LT(refused.status, 500);
 
-    writeFile(dir_ / "deployment.json", deploymentJson(1));  // nothing listens on port 1
+    deployment_ = sandbox_.deploymentPath() + ".nowhere";
+    writeFile(deployment_, deploymentJson(1));  // nothing listens on port 1
     const Output none = runApi(api("balance"));
     EXPECT_EQ(none.exitCode, 1);
     EXPECT_EQ(none.status, 0);
+    fs::remove(deployment_);
+}
+
+// What lumo-api sends twice, the ledger holds once; a grant beyond the settings' cap is a JSON
+// error that leaves no entry.
+TEST_F(EndToEnd, TheLedgerReportShowsEachRewardOnce) {
+    const std::string signedAs = SignedAs();
+    ASSERT_FALSE(signedAs.empty());
+    for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(runApi(api(signedAs + "newb")).status, 200);
+        EXPECT_EQ(runApi(api(signedAs + "level 0")).status, 200);
+    }
+    EXPECT_EQ(runApi(api(signedAs + "cash 300")).status, 200);
+    const Output capped = runApi(api(signedAs + "cash 100000000"));
+    EXPECT_EQ(capped.status, 400);
+    const auto error = engine::parseJsonObject(capped.body);
+    ASSERT_TRUE(error) << capped.body;
+    EXPECT_EQ(error->value("error", ""), "bad_request");
+
+    EXPECT_EQ(sandbox_.Devices(), std::vector<std::string>{"e2e-device"});
+    EXPECT_EQ(sandbox_.CountEntries("e2e-device", "newbie", "newbie"), 1);
+    EXPECT_EQ(sandbox_.CountEntries("e2e-device", "level", "level:0"), 1);
+    EXPECT_EQ(sandbox_.CountEntries("e2e-device", "cash"), 1);
+    const auto report = sandbox_.Report("e2e-device");
+    ASSERT_TRUE(report);
+    EXPECT_EQ((*report)["entries"].size(), 3u);
+
+    const Output balance = runApi(api(signedAs + "balance"));
+    const auto body = engine::parseJsonObject(balance.body);
+    ASSERT_TRUE(body) << balance.body;
+    EXPECT_EQ(engine::json::strictInt32(*body, "balance"), sandbox_.Balance("e2e-device"));
 }
 
 TEST(LumoApiOutput, PrintsABodyThatHoldsANulByteWhole) {

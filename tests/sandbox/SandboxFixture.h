@@ -111,6 +111,8 @@ class SandboxFixture : public ::testing::Test {
         options.deployment = testSettings();
         options.dbPath = dbPath;
         options.clock = [this] { return now_; };
+        // The rejection table's cases assume this per-request cap of ad grants.
+        options.economy.adRewardMax = 100000;
         return options;
     }
 

@@ -7,6 +7,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <stdexcept>
 
 namespace lumo::sandbox {
@@ -24,6 +25,12 @@ std::string tokenDigest(const std::string& token) {
         out.push_back(kHex[digest[i] & 0x0F]);
     }
     return out;
+}
+
+std::int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
 }
 
 bool equalInConstantTime(const std::string& a, const std::string& b) {
@@ -61,6 +68,7 @@ class Ledger::Statement {
         throw std::runtime_error(std::string("sqlite step: ") + sqlite3_errmsg(db_));
     }
     std::int64_t Int(int column) { return sqlite3_column_int64(stmt_, column); }
+    bool IsNull(int column) { return sqlite3_column_type(stmt_, column) == SQLITE_NULL; }
     std::string Text(int column) {
         const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(stmt_, column));
         return text ? std::string(text, static_cast<size_t>(sqlite3_column_bytes(stmt_, column)))
@@ -99,6 +107,7 @@ CREATE TABLE IF NOT EXISTS seen_nonces (
     seen_at INTEGER NOT NULL
 );
 CREATE INDEX IF NOT EXISTS seen_nonces_by_time ON seen_nonces (seen_at);
+CREATE INDEX IF NOT EXISTS entries_by_device_reason_time ON entries (device_id, reason, created_at);
 )sql";
 
 // Every statement the ledger runs, prepared once when it opens.
@@ -108,6 +117,9 @@ enum Sql : size_t {
     kBalance,
     kClaimed,
     kInsertEntry,
+    kCreditedBetween,
+    kEntries,
+    kDevices,
     kNonceSeen,
     kRememberNonce,
     kForgetNonces,
@@ -123,7 +135,15 @@ constexpr const char* kSql[kSqlCount] = {
     "SELECT token_digest, mac_key FROM devices WHERE device_id = ?1",
     "SELECT COALESCE(SUM(amount), 0) FROM entries WHERE device_id = ?1",
     "SELECT 1 FROM entries WHERE device_id = ?1 AND claim = ?2",
-    "INSERT INTO entries (device_id, amount, reason, claim) VALUES (?1, ?2, ?3, ?4)",
+    "INSERT INTO entries (device_id, amount, reason, claim, created_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5)",
+    "SELECT COALESCE(SUM(amount), 0) FROM entries "
+    "WHERE device_id = ?1 AND reason = ?2 AND created_at >= ?3 AND created_at < ?4",
+    "SELECT id, amount, reason, claim, created_at FROM entries WHERE device_id = ?1 ORDER BY id",
+    "SELECT d.device_id, COALESCE(SUM(e.amount), 0), COUNT(e.id) "
+    "FROM (SELECT device_id FROM devices UNION SELECT device_id FROM entries) AS d "
+    "LEFT JOIN entries AS e ON e.device_id = d.device_id "
+    "GROUP BY d.device_id ORDER BY d.device_id",
     "SELECT 1 FROM seen_nonces WHERE random_str = ?1",
     "INSERT INTO seen_nonces (random_str, seen_at) VALUES (?1, ?2)",
     "DELETE FROM seen_nonces WHERE seen_at < ?1",
@@ -134,16 +154,18 @@ constexpr const char* kSql[kSqlCount] = {
 
 }  // namespace
 
-Ledger::Ledger(const std::string& path) {
+Ledger::Ledger(const std::string& path, Open open) {
+    const bool create = open == Open::CreateIfMissing;
     // The file holds the devices' mac keys, which the server must be able to read back, so it
     // is created readable by its owner only before SQLite opens it (SQLite's journals copy
     // the file's mode).
-    if (path != ":memory:" && !path.empty()) {
+    if (create && path != ":memory:" && !path.empty()) {
         const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
         if (fd >= 0) ::close(fd);
     }
-    if (sqlite3_open_v2(path.c_str(), &db_, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK) {
+    if (sqlite3_open_v2(path.c_str(), &db_,
+                        SQLITE_OPEN_READWRITE | (create ? SQLITE_OPEN_CREATE : 0),
+                        nullptr) != SQLITE_OK) {
         const std::string message = db_ ? sqlite3_errmsg(db_) : "out of memory";
         sqlite3_close(db_);
         db_ = nullptr;
@@ -234,8 +256,8 @@ std::int64_t Ledger::Balance(const std::string& deviceId) {
 }
 
 Ledger::Credit Ledger::AddCredit(const std::string& deviceId, std::int64_t amount,
-                                 const std::string& reason,
-                                 const std::optional<std::string>& claim) {
+                                 const std::string& reason, const std::optional<std::string>& claim,
+                                 std::optional<std::int64_t> at) {
     if (amount <= 0) throw std::invalid_argument("a credit must be positive");
     if (claim) {
         Statement query = Use(kClaimed);
@@ -245,8 +267,39 @@ Ledger::Credit Ledger::AddCredit(const std::string& deviceId, std::int64_t amoun
     Statement insert = Use(kInsertEntry);
     insert.Bind(1, deviceId).Bind(2, amount).Bind(3, reason);
     if (claim) insert.Bind(4, *claim);
+    insert.Bind(5, at ? *at : unixNow());
     insert.Step();
     return Credit::Granted;
+}
+
+std::int64_t Ledger::CreditedBetween(const std::string& deviceId, const std::string& reason,
+                                     std::int64_t from, std::int64_t to) {
+    Statement query = Use(kCreditedBetween);
+    query.Bind(1, deviceId).Bind(2, reason).Bind(3, from).Bind(4, to).Step();
+    return query.Int(0);
+}
+
+std::vector<Ledger::Entry> Ledger::Entries(const std::string& deviceId) {
+    Statement query = Use(kEntries);
+    query.Bind(1, deviceId);
+    std::vector<Entry> entries;
+    while (query.Step()) {
+        Entry entry;
+        entry.id = query.Int(0);
+        entry.amount = query.Int(1);
+        entry.reason = query.Text(2);
+        if (!query.IsNull(3)) entry.claim = query.Text(3);
+        entry.createdAt = query.Int(4);
+        entries.push_back(std::move(entry));
+    }
+    return entries;
+}
+
+std::vector<Ledger::Device> Ledger::Devices() {
+    Statement query = Use(kDevices);
+    std::vector<Device> devices;
+    while (query.Step()) devices.push_back({query.Text(0), query.Int(1), query.Int(2)});
+    return devices;
 }
 
 bool Ledger::NonceSeen(const std::string& randomStr) {

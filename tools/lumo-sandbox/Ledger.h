@@ -19,13 +19,33 @@ class Ledger {
     /// Outcome of a credit.
     enum class Credit { Granted, AlreadyClaimed, BalanceLimit };
 
+    /// Whether opening may create the file.
+    enum class Open { CreateIfMissing, ExistingOnly };
+
+    /// One entry of a device's ledger.
+    struct Entry {
+        std::int64_t id = 0;
+        std::int64_t amount = 0;
+        std::string reason;
+        std::optional<std::string> claim;
+        /// Unix seconds.
+        std::int64_t createdAt = 0;
+    };
+
+    /// A device that logged in or holds entries.
+    struct Device {
+        std::string deviceId;
+        std::int64_t balance = 0;
+        std::int64_t entries = 0;
+    };
+
     /// The largest balance a device may hold: the client reads balances as 32-bit integers.
     static constexpr std::int64_t kMaxBalance = 2147483647;
 
-    /// Opens (creating it if needed) the database at `path`; ":memory:" gives a private one.
-    /// A new file is readable by its owner only. A file is kept with a write-ahead log and
-    /// normal synchronisation. Throws std::runtime_error on failure.
-    explicit Ledger(const std::string& path);
+    /// Opens (creating it if needed and allowed) the database at `path`; ":memory:" gives a
+    /// private one. A new file is readable by its owner only. A file is kept with a write-ahead
+    /// log and normal synchronisation. Throws std::runtime_error on failure.
+    explicit Ledger(const std::string& path, Open open = Open::CreateIfMissing);
     ~Ledger();
     Ledger(const Ledger&) = delete;
     Ledger& operator=(const Ledger&) = delete;
@@ -40,10 +60,21 @@ class Ledger {
     /// Sum of the device's ledger entries in ZED; 0 for a device without entries.
     std::int64_t Balance(const std::string& deviceId);
 
-    /// Adds an entry of `amount` (> 0) ZED. With a claim name the entry is added at most once per
-    /// device and claim. Nothing is added unless the result is Granted.
+    /// Adds an entry of `amount` (> 0) ZED, dated `at` (Unix seconds; now when absent). With a
+    /// claim name the entry is added at most once per device and claim. Nothing is added unless
+    /// the result is Granted.
     Credit AddCredit(const std::string& deviceId, std::int64_t amount, const std::string& reason,
-                     const std::optional<std::string>& claim = std::nullopt);
+                     const std::optional<std::string>& claim = std::nullopt,
+                     std::optional<std::int64_t> at = std::nullopt);
+
+    /// Sum in ZED of the device's entries of `reason` dated in [from, to) (Unix seconds).
+    std::int64_t CreditedBetween(const std::string& deviceId, const std::string& reason,
+                                 std::int64_t from, std::int64_t to);
+
+    /// The device's entries, oldest first.
+    std::vector<Entry> Entries(const std::string& deviceId);
+    /// Every device that logged in or holds entries, by id.
+    std::vector<Device> Devices();
 
     /// True when `randomStr` was remembered and has not been forgotten since.
     bool NonceSeen(const std::string& randomStr);

@@ -17,6 +17,9 @@
 namespace lumo::sandbox {
 namespace {
 
+// The ledger's reason of ad grants, which the daily limit counts.
+constexpr const char* kAdReason = "cash";
+
 constexpr const char* kCommonParameters[] = {
     "token",       "timestamp",   "random_str",     "mac", "device_id", "shumei_device_id",
     "app_channel", "app_version", "device_country",
@@ -128,14 +131,12 @@ std::int64_t systemNow() {
 
 }  // namespace
 
-std::int64_t RewardService::LevelReward(std::int64_t progressIndex) {
-    return 500 + 100 * (progressIndex % 10);
-}
-
 RewardService::RewardService(Options options)
     : options_(std::move(options)), ledger_(options_.dbPath) {
     const DeploymentSettings& d = options_.deployment;
     if (!d.complete()) throw std::invalid_argument("the deployment settings are incomplete");
+    if (options_.economy.levelRewards.empty())
+        throw std::invalid_argument("the level reward table is empty");
     if (!options_.clock) options_.clock = systemNow;
     // Each base URL accepts the credentials the client sends to it: the debug pair to the debug
     // URLs, the production pair to the staging and production URLs.
@@ -280,7 +281,7 @@ SandboxReply RewardService::HandleLocked(const SandboxRequest& request) {
 
     SandboxReply reply;
     ledger_.InTransaction([&] {
-        reply = Perform(endpoint, params);
+        reply = Perform(endpoint, params, now);
         if (reply.status != 200) return false;
         ledger_.RememberNonce(randomStr, now);
         // A random_str older than two windows can no longer come with an accepted timestamp.
@@ -293,8 +294,9 @@ SandboxReply RewardService::HandleLocked(const SandboxRequest& request) {
     return reply;
 }
 
-SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params) {
+SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params, std::int64_t now) {
     const std::string& deviceId = params.at("device_id");
+    const SandboxEconomy& economy = options_.economy;
     SandboxReply reply;
     reply.body = engine::Json::object();
     auto granted = [&](std::int64_t amount) {
@@ -302,9 +304,17 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params) {
         reply.body["cash_balance"] = ledger_.Balance(deviceId);
         return reply;
     };
+    // A refused grant still tells the balance: a client that reads "cash_balance" whatever the
+    // status keeps the right one.
+    auto refused = [&](int status, const char* error, std::string message) {
+        SandboxReply refusal = failure(status, error, std::move(message));
+        refusal.body["reward_amount"] = 0;
+        refusal.body["cash_balance"] = ledger_.Balance(deviceId);
+        return refusal;
+    };
     auto credit = [&](std::int64_t amount, const char* reason,
                       const std::optional<std::string>& claim) {
-        switch (ledger_.AddCredit(deviceId, amount, reason, claim)) {
+        switch (ledger_.AddCredit(deviceId, amount, reason, claim, now)) {
             case Ledger::Credit::Granted:
                 return granted(amount);
             case Ledger::Credit::AlreadyClaimed:
@@ -312,7 +322,7 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params) {
             case Ledger::Credit::BalanceLimit:
                 break;
         }
-        return failure(409, "balance_limit", "the balance would exceed its limit");
+        return refused(409, "balance_limit", "the balance would exceed its limit");
     };
 
     switch (endpoint) {
@@ -335,20 +345,30 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params) {
             const auto text = params.find("reward_amount");
             if (text == params.end()) return badRequest("missing parameter reward_amount");
             const auto amount = parseCount(text->second);
-            if (!amount || *amount < 1 || *amount > kMaxCashReward)
-                return badRequest("reward_amount must be an integer from 1 to " +
-                                  std::to_string(kMaxCashReward));
-            return credit(*amount, "cash", std::nullopt);
+            if (!amount || *amount < 1 || *amount > economy.adRewardMax)
+                return refused(400, "bad_request",
+                               "reward_amount must be an integer from 1 to " +
+                                   std::to_string(economy.adRewardMax));
+            // The server's UTC day: [midnight, next midnight).
+            const std::int64_t dayStart = now - ((now % 86400) + 86400) % 86400;
+            const std::int64_t today =
+                ledger_.CreditedBetween(deviceId, kAdReason, dayStart, dayStart + 86400);
+            if (today + *amount > economy.adDailyMax)
+                return refused(429, "daily_limit",
+                               "ad grants of this device today (UTC) would exceed " +
+                                   std::to_string(economy.adDailyMax) + " ZED (" +
+                                   std::to_string(today) + " granted so far)");
+            return credit(*amount, kAdReason, std::nullopt);
         }
         case Endpoint::NewbieReward:
-            return credit(kNewbieReward, "newbie", "newbie");
+            return credit(economy.newbieReward, "newbie", "newbie");
         case Endpoint::LevelReward: {
             const auto text = params.find("progress_index");
             if (text == params.end()) return badRequest("missing parameter progress_index");
             const auto index = parseCount(text->second);
             if (!index || *index > 2147483647)
                 return badRequest("progress_index must be a non-negative integer");
-            return credit(LevelReward(*index), "level", "level:" + std::to_string(*index));
+            return credit(economy.LevelReward(*index), "level", "level:" + std::to_string(*index));
         }
     }
     return failure(500, "internal", "internal error");

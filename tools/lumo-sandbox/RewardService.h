@@ -5,6 +5,7 @@
 #include "engine/formats/Json.h"
 #include "sdk/api/DeploymentSettings.h"
 #include "tools/lumo-sandbox/Ledger.h"
+#include "tools/lumo-sandbox/SandboxEconomy.h"
 
 #include <cstdint>
 #include <functional>
@@ -44,16 +45,13 @@ class RewardService {
         DeploymentSettings deployment;
         std::string packageId = kDefaultPackageId;
         std::string dbPath = ":memory:";
-        /// Unix time in seconds; the system clock when empty.
+        /// Unix time in seconds; the system clock when empty. Daily limits follow its UTC date.
         std::function<std::int64_t()> clock;
+        /// What the endpoints pay, and the limits of ad grants.
+        SandboxEconomy economy;
     };
 
     static constexpr std::int64_t kTimestampWindowSeconds = 300;
-    static constexpr std::int64_t kMaxCashReward = 100000;
-    static constexpr std::int64_t kNewbieReward = 2000;
-
-    /// The level reward in ZED for a progress index: positive and the same on every run.
-    static std::int64_t LevelReward(std::int64_t progressIndex);
 
     /// Opens the ledger and reads the base-URL paths and credentials; throws
     /// std::invalid_argument for incomplete settings or a base URL that is not absolute http(s),
@@ -73,7 +71,7 @@ class RewardService {
     using Params = std::map<std::string, std::string>;
 
     SandboxReply HandleLocked(const SandboxRequest& request);
-    SandboxReply Perform(Endpoint endpoint, const Params& params);
+    SandboxReply Perform(Endpoint endpoint, const Params& params, std::int64_t now);
 
     Options options_;
     // Base-URL path (without a trailing "/") -> the credential pairs accepted under it.

@@ -1,15 +1,23 @@
 // lumo-sandbox: a local reward server for development and tests. It serves the reward endpoints
-// under the base URLs of a deployment settings file, on 127.0.0.1 only.
+// under the base URLs of a deployment settings file, on 127.0.0.1 only, and pays what the
+// file's SANDBOX_* keys say (SandboxEconomy.h). With --report or --devices it prints the ledger
+// file instead and exits.
 
 #include "engine/core/Log.h"
+#include "engine/formats/Json.h"
+#include "tools/lumo-sandbox/LedgerReport.h"
 #include "tools/lumo-sandbox/SandboxServer.h"
 
 #include <CLI/CLI.hpp>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <optional>
+#include <sstream>
 #include <thread>
 
 #include <pthread.h>
@@ -39,6 +47,57 @@ std::string repositoryExampleSettings() {
         .string();
 }
 
+// The economy of the settings file at `path` (already read once as deployment settings).
+std::optional<lumo::sandbox::SandboxEconomy> loadEconomy(const std::string& path,
+                                                         std::string& error) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream text;
+    if (!in || !(text << in.rdbuf())) {
+        error = "cannot read " + path;
+        return std::nullopt;
+    }
+    const auto root = engine::parseJsonObject(text.str(), &error);
+    if (!root) return std::nullopt;
+    auto economy = lumo::sandbox::SandboxEconomy::Read(*root, error);
+    if (!economy) error = path + ": " + error;
+    return economy;
+}
+
+std::int64_t unixNow() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
+
+// --report and --devices: read the ledger file, never create one.
+int printReport(const std::string& dbPath, const lumo::sandbox::SandboxEconomy& economy,
+                const std::string& deviceId, bool json) {
+    if (dbPath == ":memory:") {
+        engine::log().error("lumo-sandbox: a ledger in memory cannot be reported; use --db FILE");
+        return 1;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(dbPath, ec)) {
+        engine::log().error("lumo-sandbox: no ledger file at {}", dbPath);
+        return 1;
+    }
+    try {
+        lumo::sandbox::Ledger ledger(dbPath, lumo::sandbox::Ledger::Open::ExistingOnly);
+        lumo::sandbox::LedgerReport report(ledger, economy, unixNow());
+        std::string out;
+        if (deviceId.empty())
+            out = json ? engine::toCompactJson(report.DevicesJson()) + "\n" : report.DevicesText();
+        else
+            out = json ? engine::toCompactJson(report.DeviceJson(deviceId)) + "\n"
+                       : report.DeviceText(deviceId);
+        std::fwrite(out.data(), 1, out.size(), stdout);
+        return std::fflush(stdout) == 0 ? 0 : 1;
+    } catch (const std::exception& e) {
+        engine::log().error("lumo-sandbox: {}", e.what());
+        return 1;
+    }
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -60,6 +119,15 @@ int main(int argc, char** argv) {
     app.add_option("--package-id", packageId, "package id served by the game paths")
         ->capture_default_str();
     app.add_flag("--quiet", quiet, "no log line per request");
+    std::string reportDevice;
+    bool listDevices = false;
+    bool json = false;
+    auto* report =
+        app.add_option("--report", reportDevice, "print the ledger of DEVICE (from --db) and exit");
+    auto* devices =
+        app.add_flag("--devices", listDevices, "list the devices of the ledger (--db) and exit");
+    report->excludes(devices);
+    app.add_flag("--json", json, "--report and --devices print one JSON value");
     CLI11_PARSE(app, argc, argv);
 
     auto& log = engine::log();
@@ -71,6 +139,16 @@ int main(int argc, char** argv) {
         log.error("lumo-sandbox: {}", error);
         return 1;
     }
+    const auto economy = loadEconomy(lumo::DeploymentSettings::ResolvePath(deploymentPath), error);
+    if (!economy) {
+        log.error("lumo-sandbox: settings {}", error);
+        return 1;
+    }
+    const bool reporting = report->count() > 0 || listDevices;
+    if (reporting && reportDevice.empty() && !listDevices) {
+        log.error("lumo-sandbox: --report needs a device id");
+        return 1;
+    }
 
     if (dbPath.empty()) {
         dbPath = defaultDbPath();
@@ -78,6 +156,7 @@ int main(int argc, char** argv) {
             log.error("lumo-sandbox: no HOME or XDG_DATA_HOME for the ledger; use --db");
             return 1;
         }
+        if (reporting) return printReport(dbPath, *economy, reportDevice, json);
         std::error_code ec;
         const auto dir = std::filesystem::path(dbPath).parent_path();
         std::filesystem::create_directories(dir, ec);
@@ -89,6 +168,8 @@ int main(int argc, char** argv) {
             return 1;
         }
     }
+
+    if (reporting) return printReport(dbPath, *economy, reportDevice, json);
 
     // SIGINT and SIGTERM are taken by one thread with sigwait, so the server threads (which
     // inherit the mask) never see them.
@@ -104,6 +185,7 @@ int main(int argc, char** argv) {
         options.deployment = *settings;
         options.packageId = packageId;
         options.dbPath = dbPath;
+        options.economy = *economy;
         server = std::make_unique<lumo::sandbox::SandboxServer>(std::move(options), quiet);
     } catch (const std::exception& e) {
         log.error("lumo-sandbox: {}", e.what());
