@@ -187,6 +187,12 @@ void GameManager::OnActiveLevelComplete(int moves) {
     progress.SetLevelComplete(*level,
                               starEarned ? Progress::STATUS_STAR : Progress::STATUS_COMPLETED);
     progress.levelSaveDatas.erase(level->Id());
+    // Finishing the last level of a pack opens the next pack's flag now rather than on the
+    // complete page, so that leaving or quitting before the page keeps it open.
+    if (const PackInfo* pack = PackOfLevel(*level);
+        pack && level->LevelIndex() + 1 == static_cast<int>(pack->levelFiles.size()))
+        if (const PackInfo* next = NextPackOf(*pack))
+            LevelPackController::OpenFlag(engine().prefs(), *next);
 
     if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
     if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
@@ -213,34 +219,25 @@ void GameManager::ShowCompletePage() {
     PackInfo* pack = ActivePackInfo;
     LevelData* level = ActiveLevelData;
     PackInfo* nextActivePack = nullptr;
-    if (pack && level) {
+    if (pack && level && popup) {
         if (LevelData* next = LevelAt(*pack, level->LevelIndex() + 1)) {
-            if (popup) popup->Show(*pack, *next);
+            popup->Show(*pack, *next);
         } else if (LumoGameUtils::GetLevelPlaying() == 0) {
             // The guide level ends: on to the first level of the game.
             if (!bundleInfos.empty() && !bundleInfos.front().PackInfos().empty()) {
                 PackInfo& first = bundleInfos.front().PackInfos().front();
-                if (LevelData* firstLevel = LevelAt(first, 0); firstLevel && popup)
-                    popup->Show(first, *firstLevel);
+                if (LevelData* firstLevel = LevelAt(first, 0)) popup->Show(first, *firstLevel);
             }
-        } else {
-            const int selected = GameManagerController::instance
-                                     ? GameManagerController::instance->bundleSelected
-                                     : 0;
-            if (selected >= 0 && selected < static_cast<int>(bundleInfos.size())) {
-                auto& packs = bundleInfos[static_cast<size_t>(selected)].PackInfos();
-                if (pack->packIndex >= static_cast<int>(packs.size()) - 1) {
-                    if (popup) popup->Show();
-                } else {
-                    PackInfo& nextPack = packs[static_cast<size_t>(pack->packIndex + 1)];
-                    LevelPackController::OpenFlag(engine().prefs(), nextPack);
-                    nextActivePack = &nextPack;
-                    if (LevelData* firstLevel = LevelAt(nextPack, 0); firstLevel && popup)
-                        popup->Show(nextPack, *firstLevel);
-                }
-            } else if (popup) {
-                popup->Show();
-            }
+        } else if (PackInfo* nextPack = NextPackOf(*pack); !nextPack) {
+            popup->Show();
+        } else if (progress.IsPackLocked(*nextPack) ||
+                   LevelPackController::IsShut(engine().prefs(), *nextPack)) {
+            // The next pack waits for more than this pack: the level list, and why.
+            popup->Show(LevelCompleteController::kPackCompleteTitle,
+                        LevelPackController::ShutReason(progress, engine().prefs(), *nextPack));
+        } else if (LevelData* firstLevel = LevelAt(*nextPack, 0)) {
+            nextActivePack = nextPack;
+            popup->Show(*nextPack, *firstLevel);
         }
     }
     LumoController::OnLevelWin();
@@ -325,6 +322,15 @@ PackInfo* GameManager::FindPack(const PackInfo* pack) {
     if (GameManagerController* helpers = GameManagerController::instance)
         if (&helpers->guidePackInfo == pack) return &helpers->guidePackInfo;
     return nullptr;
+}
+
+PackInfo* GameManager::NextPackOf(const PackInfo& pack) {
+    const BundleInfo* bundle = progress.getCurrentBundleInfo(pack);
+    if (!bundle) return nullptr;
+    auto& packs = bundleInfos[static_cast<size_t>(progress.BundleIndexOf(bundle))].PackInfos();
+    const int next = pack.packIndex + 1;
+    if (next <= 0 || next >= static_cast<int>(packs.size())) return nullptr;
+    return &packs[static_cast<size_t>(next)];
 }
 
 // --- saving ------------------------------------------------------------------------------------

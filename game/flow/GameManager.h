@@ -109,6 +109,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     /// The global level number of the active level: 1 for the first level of the first pack of
     /// the first bundle, 0 for a level outside the bundles (the guide level).
     int GetCurrentLevel() const;
+    /// The pack after `pack` in its own bundle, or null (its last pack, or outside the bundles).
+    PackInfo* NextPackOf(const PackInfo& pack);
     /// The configured pack at this address (in a bundle or the guide pack), for callers that
     /// hold it through a read-only event; null when it is not one of ours.
     PackInfo* FindPack(const PackInfo* pack);

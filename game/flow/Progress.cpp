@@ -127,6 +127,25 @@ bool Progress::IsPackLocked(const PackInfo& pack) const {
     }
 }
 
+const PackInfo* Progress::PreviousPackOf(const PackInfo& pack) const {
+    const BundleInfo* bundle = getCurrentBundleInfo(pack);
+    const int b = BundleIndexOf(bundle);
+    if (!bundle || b < 0) return nullptr;
+    if (pack.packIndex == 0) {
+        if (b == 0) return nullptr;
+        const auto& before = Bundles()[static_cast<size_t>(b - 1)].PackInfos();
+        return before.empty() ? nullptr : &before.back();
+    }
+    const auto& packs = bundle->PackInfos();
+    const int previous = pack.packIndex - 1;
+    if (previous < 0 || previous >= static_cast<int>(packs.size())) return nullptr;
+    return &packs[static_cast<size_t>(previous)];
+}
+
+bool Progress::IsPackFinished(const PackInfo& pack) const {
+    return GetNumCompletedLevels(pack) == static_cast<int>(pack.levelFiles.size());
+}
+
 bool Progress::UnlockAllPacksApplies() const {
     return unlockAllPacks && IsDebugEnvironment();
 }

@@ -77,6 +77,11 @@ class Progress {
     const BundleInfo* getCurrentBundleInfo(const PackInfo& pack) const;
     /// The position of `bundle` in the bundles, or -1.
     int BundleIndexOf(const BundleInfo* bundle) const;
+    /// The pack whose completion a `Complete` pack waits for: the one before it in its bundle,
+    /// or the last pack of the bundle before for a first pack; null when there is none.
+    const PackInfo* PreviousPackOf(const PackInfo& pack) const;
+    /// Whether every level of `pack` is completed.
+    bool IsPackFinished(const PackInfo& pack) const;
     /// The bundled pack with this id, or null.
     const PackInfo* FindPackById(const std::string& packId) const;
 

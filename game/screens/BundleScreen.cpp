@@ -1,7 +1,5 @@
 #include "game/screens/BundleScreen.h"
 
-#include <fmt/format.h>
-
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
@@ -9,6 +7,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/GameManagerController.h"
 #include "game/screens/LevelBundleTab.h"
 #include "game/screens/LevelPackController.h"
 #include "game/screens/PackListItem.h"
@@ -17,6 +16,7 @@
 #include "game/ui/UiAnimations.h"
 #include "game/ui/VerticalLayout.h"
 #include "game/ui/Widgets.h"
+#include "sdk/base/ToastController.h"
 
 namespace lumo {
 namespace {
@@ -118,39 +118,68 @@ void BundleScreen::UpdateBundleHeader(const BundleInfo& bundleInfo, bool animate
         ui::SwapText(*title, bundleInfo.BundleName(), animate);
 }
 
+void BundleScreen::SelectBundle(int index) {
+    const auto* bundles = Bundles();
+    if (!bundles || index < 0 || index >= static_cast<int>(bundles->size())) return;
+    // The tab of that bundle, when there is one, does it all: highlight, list, bundleSelected.
+    for (LevelBundleTab* tab : allTabs)
+        if (tab->pageNumber == index) {
+            tab->OnClick();
+            return;
+        }
+    for (LevelBundleTab* tab : allTabs) tab->Off();
+    SetBundleIndex(index);
+    UpdateUI(true);
+    if (GameManagerController* helpers = GameManagerController::instance)
+        helpers->bundleSelected = index;
+}
+
 void BundleScreen::OnLeftButtonClicked() {
     if (currentBundleIndex <= 0) return;
-    SetBundleIndex(currentBundleIndex - 1);
-    UpdateUI(true);
+    SelectBundle(currentBundleIndex - 1);
 }
 
 void BundleScreen::OnRightButtonClicked() {
     const auto* bundles = Bundles();
     if (!bundles || currentBundleIndex >= static_cast<int>(bundles->size()) - 1) return;
-    SetBundleIndex(currentBundleIndex + 1);
-    UpdateUI(true);
+    SelectBundle(currentBundleIndex + 1);
 }
 
 void BundleScreen::OnPackItemSelected(int /*index*/, const PackInfo& data) {
     GameManager* flow = GameManager::instance;
     if (!flow) return;
-    // A pack shut by its stored flag shows its unlock button instead.
-    if (LevelPackController::IsShut(engine().prefs(), data)) return;
+    // A tap on a shut pack always says why. Its own rule comes first, since a video cannot open
+    // what the rule holds.
     if (flow->progress.IsPackLocked(data)) {
+        const std::string why = LevelPackController::RuleReason(flow->progress, data);
         PopupManager* popups = PopupManager::instance;
-        if (data.unlockType != PackUnlockType::Stars || !popups) return;
-        // The popup says how many stars this pack asks for.
-        if (Popup* popup = popups->GetPopup(kPackLockedPopup))
-            if (engine::GameObject* message = popup->gameObject().find("Panel/Message"))
-                if (auto* text = message->getComponent<engine::Text>())
-                    text->text = fmt::format("Collect {} stars to open {}. You have {}.",
-                                             data.unlockStarsAmount, data.packName,
-                                             flow->progress.StarAmount);
-        popups->Show(kPackLockedPopup);
+        if (data.unlockType == PackUnlockType::Stars && popups) {
+            if (Popup* popup = popups->GetPopup(kPackLockedPopup))
+                if (engine::GameObject* message = popup->gameObject().find("Panel/Message"))
+                    if (auto* text = message->getComponent<engine::Text>()) text->text = why;
+            popups->Show(kPackLockedPopup);
+        } else {
+            ToastController::OnShow(why);
+        }
+        return;
+    }
+    // Shut by its stored flag: the unlock popup offers the video and names the other way in.
+    if (LevelPackController::IsShut(engine().prefs(), data)) {
+        if (LevelPackController* row = RowOf(data)) row->UnlockBtnOnClick();
         return;
     }
     SendGameEvent(GameEventManager::PackSelected, {GameEventItem{&data}});
     if (ScreenManager* screens = ScreenManager::instance) screens->Show(kLevelListScreen);
+}
+
+LevelPackController* BundleScreen::RowOf(const PackInfo& pack) const {
+    engine::GameObject* container = ActivePackListContainer.get();
+    if (!container) return nullptr;
+    for (const auto& child : container->children())
+        if (auto* row = child->getComponent<LevelPackController>();
+            row && child->activeSelf() && row->packInfo == &pack)
+            return row;
+    return nullptr;
 }
 
 }  // namespace lumo

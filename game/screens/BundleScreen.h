@@ -21,6 +21,7 @@ namespace lumo {
 
 class BundleInfo;
 class LevelBundleTab;
+class LevelPackController;
 class PackInfo;
 
 class BundleScreen : public engine::SoleInstance<BundleScreen, Screen> {
@@ -58,10 +59,18 @@ class BundleScreen : public engine::SoleInstance<BundleScreen, Screen> {
     void UpdateUI(bool animate);
     /// The arrows and the title of `bundleInfo`.
     void UpdateBundleHeader(const BundleInfo& bundleInfo, bool animate);
+    /// Chooses bundle `index` as its tab does: the highlight, the list and bundleSelected move
+    /// together, so that a finished pack hands over within the bundle the player sees.
+    void SelectBundle(int index);
+    /// The arrows choose the bundle before / after the current one (SelectBundle).
     void OnLeftButtonClicked();
     void OnRightButtonClicked();
-    /// Row `index` tapped: opens its pack when neither its flag nor its rule holds it shut.
+    /// Row `index` tapped: opens its pack when neither its rule nor its flag holds it shut, and
+    /// otherwise says why (the popup "pack_locked" for stars, a toast for an unfinished
+    /// predecessor, the unlock popup for a shut flag).
     void OnPackItemSelected(int index, const PackInfo& data);
+    /// The listed row of `pack`, or null.
+    LevelPackController* RowOf(const PackInfo& pack) const;
 };
 
 }  // namespace lumo

@@ -43,6 +43,12 @@ void LevelCompleteController::Show(PackInfo& pack, LevelData& levelData) {
 }
 
 void LevelCompleteController::Show() {
+    Show(kBundleCompleteTitle, kBundleCompleteMessage);
+}
+
+void LevelCompleteController::Show(const std::string& title, const std::string& message) {
+    if (engine::Text* text = lastOneTitle.get()) text->text = title;
+    if (engine::Text* text = lastOneMessage.get()) text->text = message;
     if (engine::GameObject* normal = Normal.get()) normal->setActive(false);
     if (engine::GameObject* last = LastOne.get()) last->setActive(true);
     _packInfo = nullptr;

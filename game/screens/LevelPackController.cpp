@@ -1,8 +1,11 @@
 #include "game/screens/LevelPackController.h"
 
+#include <fmt/format.h>
+
 #include "engine/core/Engine.h"
 #include "engine/storage/PrefsStore.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/Progress.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/UnlockBundleController.h"
 
@@ -22,6 +25,66 @@ bool LevelPackController::IsShut(engine::PrefsStore& prefs, const PackInfo& pack
     return StoredFlag(prefs, pack) == 1;
 }
 
+std::string LevelPackController::RuleReason(const Progress& progress, const PackInfo& pack) {
+    if (!progress.IsPackLocked(pack)) return "";
+    switch (pack.unlockType) {
+        case PackUnlockType::Stars:
+            return fmt::format("Collect {} stars to open {}. You have {}.", pack.unlockStarsAmount,
+                               pack.packName, progress.StarAmount);
+        case PackUnlockType::Complete:
+            if (const PackInfo* previous = progress.PreviousPackOf(pack))
+                return fmt::format("Finish {} to open {}.", previous->packName, pack.packName);
+            return fmt::format("{} cannot be opened yet.", pack.packName);
+        default:
+            return "";
+    }
+}
+
+std::string LevelPackController::ShutReason(const Progress& progress, engine::PrefsStore& prefs,
+                                            const PackInfo& pack) {
+    if (std::string rule = RuleReason(progress, pack); !rule.empty()) return rule;
+    if (!IsShut(prefs, pack)) return "";
+    if (pack.packIndex > 0)
+        if (const PackInfo* previous = progress.PreviousPackOf(pack))
+            return fmt::format("Watch a short video to open {}, or finish {}.", pack.packName,
+                               previous->packName);
+    return fmt::format("Watch a short video to open {}.", pack.packName);
+}
+
+std::string LevelPackController::NeedText(const Progress& progress, const PackInfo& pack) {
+    if (!progress.IsPackLocked(pack)) return "";
+    switch (pack.unlockType) {
+        case PackUnlockType::Stars:
+            return fmt::format("Needs {} stars", pack.unlockStarsAmount);
+        case PackUnlockType::Complete:
+            if (const PackInfo* previous = progress.PreviousPackOf(pack))
+                return fmt::format("Finish {} first", previous->packName);
+            return "";
+        default:
+            return "";
+    }
+}
+
+std::string LevelPackController::UnlockMessage(const Progress& progress, const PackInfo& pack) {
+    if (progress.IsPackLocked(pack)) {
+        if (pack.unlockType == PackUnlockType::Stars)
+            return fmt::format(
+                "A short video opens the lock of {}, but it also needs {} stars. "
+                "You have {}.",
+                pack.packName, pack.unlockStarsAmount, progress.StarAmount);
+        if (const PackInfo* previous = progress.PreviousPackOf(pack))
+            return fmt::format(
+                "A short video opens the lock of {}, but it also needs {} "
+                "finished.",
+                pack.packName, previous->packName);
+    }
+    if (pack.packIndex > 0)
+        if (const PackInfo* previous = progress.PreviousPackOf(pack))
+            return fmt::format("Watch a short video to open {} now, or finish {}.", pack.packName,
+                               previous->packName);
+    return fmt::format("Watch a short video to open {} now.", pack.packName);
+}
+
 void LevelPackController::init(const PackInfo& p) {
     packInfo = &p;
     CheckLock();
@@ -37,6 +100,7 @@ void LevelPackController::CheckLock() {
     if (engine::GameObject* icon = iconLock.get()) icon->setActive(shut);
     if (engine::GameObject* button = unlockBtn.get()) button->setActive(shut);
     if (engine::GameObject* shown = progress.get()) shown->setActive(!shut);
+    if (engine::GameObject* shown = need.get()) shown->setActive(shut);
 }
 
 void LevelPackController::Unlock() {

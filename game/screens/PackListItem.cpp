@@ -33,6 +33,7 @@ void PackListItem::Setup(const PackInfo& packInfo, int index) {
     SetText(completeText, "");
     SetText(starAmountText, "");
     const GameManager* flow = GameManager::instance;
+    SetText(needText, flow ? LevelPackController::NeedText(flow->progress, packInfo) : "");
     const std::string progress =
         fmt::format("{0} / {1}", flow ? flow->progress.GetNumCompletedLevels(packInfo) : 0,
                     packInfo.levelFiles.size());

@@ -27,6 +27,8 @@ class PackListItem : public engine::Component {
     engine::Ref<engine::Text> completeText;
     /// "Collect N " on a pack held shut by too few stars.
     engine::Ref<engine::Text> starAmountText;
+    /// On a pack shut by its flag: what its rule asks for besides ("Needs 120 stars").
+    engine::Ref<engine::Text> needText;
     /// The bar that fills with the pack's progress, and its full width.
     engine::ObjectRef progressFill;
     float progressFillWidth = 0.0f;

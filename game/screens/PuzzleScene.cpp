@@ -126,6 +126,10 @@ void BuildPackListItem(GameObject& row) {
     item->progressFill = fill;
     item->progressFillWidth = 220.0f;
 
+    // What a shut pack's rule still asks for, under its unlock button.
+    item->needText =
+        ui::AddLabel(row, "Need", "", fonts::kSmall, colors::kAccent, {380, 50}, {300, -84});
+    lock->need = &item->needText->gameObject();
     lock->iconLock = &AddLock(row, "LockIcon", 56.0f, {195, -5}, colors::kMuted)->gameObject();
     engine::Button* unlock =
         ui::AddButton(row, "UnlockButton", "Unlock", {220, 100}, {345, 0}, colors::kGreen, 44.0f);
@@ -462,11 +466,13 @@ void BuildLevelComplete(GameObject& root) {
 
     GameObject* last = ui::AddObject(panel, "LastOne", {900, 900});
     controller->LastOne = last;
-    ui::AddLabel(*last, "Title", "Bundle complete!", fonts::kTitle, colors::kAccent, {800, 110},
-                 {0, 330}, true);
-    ui::AddLabel(*last, "Message", "You have finished every pack of this bundle. Well done!",
-                 fonts::kBody, colors::kText, {760, 150}, {0, 40})
-        ->wrap = true;
+    controller->lastOneTitle =
+        ui::AddLabel(*last, "Title", LevelCompleteController::kBundleCompleteTitle, fonts::kTitle,
+                     colors::kAccent, {800, 110}, {0, 330}, true);
+    controller->lastOneMessage =
+        ui::AddLabel(*last, "Message", LevelCompleteController::kBundleCompleteMessage,
+                     fonts::kBody, colors::kText, {760, 150}, {0, 40});
+    controller->lastOneMessage->wrap = true;
     ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {660, 140}, {0, -250}),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
@@ -480,9 +486,10 @@ void BuildUnlockPopup(GameObject& root) {
     engine::Ref<UnlockBundleController> self(controller);
     ui::AddLabel(panel, "Title", "Unlock this pack", fonts::kTitle, colors::kAccent, {780, 110},
                  {0, 210}, true);
-    ui::AddLabel(panel, "Message", "Watch a short video to open the pack now.", fonts::kBody,
-                 colors::kText, {760, 130}, {0, 70})
-        ->wrap = true;
+    controller->messageText =
+        ui::AddLabel(panel, "Message", "Watch a short video to open the pack now.", fonts::kBody,
+                     colors::kText, {760, 170}, {0, 60});
+    controller->messageText->wrap = true;
     ui::SetOnClick(*ui::AddButton(panel, "WatchButton", "\u25B6 Watch video", {640, 140}, {0, -90},
                                   colors::kGreen),
                    [self] {

@@ -2,6 +2,8 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Text.h"
+#include "game/flow/GameManager.h"
 #include "game/screens/LevelPackController.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
@@ -23,6 +25,9 @@ void UnlockBundleController::awake() {
 
 void UnlockBundleController::Show(LevelPackController& l) {
     lc = engine::Ref<LevelPackController>(&l);
+    if (engine::Text* message = messageText.get(); message && l.packInfo && GameManager::instance)
+        message->text =
+            LevelPackController::UnlockMessage(GameManager::instance->progress, *l.packInfo);
     gameObject().setActive(true);
     gameObject().setAsLastSibling();
     ui::PopIn(gameObject());

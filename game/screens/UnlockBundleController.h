@@ -4,6 +4,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
 
+namespace engine {
+class Text;
+}
+
 namespace lumo {
 
 class LevelPackController;
@@ -12,6 +16,8 @@ class UnlockBundleController : public engine::SoleInstance<UnlockBundleControlle
   public:
     /// The row whose unlock button was pressed.
     engine::Ref<LevelPackController> lc;
+    /// What the video opens, and what the pack still waits for.
+    engine::Ref<engine::Text> messageText;
 
     /// Hides the popup; it hides again whenever the screen changes
     /// under it (build it after the screens).

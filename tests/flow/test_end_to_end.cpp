@@ -301,6 +301,111 @@ TEST_F(EndToEnd, TheBackKeyWalksTheBackStackAndClosesPackLocked) {
     EXPECT_TRUE(r.answer(never).empty());
 }
 
+// The bundle arrows choose the bundle as its tab does, so a finished pack hands over within the
+// bundle on screen.
+TEST_F(EndToEnd, TheArrowsMoveTheTabAndTheHandOverFollowsThem) {
+    launchOnce();
+    writeSave(R"({"game":{"last_completed":[{"pack_id":"a1","last_completed_level":0}],)"
+              R"("level_statuses":[{"pack_id":"a1","level_statuses":"0_1"}],"star_amount":1}})");
+    Script s;
+    s.add("tap Tab1");
+    s.add("wait 0.6");
+    s.add("tap LeftArrow");
+    s.add("wait 0.6");
+    const int tabs = s.add("dump");
+    s.openLevel("a1", 2);
+    s.add("board solve");
+    s.add("wait 1.2");
+    const int offer = s.add("dump");
+    s.add("tap NextButton");
+    s.add("wait 0.4");
+    const int next = s.add("state");
+    const GameRun r = run(s);
+
+    EXPECT_TRUE(GameRun::visible(r.answer(tabs), "Tab0/GlowLine"));
+    EXPECT_FALSE(GameRun::visible(r.answer(tabs), "Tab1/GlowLine"));
+    EXPECT_TRUE(GameRun::visible(r.answer(offer), "LevelComplete/Panel/Normal/NextButton"));
+    EXPECT_EQ(r.state(next)["level"], 3);  // a2's first level
+}
+
+// A finished pack offers the next one only when its own rule lets it through: a4 asks for five
+// stars, so finishing a3 offers the level list and says why.
+TEST_F(EndToEnd, TheCompletePageOffersTheNextPackOnlyWhenItIsOpen) {
+    launchOnce();
+    writeSave(R"({"game":{"star_amount":1}})");
+    Script s;
+    s.add("tap Pack_a3/UnlockButton");
+    s.add("frames 2");
+    s.add("tap WatchButton");
+    s.add("frames 2");
+    s.openLevel("a3", 1);
+    s.add("board solve");
+    s.add("wait 1.2");
+    const int page = s.add("dump");
+    s.add("tap LastOne/BackButton");
+    s.add("wait 0.4");
+    const int list = s.add("dump");
+    const int state = s.add("state");
+    const GameRun r = run(s);
+
+    EXPECT_FALSE(GameRun::visible(r.answer(page), "NextButton"));
+    EXPECT_TRUE(GameRun::visible(r.answer(page), "LastOne/BackButton"));
+    EXPECT_EQ(GameRun::text(r.answer(page), "LastOne/Title"), "Pack complete!");
+    EXPECT_EQ(GameRun::text(r.answer(page), "LastOne/Message"),
+              "Collect 5 stars to open Alpha Four. You have 2.");
+    EXPECT_EQ(r.state(state)["screen"], "pack_levels");
+    EXPECT_EQ(GameRun::text(r.answer(list), "pack_levels/PackName"), "Alpha Three");
+}
+
+// The shipped content: the second pack of a bundle opens by its video, the third says that it
+// waits for the second and the fourth how many stars it needs.
+TEST_F(EndToEnd, TheShippedPacksOpenAsTheirCardsSay) {
+    launchOnce();
+    Script s;
+    const int home = s.add("dump");
+    s.add("tap Pack_b1p03");
+    s.add("frames 2");
+    const int toast = s.add("dump");
+    s.add("tap Pack_b1p02");
+    s.add("frames 2");
+    const int popup = s.add("dump");
+    s.add("tap WatchButton");
+    s.add("frames 2");
+    s.add("tap Pack_b1p02");
+    s.add("wait 0.4");
+    const int list = s.add("state");
+    const GameRun r = run(s, false);
+
+    EXPECT_EQ(GameRun::text(r.answer(home), "Pack_b1p04/Need"), "Needs 120 stars");
+    EXPECT_EQ(GameRun::text(r.answer(home), "Pack_b1p03/Need"), "Finish Warm Up first");
+    EXPECT_TRUE(GameRun::visible(r.answer(home), "Pack_b1p02/UnlockButton"));
+    EXPECT_EQ(GameRun::text(r.answer(toast), "Toast/Bar/Text"),
+              "Finish Warm Up to open Stepping Stones.");
+    EXPECT_EQ(GameRun::text(r.answer(popup), "UnlockPopup/Panel/Message"),
+              "Watch a short video to open Warm Up now, or finish First Steps.");
+    EXPECT_EQ(r.state(list)["screen"], "pack_levels");
+}
+
+// The next pack's flag is written with the completion: quitting before the complete page keeps
+// it open.
+TEST_F(EndToEnd, QuittingRightAfterFinishingAPackKeepsTheNextPackOpen) {
+    launchOnce();
+    writeSave(R"({"game":{"last_completed":[{"pack_id":"a1","last_completed_level":0}],)"
+              R"("level_statuses":[{"pack_id":"a1","level_statuses":"0_1"}],"star_amount":1}})");
+    Script first;
+    first.openLevel("a1", 2);
+    first.add("board solve");
+    first.add("wait 0.3");
+    first.add("quit");
+    run(first);
+
+    Script second;
+    const int home = second.add("dump");
+    const GameRun r = run(second);
+    EXPECT_FALSE(GameRun::visible(r.answer(home), "Pack_a2/UnlockButton"));
+    EXPECT_EQ(GameRun::text(r.answer(home), "Pack_a2/Progress/ProgressText"), "0 / 2");
+}
+
 TEST_F(EndToEnd, ABrokenSaveFileIsKeptAsideAndTheGameStartsWithoutIt) {
     launchOnce();
     struct Case {

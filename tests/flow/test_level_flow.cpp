@@ -96,25 +96,40 @@ TEST_F(LevelFlowTest, TheLastLevelOfAPackOpensTheNextPackOfTheSelectedBundle) {
     EXPECT_TRUE(engine::logContains("OnLevelWin: level 6"));
 }
 
-TEST_F(LevelFlowTest, TheLastPackOfTheSelectedBundleEndsInTheLastLevelView) {
+TEST_F(LevelFlowTest, APackHandsOverWithinItsOwnBundleAndOnlyToAnOpenPack) {
     struct Case {
         int bundleSelected;
         int bundle, packIndex, index;
-        bool lastOne;
+        int stars;        // held before the level
+        bool lastOne;     // the last-level view, no next level
+        const char* why;  // its message, when it is not the bundle's end
     };
     const Case cases[] = {
-        {0, 0, 3, 1, true},   // last pack of Alpha
-        {1, 1, 0, 1, true},   // the only pack of Beta
-        {1, 0, 1, 2, true},   // a pack of Alpha while Beta is chosen: Beta's packs count
-        {0, 0, 2, 1, false},  // Alpha's third pack hands over to the fourth
+        {0, 0, 3, 1, 0, true, nullptr},  // last pack of Alpha
+        {1, 1, 0, 1, 0, true, nullptr},  // the only pack of Beta
+        // A pack of Alpha while Beta is chosen still hands over to Alpha's next pack.
+        {1, 0, 1, 2, 0, false, nullptr},
+        // Alpha's third pack: the fourth asks for 5 stars.
+        {0, 0, 2, 1, 1, true, "Collect 5 stars to open Pack p3. You have 2."},
+        {0, 0, 2, 1, 5, false, nullptr},  // with enough stars it is offered
     };
     for (const Case& c : cases) {
         GameManagerController::instance->bundleSelected = c.bundleSelected;
+        flow().progress.StarAmount = c.stars;
         start(c.bundle, c.packIndex, c.index);
         complete(2);
+        const std::string where = std::to_string(c.bundle) + "/" + std::to_string(c.packIndex);
         EXPECT_TRUE(popup().IsShown());
-        EXPECT_EQ(visible("LevelComplete/Panel/LastOne"), c.lastOne) << c.bundle << c.packIndex;
-        EXPECT_EQ(visible("LevelComplete/Panel/Normal"), !c.lastOne) << c.bundle << c.packIndex;
+        EXPECT_EQ(visible("LevelComplete/Panel/LastOne"), c.lastOne) << where;
+        EXPECT_EQ(visible("LevelComplete/Panel/Normal"), !c.lastOne) << where;
+        if (c.why) {
+            EXPECT_EQ(text("LevelComplete/Panel/LastOne/Title"), "Pack complete!") << where;
+            EXPECT_EQ(text("LevelComplete/Panel/LastOne/Message"), c.why) << where;
+            EXPECT_EQ(flow().ActivePackInfo, &pack(c.bundle, c.packIndex)) << where;
+        }
+        if (!c.lastOne) {
+            EXPECT_EQ(popup()._packInfo, &pack(c.bundle, c.packIndex + 1)) << where;
+        }
     }
 }
 

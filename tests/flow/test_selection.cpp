@@ -15,6 +15,7 @@
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
 #include "game/ui/PopupManager.h"
+#include "sdk/base/Toast.h"
 
 namespace lumo::test {
 namespace {
@@ -95,6 +96,43 @@ TEST_F(SelectionTest, RuleLockedPacksStayShutEvenWithAnOpenFlag) {
     EXPECT_EQ(screen(), "bundles");
 }
 
+TEST_F(SelectionTest, ATapOnAShutPackAlwaysSaysWhy) {
+    Toast::RegisterTemplate(engine().templates());
+    // The cards of packs shut by their flags say what their rules ask for besides.
+    EXPECT_EQ(text(row("p3", "Need")), "Needs 5 stars");
+    EXPECT_TRUE(visible(row("p3", "Need")));
+    EXPECT_EQ(text(row("p1", "Need")), "Finish Pack p0 first");
+    EXPECT_EQ(text(row("p2", "Need")), "");
+
+    // Shut by its flag only: the unlock popup, which names the other way in.
+    click(row("p2"));
+    ASSERT_TRUE(UnlockBundleController::instance->IsShown());
+    EXPECT_EQ(text("UnlockPopup/Panel/Message"),
+              "Watch a short video to open Pack p2 now, or finish Pack p1.");
+    UnlockBundleController::instance->OnCloseBtnClick();
+
+    // Held by an unfinished predecessor: a toast, whatever the flag.
+    click(row("p1"));
+    EXPECT_EQ(screen(), "bundles");
+    ASSERT_NE(Toast::instance, nullptr);
+    EXPECT_EQ(Toast::instance->textToast->text, "Finish Pack p0 to open Pack p1.");
+    EXPECT_FALSE(UnlockBundleController::instance->IsShown());
+
+    // Held by too few stars: the popup "pack_locked", even while the flag is shut.
+    click(row("p3"));
+    EXPECT_TRUE(PopupManager::instance->IsOpen("pack_locked"));
+    EXPECT_EQ(text("Popups/pack_locked/Panel/Message"),
+              "Collect 5 stars to open Pack p3. You have 0.");
+    PopupManager::instance->CloseTopmost();
+    frames(20);
+
+    // Its unlock button tells that the video opens only the lock.
+    click(row("p3", "UnlockButton"));
+    ASSERT_TRUE(UnlockBundleController::instance->IsShown());
+    EXPECT_EQ(text("UnlockPopup/Panel/Message"),
+              "A short video opens the lock of Pack p3, but it also needs 5 stars. You have 0.");
+}
+
 TEST_F(SelectionTest, TheUnlockVideoOpensTheRowAtOnce) {
     click(row("p2", "UnlockButton"));
     ASSERT_TRUE(UnlockBundleController::instance->IsShown());
@@ -126,7 +164,7 @@ TEST_F(SelectionTest, TheDeveloperSwitchOpensEveryPackInDebugOnly) {
     EXPECT_TRUE(visible(row("p3", "LockIcon")));
 }
 
-TEST_F(SelectionTest, TabsChooseTheBundleAndArrowsOnlyMoveTheList) {
+TEST_F(SelectionTest, TabsAndArrowsAreOneSelection) {
     LevelBundleTab* tab0 = bundles().allTabs[0];
     LevelBundleTab* tab1 = bundles().allTabs[1];
     EXPECT_TRUE(tab0->IsOn());
@@ -139,17 +177,27 @@ TEST_F(SelectionTest, TabsChooseTheBundleAndArrowsOnlyMoveTheList) {
     EXPECT_TRUE(visible(row("q0")));
     EXPECT_FALSE(visible(row("p0")));
     EXPECT_FALSE(bundles().rightBundleButton->interactable);
-    EXPECT_TRUE(tab0->IsOn());
-    EXPECT_EQ(GameManagerController::instance->bundleSelected, 0);
+    // The arrow moved the highlight and bundleSelected with the list.
+    EXPECT_TRUE(tab1->IsOn());
+    EXPECT_FALSE(tab0->IsOn());
+    EXPECT_EQ(GameManagerController::instance->bundleSelected, 1);
     seconds(0.6);
     EXPECT_EQ(text("Screens/bundles/BundleHeader/BundleTitle"), "Beta");
 
+    click("Screens/bundles/Tabs/Tab0");
+    EXPECT_TRUE(tab0->IsOn());
+    EXPECT_EQ(GameManagerController::instance->bundleSelected, 0);
     click("Screens/bundles/Tabs/Tab1");
     EXPECT_TRUE(tab1->IsOn());
     EXPECT_FALSE(tab0->IsOn());
     EXPECT_EQ(tab0->title->color, LevelBundleTab::kOffColor);
     EXPECT_FALSE(tab0->glowLine->activeSelf());
     EXPECT_EQ(GameManagerController::instance->bundleSelected, 1);
+    click("Screens/bundles/BundleHeader/LeftArrow");
+    EXPECT_TRUE(tab0->IsOn());
+    EXPECT_FALSE(tab1->IsOn());
+    EXPECT_EQ(bundles().currentBundleIndex, 0);
+    EXPECT_EQ(GameManagerController::instance->bundleSelected, 0);
     // Each bundle keeps its own pool of rows.
     EXPECT_EQ(bundles().packListPools[0]->Size(), 4u);
     EXPECT_EQ(bundles().packListPools[1]->Size(), 1u);

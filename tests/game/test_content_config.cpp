@@ -132,3 +132,34 @@ TEST_F(ContentConfigTest, RefusesToWorkWithoutResources) {
 }
 
 }  // namespace
+
+// Pack locks are honest: every bundle opens with a free pack and ships one pack of each kind, so
+// a video (kind None), a finished predecessor (Complete) and stars (Stars) each open something.
+TEST(ShippedContentTest, EveryBundleHasOnePackOfEachKind) {
+    const std::filesystem::path assets = LUMO_TEST_FIXTURES "/../../assets";
+    auto resources = std::make_shared<const engine::Resources>(assets);
+    std::ifstream in(assets / ContentConfig::RESOURCE_PATH);
+    ASSERT_TRUE(in) << ContentConfig::RESOURCE_PATH;
+    const std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    std::string error;
+    const auto config = ContentConfig::Parse(text, resources, error);
+    ASSERT_TRUE(config) << error;
+    ASSERT_FALSE(config->bundles.empty());
+    for (const auto& bundle : config->bundles) {
+        const auto& packs = bundle.PackInfos();
+        ASSERT_FALSE(packs.empty()) << bundle.BundleName();
+        EXPECT_EQ(packs.front().unlockType, PackUnlockType::None) << bundle.BundleName();
+        int none = 0, stars = 0, complete = 0;
+        for (const auto& pack : packs) {
+            none += pack.unlockType == PackUnlockType::None && pack.packIndex > 0;
+            complete += pack.unlockType == PackUnlockType::Complete;
+            if (pack.unlockType == PackUnlockType::Stars) {
+                ++stars;
+                EXPECT_GT(pack.unlockStarsAmount, 0) << pack.packId;
+            }
+        }
+        EXPECT_GE(none, 1) << bundle.BundleName() << ": no pack opens by video";
+        EXPECT_GE(complete, 1) << bundle.BundleName();
+        EXPECT_GE(stars, 1) << bundle.BundleName();
+    }
+}

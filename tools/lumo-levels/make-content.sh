@@ -23,20 +23,22 @@ BUNDLES=(
 )
 
 # bundle|pack|rows|cols|count|seed|merge tries|generator flags|unlock type|stars|name|description
-# Unlock types: 0 none, 1 stars, 3 preceding pack completed.
+# Unlock types: 0 none, 1 stars, 3 preceding pack completed. Every bundle ships one of each: the
+# second pack (kind 0, flag shut) opens by video or by finishing the first, the third waits for
+# the second, the fourth for stars.
 PACKS=(
     "1|1|5|5|75|1101|2||0|0|First Steps|Small boards to learn the knack"
-    "1|2|6|6|75|1102|12||3|0|Warm Up|A little more room to move"
+    "1|2|6|6|75|1102|12||0|0|Warm Up|A little more room to move"
     "1|3|7|7|75|1103|24|--blocks|3|0|Stepping Stones|Blocks stand in the way"
     "1|4|7|7|75|1104|24|--blanks|1|120|Odd Corners|Boards with their corners cut off"
     "2|1|8|8|90|2101|32||0|0|Open Field|Bigger boards, longer lines"
-    "2|2|9|9|90|2102|32|--blocks|3|0|Rocky Road|Find the way around the blocks"
+    "2|2|9|9|90|2102|32|--blocks|0|0|Rocky Road|Find the way around the blocks"
     "2|3|10|10|90|2103|32|--blanks|3|0|Islands|Boards of every shape"
-    "2|4|10|10|90|2104|40|--blanks --blocks|3|0|Labyrinth|Shapes and blocks together"
+    "2|4|10|10|90|2104|40|--blanks --blocks|1|300|Labyrinth|Shapes and blocks together"
     "3|1|11|11|90|3101|40||0|0|Wide Open|Large boards for steady hands"
-    "3|2|12|12|90|3102|40|--blocks|3|0|Boulders|Long lines around the blocks"
+    "3|2|12|12|90|3102|40|--blocks|0|0|Boulders|Long lines around the blocks"
     "3|3|13|13|90|3103|40|--blanks|3|0|Coastline|Large boards with ragged edges"
-    "3|4|14|14|90|3104|40|--blanks --blocks|3|0|Grand Maze|The biggest boards of all"
+    "3|4|14|14|90|3104|40|--blanks --blocks|1|500|Grand Maze|The biggest boards of all"
 )
 
 rm -rf "$LEVELS"/bundle1 "$LEVELS"/bundle2 "$LEVELS"/bundle3
