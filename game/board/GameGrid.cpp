@@ -71,6 +71,8 @@ void GameGrid::ReturnViews() {
 bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     if (!cellRoot_) Initialize();
     ReturnViews();
+    // A level starts without the fill tip of the one before.
+    HideFillTip();
     if (auto why = LineModel::CheckLevel(level)) {
         engine::log().error("level {} of pack {} cannot be set up: {}", level.LevelIndex(),
                             level.PackId(), *why);
@@ -214,6 +216,11 @@ bool GameGrid::CheckLevelComplete() {
     return completion == LineModel::Completion::Complete;
 }
 
+void GameGrid::HideFillTip() {
+    fillTipShown_ = false;
+    hooks.hideFillTip();
+}
+
 // --- hint, undo, reset -----------------------------------------------------------------------
 
 void GameGrid::ShowHint() {
@@ -241,6 +248,8 @@ void GameGrid::ResetBoard() {
     if (!model_.HasLevel() || model_.isPointerActive()) return;
     hooks.resetting();
     model_.ResetBoard();
+    // An empty board has nothing left to fill.
+    HideFillTip();
     SetUndoEnabled(false);
     UpdateMoveCounter();
     UpdateLineAndFillCounters();

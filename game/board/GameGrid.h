@@ -132,6 +132,7 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     std::optional<CellPos> GuideStart() const;
     /// The completion check's effects; true when the level is complete.
     bool CheckLevelComplete();
+    void HideFillTip();
     void AfterChange(bool checkCompletion);
     void UpdateMoveCounter();
     void UpdateLineAndFillCounters();

@@ -1,5 +1,7 @@
 #include "game/flow/GameManager.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 #include <charconv>
 #include <limits>
@@ -209,6 +211,14 @@ void GameManager::OnActiveLevelComplete(int moves) {
             engine::log().info("complete page skipped: another level has started");
             return;
         }
+        // The page opens only over the board of that level; after a quick exit the win is
+        // still told.
+        if (const ScreenManager* screens = ScreenManager::instance;
+            screens && screens->CurrentScreenId() != kGameScreenId) {
+            engine::log().info("complete page skipped: the level was left");
+            LumoController::OnLevelWin();
+            return;
+        }
         ShowCompletePage();
     });
 }
@@ -229,7 +239,21 @@ void GameManager::ShowCompletePage() {
                 if (LevelData* firstLevel = LevelAt(first, 0)) popup->Show(first, *firstLevel);
             }
         } else if (PackInfo* nextPack = NextPackOf(*pack); !nextPack) {
-            popup->Show();
+            // The last pack of its bundle: the bundle is complete only when every pack is.
+            const BundleInfo* bundle = progress.getCurrentBundleInfo(*pack);
+            const size_t packs = bundle ? bundle->PackInfos().size() : 0;
+            const size_t finished =
+                bundle ? static_cast<size_t>(std::count_if(
+                             bundle->PackInfos().begin(), bundle->PackInfos().end(),
+                             [this](const PackInfo& p) { return progress.IsPackFinished(p); }))
+                       : 0;
+            if (finished == packs)
+                popup->Show();
+            else
+                popup->Show(LevelCompleteController::kPackCompleteTitle,
+                            fmt::format("This is the last pack of {}. {} of its {} packs are "
+                                        "finished.",
+                                        bundle->BundleName(), finished, packs));
         } else if (progress.IsPackLocked(*nextPack) ||
                    LevelPackController::IsShut(engine().prefs(), *nextPack)) {
             // The next pack waits for more than this pack: the level list, and why.

@@ -15,7 +15,8 @@ void GameManagerController::awake() {
 }
 
 void GameManagerController::start() {
-    if (!LoadingController::isFirstLogin) return;
+    if (!LoadingController::isFirstLogin || guidePlayed) return;
+    guidePlayed = true;
     engine().schedule(kGuideDelay, &gameObject(), [this] { StartGuideLevel(); });
 }
 

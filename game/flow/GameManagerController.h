@@ -13,6 +13,9 @@ class GameManagerController : public engine::SoleInstance<GameManagerController>
   public:
     /// The cell on which a gesture must begin in the guide level.
     static inline CellPos startCellPos{0, 0};
+    /// Set once the guide has started: it runs at most once per launch, even when the scene is
+    /// loaded again (the progress reset).
+    static inline bool guidePlayed = false;
     /// Seconds after the game scene starts before the guide level starts.
     static constexpr float kGuideDelay = 0.1f;
     /// Seconds the finger takes from a line's start dot to its target dot.

@@ -1,11 +1,17 @@
 #include "game/screens/HintButtonController.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/ui/ScreenManager.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
+namespace {
+
+constexpr const char* kGameScreen = "game";
+
+}  // namespace
 
 void HintButtonController::onEnable() {
     HideAni();
@@ -13,7 +19,19 @@ void HintButtonController::onEnable() {
     _playingAni = false;
 }
 
+void HintButtonController::awake() {
+    ScreenManager* screens = ScreenManager::instance;
+    if (!screens) return;
+    engine::Ref<HintButtonController> self(this);
+    screens->AddSwitchListener(&gameObject(), [self](const std::string& from,
+                                                     const std::string& to) {
+        if (HintButtonController* hints = self.get(); hints && from == kGameScreen && to != from)
+            hints->ExitGame();
+    });
+}
+
 void HintButtonController::GameStart() {
+    exitPending_ = true;
     _isStrart = true;
     HideAni();
 }
@@ -45,6 +63,8 @@ void HintButtonController::update(float) {
 }
 
 void HintButtonController::ExitGame() {
+    if (!exitPending_) return;
+    exitPending_ = false;
     LumoController::OnLevelExit();
 }
 

@@ -23,6 +23,8 @@ class HintButtonController : public engine::SoleInstance<HintButtonController> {
     /// A level is running.
     bool _isStrart = false;
 
+    /// Hears the screen switches: leaving the game screen leaves the level.
+    void awake() override;
     void onEnable() override;
     void update(float dt) override;
 
@@ -34,8 +36,13 @@ class HintButtonController : public engine::SoleInstance<HintButtonController> {
     void HideAni();
     /// Shows the glow until the next HideAni.
     void ShowAni();
-    /// The in-level exit button: tells the reward layer the level is left.
+    /// The level is left (the exit button, the back key, the complete popup's level list):
+    /// tells the reward layer once per level start.
     void ExitGame();
+
+  private:
+    // Set by GameStart, cleared when the exit is reported.
+    bool exitPending_ = false;
 };
 
 }  // namespace lumo

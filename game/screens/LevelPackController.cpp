@@ -6,6 +6,7 @@
 #include "engine/storage/PrefsStore.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/Progress.h"
+#include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/UnlockBundleController.h"
 
@@ -17,6 +18,12 @@ int LevelPackController::StoredFlag(engine::PrefsStore& prefs, const PackInfo& p
 
 void LevelPackController::OpenFlag(engine::PrefsStore& prefs, const PackInfo& pack) {
     prefs.setInt(pack.packId, 0);
+}
+
+void LevelPackController::ForgetFlags(engine::PrefsStore& prefs,
+                                      const std::vector<BundleInfo>& bundles) {
+    for (const BundleInfo& bundle : bundles)
+        for (const PackInfo& pack : bundle.PackInfos()) prefs.deleteKey(pack.packId);
 }
 
 bool LevelPackController::IsShut(engine::PrefsStore& prefs, const PackInfo& pack) {

@@ -4,6 +4,7 @@
 // and the unlock button, or the progress.
 
 #include <string>
+#include <vector>
 
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -14,6 +15,7 @@ class PrefsStore;
 
 namespace lumo {
 
+class BundleInfo;
 class Progress;
 class PackInfo;
 
@@ -33,6 +35,8 @@ class LevelPackController : public engine::Component {
     static int StoredFlag(engine::PrefsStore& prefs, const PackInfo& pack);
     /// Writes 0 (open) as the stored pack flag of `pack`.
     static void OpenFlag(engine::PrefsStore& prefs, const PackInfo& pack);
+    /// Forgets the stored flags of every pack of `bundles`, so each reads its default again.
+    static void ForgetFlags(engine::PrefsStore& prefs, const std::vector<BundleInfo>& bundles);
     /// Whether the stored flag holds `pack` shut, honouring the developer switch.
     static bool IsShut(engine::PrefsStore& prefs, const PackInfo& pack);
 

@@ -8,11 +8,13 @@
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/ScreenManager.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 namespace {
 
+constexpr const char* kGameScreen = "game";
 // The board commands' pointer.
 constexpr int kBoardPointer = 0;
 
@@ -179,11 +181,16 @@ engine::CommandResult BoardCommand(const engine::CommandArgs& args) {
 void LevelFlowState(engine::Json& state) {
     const GameManager* flow = GameManager::instance;
     if (!flow) return;
-    state["level"] = flow->GetCurrentLevel();
-    state["playing"] = LumoGameUtils::GetLevelPlaying();
+    // The level members tell of the level on the board, so only while the board is shown.
+    const ScreenManager* screens = ScreenManager::instance;
+    const bool onBoard =
+        screens && screens->CurrentScreenId() == kGameScreen && flow->ActiveLevelData;
+    state["level"] = onBoard ? engine::Json(flow->GetCurrentLevel()) : engine::Json(nullptr);
+    state["playing"] =
+        onBoard ? engine::Json(LumoGameUtils::GetLevelPlaying()) : engine::Json(nullptr);
     state["stars"] = flow->progress.StarAmount;
-    state["hints"] = flow->progress.HintAmount;
-    state["complete"] = GameManager::isComplete;
+    state["hints"] = onBoard ? engine::Json(flow->progress.HintAmount) : engine::Json(nullptr);
+    state["complete"] = onBoard && GameManager::isComplete;
 }
 
 void RegisterBoardCommands(engine::ScriptDriver& driver) {

@@ -3,6 +3,7 @@
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -53,6 +54,12 @@ namespace colors = ui::colors;
 namespace fonts = ui::fonts;
 
 constexpr const char* kPackListItemTemplate = "PackListItem";
+
+// The sound switches carried from a progress reset into the scene it loads.
+std::optional<SoundSettings>& SoundSettingsKeptByReset() {
+    static std::optional<SoundSettings> kept;
+    return kept;
+}
 constexpr const char* kResetPopup = "reset_progress";
 
 // Backgrounds the pack rows cycle through.
@@ -527,13 +534,20 @@ void BuildFrameworkPopups(GameObject& root) {
     ui::SetOnClick(*ui::AddButton(*panel, "ConfirmButton", "Reset", {340, 130}, {-190, -190},
                                   Color::hex(0xD64550)),
                    [popupRef] {
-                       if (GameManager* flow = GameManager::instance) flow->DeleteGameArchive();
+                       engine::Engine* e = engine::Engine::current();
+                       if (GameManager* flow = GameManager::instance) {
+                           flow->DeleteGameArchive();
+                           // The packs opened by videos and finished packs shut again.
+                           if (e) LevelPackController::ForgetFlags(e->prefs(), flow->bundleInfos);
+                       }
+                       // The progress goes, the sound switches stay.
+                       if (SoundManager* sounds = SoundManager::instance)
+                           SoundSettingsKeptByReset() = sounds->Settings();
                        if (SaveManager* saves = SaveManager::instance) saves->DeleteGameArchive();
                        if (Popup* p = popupRef.get()) p->Close();
                        // The scene starts afresh without a save, so what is played from now on
                        // is saved again.
-                       if (engine::Engine* e = engine::Engine::current())
-                           e->scenes().loadScene(LoadingController::kGameSceneIndex);
+                       if (e) e->scenes().loadScene(LoadingController::kGameSceneIndex);
                    });
     ui::SetOnClick(*ui::AddButton(*panel, "CancelButton", "Cancel", {340, 130}, {190, -190}),
                    [popupRef] {
@@ -587,7 +601,13 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     e.templates().add(kPackListItemTemplate, BuildPackListItem);
 
     root.addChild("SaveManager")->addComponent<SaveManager>();
-    root.addChild("SoundManager")->addComponent<SoundManager>();
+    auto* sounds = root.addChild("SoundManager")->addComponent<SoundManager>();
+    // After a progress reset there is no save yet: the switches are those the player had.
+    if (auto& kept = SoundSettingsKeptByReset()) {
+        sounds->SetMusicOn(kept->isMusicOn);
+        sounds->SetSoundEffectsOn(kept->isSoundEffectsOn);
+        kept.reset();
+    }
     LumoTimer* timer = root.addChild("LumoTimer")->addComponent<LumoTimer>();
     LumoAudio* audio = root.addChild("LumoAudio")->addComponent<LumoAudio>();
     auto* flow = root.addChild("GameManager")->addComponent<GameManager>();

@@ -13,13 +13,9 @@
 namespace lumo {
 
 void UnlockBundleController::awake() {
-    // A plain popup, not a framework one: it goes with the screen it was opened over.
-    if (ScreenManager* screens = ScreenManager::instance) {
-        engine::Ref<UnlockBundleController> self(this);
-        screens->AddSwitchListener(&gameObject(), [self](const std::string&, const std::string&) {
-            if (UnlockBundleController* popup = self.get()) popup->OnCloseBtnClick();
-        });
-    }
+    // A plain popup, not a framework one: it goes with the screen it was opened over, and the
+    // back key closes it.
+    ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
 }
 
@@ -31,6 +27,10 @@ void UnlockBundleController::Show(LevelPackController& l) {
     gameObject().setActive(true);
     gameObject().setAsLastSibling();
     ui::PopIn(gameObject());
+}
+
+void UnlockBundleController::Hide() {
+    OnCloseBtnClick();
 }
 
 void UnlockBundleController::OnCloseBtnClick() {

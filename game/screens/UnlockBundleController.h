@@ -28,6 +28,8 @@ class UnlockBundleController : public engine::SoleInstance<UnlockBundleControlle
     /// Asks for the unlock video; its success opens the row's pack at once and hides the popup.
     void OnUnlockBtnClick();
     void OnCloseBtnClick();
+    /// Hides the popup (the same as its close button).
+    void Hide();
     bool IsShown() const;
 };
 

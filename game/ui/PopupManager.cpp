@@ -60,6 +60,12 @@ bool PopupManager::Hide(const std::string& popupId) {
     return true;
 }
 
+Popup* PopupManager::TopmostOpen() const {
+    for (auto it = open_.rbegin(); it != open_.rend(); ++it)
+        if (Popup* popup = GetPopup(*it)) return popup;
+    return nullptr;
+}
+
 bool PopupManager::CloseTopmost() {
     // A popup destroyed while open leaves its id behind; skip such ids.
     while (!open_.empty()) {

@@ -20,6 +20,8 @@ class PopupManager : public engine::SoleInstance<PopupManager> {
     bool Hide(const std::string& popupId);
     /// Closes the topmost open popup; false when none is open.
     bool CloseTopmost();
+    /// The topmost open popup, or null.
+    Popup* TopmostOpen() const;
     /// Whether popup `popupId` is open.
     bool IsOpen(const std::string& popupId) const;
     /// Whether any popup is open.

@@ -17,7 +17,27 @@ void collectScreens(engine::GameObject& node, std::vector<Screen*>& out) {
     for (const auto& child : node.children()) collectScreens(*child, out);
 }
 
+// The chain of objects from the root down to `object`.
+std::vector<const engine::GameObject*> Chain(const engine::GameObject& object) {
+    std::vector<const engine::GameObject*> chain;
+    for (const engine::GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
 }  // namespace
+
+bool ScreenManager::DrawnAbove(const engine::GameObject& a, const engine::GameObject& b) const {
+    const auto ca = Chain(a);
+    const auto cb = Chain(b);
+    // The scene is drawn first, the objects that outlive it last.
+    if (ca.front() != cb.front()) return ca.front() == &engine().persistentRoot();
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return false;  // a holds b
+    if (i == cb.size()) return true;   // b holds a
+    return ca[i]->siblingIndex() > cb[i]->siblingIndex();
+}
 
 ScreenManager::ScreenManager() {
     logEvent = [](const std::string& eventName) {
@@ -170,8 +190,32 @@ void ScreenManager::SwitchTo(const std::string& screenId, bool back) {
     }
 }
 
+void ScreenManager::AddBackKeyOverlay(engine::GameObject& overlay, std::function<void()> close) {
+    overlays_.push_back({engine::ObjectRef(&overlay), std::move(close)});
+}
+
 void ScreenManager::HandleBackKey() {
-    if (PopupManager::instance && PopupManager::instance->CloseTopmost()) return;
+    // The topmost of the open framework popup and the shown plain overlays is closed, and
+    // nothing else happens.
+    engine::GameObject* top = nullptr;
+    std::function<void()> close;
+    if (PopupManager* popups = PopupManager::instance)
+        if (Popup* popup = popups->TopmostOpen()) {
+            top = &popup->gameObject();
+            close = [popups] { popups->CloseTopmost(); };
+        }
+    std::erase_if(overlays_, [](const Overlay& o) { return !o.object; });
+    for (const Overlay& o : overlays_) {
+        engine::GameObject* object = o.object.get();
+        if (!object->activeInHierarchy() || (top && !DrawnAbove(*object, *top))) continue;
+        top = object;
+        close = o.close;
+    }
+    if (top) {
+        const auto run = close;  // closing may register or drop overlays
+        engine::Engine::guarded("back key", [&run] { run(); });
+        return;
+    }
     SetUp();
     if (current_ == kHomeScreenId) {
         engine::log().info("[ScreenController] Back key on the home screen: quitting");

@@ -11,8 +11,9 @@
 //   - Back(): pops the last id and shows that screen with back = true, pushing nothing.
 //   - BackTo(id): pops ids until id is on top, then Back(); when id is not on the stack, shows
 //     the home screen with back = true and empties the stack. Home() does the latter.
-//   - The device back key closes the topmost framework popup if one is open; otherwise it quits
-//     on the home screen and does Back() on any other.
+//   - The device back key closes the topmost open framework popup or plain overlay (see
+//     AddBackKeyOverlay) and does nothing else; with none open it quits on the home screen and
+//     does Back() on any other.
 //   - Before every show of "bundles" the analytics event "custom_enter_game_map" is sent.
 
 #include <deque>
@@ -56,9 +57,13 @@ class ScreenManager : public engine::SoleInstance<ScreenManager> {
 
     /// `listener` hears every switch while `owner` lives (always, when `owner` is null).
     void AddSwitchListener(engine::GameObject* owner, SwitchListener listener);
+    /// A plain overlay (a popup that is not a framework popup): while `overlay` is shown, the
+    /// back key may close it with `close`, when it is the topmost of what is open.
+    void AddBackKeyOverlay(engine::GameObject& overlay, std::function<void()> close);
 
     /// Hides a plain popup (one that is not a framework popup) whenever the screen changes, so
-    /// it goes with the screen it was opened over. `PopupT` is a component with Hide().
+    /// it goes with the screen it was opened over, and lets the back key close it. `PopupT` is a
+    /// component with Hide().
     template <class PopupT>
     static void HideOnScreenSwitch(PopupT& popup) {
         ScreenManager* screens = instance;
@@ -68,6 +73,9 @@ class ScreenManager : public engine::SoleInstance<ScreenManager> {
                                    [self](const std::string&, const std::string&) {
                                        if (PopupT* p = self.get()) p->Hide();
                                    });
+        screens->AddBackKeyOverlay(popup.gameObject(), [self] {
+            if (PopupT* p = self.get()) p->Hide();
+        });
     }
 
     /// The current screen's id; empty before start.
@@ -95,10 +103,17 @@ class ScreenManager : public engine::SoleInstance<ScreenManager> {
     // Runs `op` now, or after the switch in progress when called from inside one.
     void Run(std::function<void()> op);
     Screen* Find(const std::string& screenId, bool logMissing) const;
+    // Whether `a` is drawn above `b` (later in the drawing order).
+    bool DrawnAbove(const engine::GameObject& a, const engine::GameObject& b) const;
 
     std::vector<engine::Ref<Screen>> screens_;
     std::vector<std::string> backStack_;
     std::vector<Listener> listeners_;
+    struct Overlay {
+        engine::ObjectRef object;
+        std::function<void()> close;
+    };
+    std::vector<Overlay> overlays_;
     std::string current_;
     std::deque<std::function<void()>> deferred_;
     bool switching_ = false;

@@ -33,6 +33,7 @@ class FlowTest : public EngineFixture {
     void SetUp() override {
         EngineFixture::SetUp();
         LoadingController::isFirstLogin = false;
+        GameManagerController::guidePlayed = false;
         LumoAppEnvironment::environment = "debug";
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         LumoGameUtils::SetLevelPlayingOverride(std::nullopt);

@@ -406,6 +406,118 @@ TEST_F(EndToEnd, QuittingRightAfterFinishingAPackKeepsTheNextPackOpen) {
     EXPECT_EQ(GameRun::text(r.answer(home), "Pack_a2/Progress/ProgressText"), "0 / 2");
 }
 
+// How often the log tells that a level was left.
+int ExitReports(const std::string& log) {
+    int count = 0;
+    for (size_t at = log.find("OnLevelExit: level"); at != std::string::npos;
+         at = log.find("OnLevelExit: level", at + 1))
+        ++count;
+    return count;
+}
+
+// The back button, the back key and the complete popup's level list each report the exit once.
+TEST_F(EndToEnd, LeavingALevelReportsTheExitOnceByEveryWayOut) {
+    launchOnce();
+    struct Case {
+        const char* way;
+        std::vector<std::string> leave;
+    };
+    const Case cases[] = {
+        {"back key", {"key back"}},
+        {"back button", {"tap TopBar/BackButton"}},
+        {"level list after a win", {"board solve", "wait 1.2", "tap Normal/BackButton"}},
+    };
+    for (const Case& c : cases) {
+        Script s;
+        s.openLevel("a1", 1);
+        for (const auto& line : c.leave) s.add(line);
+        s.add("wait 0.4");
+        const int state = s.add("state");
+        const GameRun r = run(s);
+        EXPECT_EQ(r.state(state)["screen"], "pack_levels") << c.way;
+        EXPECT_EQ(ExitReports(r.log), 1) << c.way;
+    }
+}
+
+// The back key closes the topmost popup, plain or framework, and does nothing else.
+TEST_F(EndToEnd, TheBackKeyClosesOnlyTheTopmostPopup) {
+    launchOnce();
+    Script s;
+    s.add("tap Pack_a3/UnlockButton");
+    s.add("frames 2");
+    s.add("key back");
+    s.add("wait 0.4");
+    const int home = s.add("state");
+    const int closed = s.add("dump");
+    s.add("tap Pack_a1");
+    s.add("wait 0.4");
+    s.add("tap Level1");
+    s.add("frames 2");
+    s.add("key back");
+    s.add("wait 0.4");
+    const int list = s.add("state");
+    const int confirm = s.add("dump");
+    const GameRun r = run(s);
+
+    EXPECT_EQ(r.state(home)["screen"], "bundles");  // the game did not quit
+    EXPECT_FALSE(GameRun::visible(r.answer(closed), "UnlockPopup/Panel"));
+    EXPECT_EQ(r.state(list)["screen"], "pack_levels");  // the list was not left
+    EXPECT_FALSE(GameRun::visible(r.answer(confirm), "LevelConfirm/Panel"));
+}
+
+// Leaving within the second after a win: no complete page over the list, and the state no
+// longer tells of the level.
+TEST_F(EndToEnd, AQuickExitAfterAWinOpensNoCompletePage) {
+    launchOnce();
+    Script s;
+    s.openLevel("a1", 1);
+    s.add("board solve");
+    const int won = s.add("state");
+    s.add("key back");
+    s.add("wait 1.5");
+    const int list = s.add("dump");
+    const int state = s.add("state");
+    const GameRun r = run(s);
+
+    EXPECT_EQ(r.state(won)["complete"], true);
+    EXPECT_FALSE(GameRun::visible(r.answer(list), "LevelComplete/Panel"));
+    EXPECT_EQ(r.state(state)["screen"], "pack_levels");
+    EXPECT_EQ(r.state(state)["complete"], false);
+    EXPECT_TRUE(r.state(state)["level"].is_null());
+    EXPECT_EQ(r.state(state)["stars"], 1);
+    EXPECT_NE(r.log.find("OnLevelWin: level 1"), std::string::npos);  // the win is still told
+}
+
+// "Reset progress" during the first launch: the guide does not come again, the sound switches
+// stay and a pack opened by its video is shut again.
+TEST_F(EndToEnd, ResetProgressKeepsTheSoundSwitchesAndShutsThePacksAgain) {
+    Script s;
+    s.add("wait 0.5");
+    const int guide = s.add("state");
+    s.add("key back");
+    s.add("wait 0.5");
+    s.add("tap MusicButton");
+    s.add("tap Pack_a3/UnlockButton");
+    s.add("frames 2");
+    s.add("tap WatchButton");
+    s.add("frames 2");
+    const int opened = s.add("dump");
+    s.add("tap ResetProgressButton");
+    s.add("wait 0.4");
+    s.add("tap reset_progress/Panel/ConfirmButton");
+    s.add("wait 1");
+    const int after = s.add("state");
+    const int home = s.add("dump");
+    const GameRun r = run(s);
+
+    EXPECT_EQ(r.state(guide)["playing"], 0);
+    EXPECT_FALSE(GameRun::visible(r.answer(opened), "Pack_a3/UnlockButton"));
+    EXPECT_EQ(r.state(after)["screen"], "bundles");
+    EXPECT_EQ(GameRun::text(r.answer(home), "MusicButton/Label"), "Music: Off");
+    EXPECT_EQ(GameRun::text(r.answer(home), "SoundButton/Label"), "Sound: On");
+    EXPECT_TRUE(GameRun::visible(r.answer(home), "Pack_a3/UnlockButton"));
+}
+
 TEST_F(EndToEnd, ABrokenSaveFileIsKeptAsideAndTheGameStartsWithoutIt) {
     launchOnce();
     struct Case {

@@ -6,6 +6,7 @@
 #include "flow/FlowScene.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
+#include "game/flow/Progress.h"
 #include "game/screens/HintButtonController.h"
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/LevelConfirmController.h"
@@ -131,6 +132,27 @@ TEST_F(LevelFlowTest, APackHandsOverWithinItsOwnBundleAndOnlyToAnOpenPack) {
             EXPECT_EQ(popup()._packInfo, &pack(c.bundle, c.packIndex + 1)) << where;
         }
     }
+}
+
+TEST_F(LevelFlowTest, TheLastPackOfABundleSaysTheBundleIsCompleteOnlyWhenItIs) {
+    // Alpha's last pack while its other packs are unfinished.
+    start(0, 3, 1);
+    complete(2);
+    ASSERT_TRUE(visible("LevelComplete/Panel/LastOne"));
+    EXPECT_EQ(text("LevelComplete/Panel/LastOne/Title"), "Pack complete!");
+    EXPECT_EQ(text("LevelComplete/Panel/LastOne/Message"),
+              "This is the last pack of Alpha. 1 of its 4 packs are finished.");
+
+    // Every pack of Alpha finished: now it is.
+    for (int p = 0; p < 4; ++p)
+        for (int l = 0; l < static_cast<int>(pack(0, p).levelFiles.size()); ++l)
+            flow().progress.SetLevelComplete(level(0, p, l), Progress::STATUS_COMPLETED);
+    start(0, 3, 1);
+    complete(2);
+    ASSERT_TRUE(visible("LevelComplete/Panel/LastOne"));
+    EXPECT_EQ(text("LevelComplete/Panel/LastOne/Title"), "Bundle complete!");
+    EXPECT_EQ(text("LevelComplete/Panel/LastOne/Message"),
+              "You have finished every pack of this bundle. Well done!");
 }
 
 TEST_F(LevelFlowTest, ThePopupActionsStartOrLeave) {
@@ -309,6 +331,59 @@ TEST_F(GuideTest, TheFirstLaunchPlaysTheGuideWithTheFingerAndThenOffersLevelOne)
     EXPECT_EQ(LumoGameUtils::GetLevelPlaying(), 1);
     EXPECT_FALSE(visible("Screens/game/Finger"));
     EXPECT_TRUE(visible("Screens/game/Buttons"));
+}
+
+// A 3 x 3 level whose second line may also be joined the short way, leaving two cells empty:
+// (1,0) (1,1) (1,2) (2,2) instead of its solution through the bottom row.
+class FillTipTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        PuzzleSceneOptions options;
+        options.content = MakeContent();
+        auto& levels = options.content->bundles[0].PackInfos()[0].levelFiles;
+        for (int i = 0; i < 2; ++i)
+            levels[static_cast<size_t>(i)] = engine::TextAsset::fromText(
+                "fill" + std::to_string(i) + "\n" +
+                R"({"rows":3,"cols":3,"cells":[[0,0,0],[0,0,0],[0,0,0]],)"
+                R"("line_coords":[[0,0,0,1,0,2],[1,0,2,0,2,1,1,1,1,2,2,2]]})");
+        Load(options);
+    }
+    void draw(const std::vector<CellPos>& path) {
+        GameGrid* grid = GameGrid::instance;
+        engine().input().injectPointer(engine::PointerPhase::Down, 0, grid->CellCenter(path[0]));
+        frames(1);
+        for (size_t i = 1; i < path.size(); ++i) {
+            engine().input().injectPointer(engine::PointerPhase::Move, 0,
+                                           grid->CellCenter(path[i]));
+            frames(1);
+        }
+        engine().input().injectPointer(engine::PointerPhase::Up, 0, grid->CellCenter(path.back()));
+        frames(1);
+    }
+    void joinBothTheShortWay() {
+        draw({{0, 0}, {0, 1}, {0, 2}});
+        draw({{1, 0}, {1, 1}, {1, 2}, {2, 2}});
+    }
+    static constexpr const char* kTip = "Screens/game/FillTip";
+};
+
+TEST_F(FillTipTest, TheFillTipGoesAtResetAndAtTheNextStart) {
+    flow().StartLevel(pack(0, 0), level(0, 0, 0));
+    frames(20);
+    EXPECT_FALSE(visible(kTip));
+    joinBothTheShortWay();
+    ASSERT_TRUE(visible(kTip));
+    ASSERT_FALSE(GameManager::isComplete);
+
+    GameGrid::instance->ResetBoard();
+    EXPECT_FALSE(visible(kTip));
+
+    joinBothTheShortWay();
+    ASSERT_TRUE(visible(kTip));
+    flow().StartLevel(pack(0, 0), level(0, 0, 1));
+    frames(20);
+    EXPECT_FALSE(visible(kTip));
 }
 
 }  // namespace

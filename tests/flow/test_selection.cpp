@@ -257,6 +257,10 @@ TEST_F(SelectionTest, TheListIsRebuiltOnlyForAnotherPackAndRefreshedWhenComingBa
     click("LevelConfirm/Panel/PlayButton");
     complete(2);
     EXPECT_EQ(cell(1), nullptr);  // the list is hidden behind the game
+    // The first back key closes the complete popup, the second leaves the game.
+    engine().input().injectKey(engine::Key::Escape);
+    frames(20);
+    EXPECT_EQ(screen(), "game");
     engine().input().injectKey(engine::Key::Escape);
     frames(20);
     EXPECT_EQ(screen(), "pack_levels");
