@@ -9,6 +9,7 @@
 #include "app/lumo/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
@@ -86,6 +87,7 @@ int runGallery(const CommandLine& args) {
     for (const GalleryEntry& entry : WindowGallery::Entries()) {
         for (const std::string& country : WindowGallery::Countries()) {
             applyCountry(country);
+            WindowGallery::SwitchCountry();
             engine::Engine::guarded("gallery open", [&] { entry.open(country); });
             runSeconds(*engine, entry.settleSeconds);
             const std::string file =
@@ -97,6 +99,8 @@ int runGallery(const CommandLine& args) {
             std::printf("%s\n", file.c_str());
             ++written;
             engine::Engine::guarded("gallery close", [&] { entry.close(); });
+            // Windows apply the country when they start: the next picture gets new ones.
+            RewardWindow::Layer(*engine).destroy();
             runSeconds(*engine, 0.25f);
         }
     }

@@ -148,7 +148,8 @@ int main(int argc, char** argv) {
     if (transport) transport->start();
     if (!args.script.empty() &&
         !lumo::AttachAutomation(
-            *engine, args.script, args.scriptOut, error, {lumo::WindowsState, lumo::LevelFlowState},
+            *engine, args.script, args.scriptOut, error,
+            {lumo::WindowsState, lumo::BalanceState, lumo::LevelFlowState},
             {lumo::RegisterBoardCommands, lumo::RegisterNewbWithdrawCommands})) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;

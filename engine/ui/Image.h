@@ -15,7 +15,8 @@ class Image : public Component {
         : color(color), shape(shape), shapeParam(shapeParam) {}
 
     Color color = Color::white();
-    /// Sprite name (assets/sprites/<name>.png); empty draws `shape` instead. A missing sprite
+    /// Sprite name: the vector picture assets/art/<name>.svg, else assets/sprites/<name>.png,
+    /// tinted by `color` (white shows it as drawn); empty draws `shape` instead. A missing sprite
     /// falls back to the shape too.
     std::string sprite;
     Shape shape = Shape::Rect;

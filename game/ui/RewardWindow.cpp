@@ -59,7 +59,7 @@ void RewardWindow::ShowWindow(bool scaleIn) {
     if (dim) {
         tweens.kill(dim->gameObject(), false);
         dim->color.a = 0.0f;
-        tweens.color(*dim, engine::Color{0.0f, 0.0f, 0.0f, kDimAlpha}, kDimSeconds);
+        tweens.color(*dim, engine::Color{0.0f, 0.0f, 0.0f, dimAlpha}, kDimSeconds);
     }
     engine::GameObject* panel = main.get();
     if (!panel) return;
@@ -79,7 +79,7 @@ void RewardWindow::HideWindow() {
     }
     if (dim) {
         engine().tweens().kill(dim->gameObject(), false);
-        dim->color.a = kDimAlpha;
+        dim->color.a = dimAlpha;
     }
     gameObject().setActive(false);
 }
@@ -109,16 +109,16 @@ RewardWindow* RewardWindow::Find(const std::string& resourceName) {
 
 void RewardWindow::RegisterTemplate(engine::TemplateRegistry& templates,
                                     const std::string& resourceName, engine::Vec2 panelSize,
-                                    Builder build, bool dims) {
+                                    Builder build, float dimAlpha) {
     templates.add(resourceName, [resourceName, panelSize, build = std::move(build),
-                                 dims](engine::GameObject& root) {
+                                 dimAlpha](engine::GameObject& root) {
         root.rect().stretchToParent();
         root.addComponent<engine::FadeGroup>();
 
         engine::GameObject* dimObject = root.addChild("dim");
         dimObject->rect().stretchToParent();
-        auto* dim = dimObject->addComponent<engine::Image>(
-            engine::Color{0.0f, 0.0f, 0.0f, dims ? kDimAlpha : 0.0f});
+        auto* dim =
+            dimObject->addComponent<engine::Image>(engine::Color{0.0f, 0.0f, 0.0f, dimAlpha});
         dim->fillsOutput = true;
         dim->blocksPointer = true;
 
@@ -132,7 +132,8 @@ void RewardWindow::RegisterTemplate(engine::TemplateRegistry& templates,
             return;
         }
         window->main = engine::ObjectRef(panel);
-        window->dim = dims ? dim : nullptr;
+        window->dim = dim;
+        window->dimAlpha = dimAlpha;
         // Created on first use, shown when its owner says so.
         root.setActive(false);
     });
@@ -140,7 +141,8 @@ void RewardWindow::RegisterTemplate(engine::TemplateRegistry& templates,
 
 engine::GameObject& RewardWindow::Layer(engine::Engine& engine) {
     engine::GameObject& sceneRoot = engine.sceneRoot();
-    if (engine::GameObject* layer = sceneRoot.findChild(kLayerName)) return *layer;
+    for (const auto& child : sceneRoot.children())
+        if (child->name() == kLayerName && !child->destroyPending()) return *child;
     engine::GameObject* layer = sceneRoot.addChild(kLayerName);
     layer->rect().stretchToParent();
     return *layer;

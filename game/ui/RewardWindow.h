@@ -49,8 +49,10 @@ class RewardWindow : public engine::Component {
 
     /// The panel that scales in.
     engine::ObjectRef main;
-    /// The dim layer (null for an overlay that does not dim).
+    /// The dim layer.
     engine::Image* dim = nullptr;
+    /// Its opacity while shown.
+    float dimAlpha = kDimAlpha;
 
     /// Shows the window on top of everything: active, the dim layer on, and, when `scaleIn`,
     /// `main` scaling from 0 to 1 in kScaleInSeconds with an overshooting ease.
@@ -67,12 +69,12 @@ class RewardWindow : public engine::Component {
 
     /// Registers the template `resourceName`: `build` receives the root (stretched over the
     /// canvas, named after the resource) and the `main` panel of `panelSize`, and must add the
-    /// window's RewardWindow subclass to the root. With `dims` false the window is an overlay:
-    /// its catch layer is transparent but still takes every pointer event.
+    /// window's RewardWindow subclass to the root. `dimAlpha` is the opacity of the dim layer
+    /// (an overlay over another window dims less); it takes every pointer event at any opacity.
     using Builder = std::function<void(engine::GameObject& root, engine::GameObject& main)>;
     static void RegisterTemplate(engine::TemplateRegistry& templates,
                                  const std::string& resourceName, engine::Vec2 panelSize,
-                                 Builder build, bool dims = true);
+                                 Builder build, float dimAlpha = kDimAlpha);
     /// Creates the window `resourceName` from its template under the windows layer of the
     /// active scene and returns its root, or null (logged) when there is no such template.
     static engine::GameObject* Instantiate(engine::Engine& engine, const std::string& resourceName);

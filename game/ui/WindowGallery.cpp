@@ -10,7 +10,20 @@ std::vector<GalleryEntry>& entries() {
     return list;
 }
 
+std::vector<std::function<void()>>& switches() {
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
 }  // namespace
+
+void WindowGallery::AddCountrySwitch(std::function<void()> onSwitch) {
+    switches().push_back(std::move(onSwitch));
+}
+
+void WindowGallery::SwitchCountry() {
+    for (const auto& onSwitch : switches()) onSwitch();
+}
 
 const std::vector<std::string>& WindowGallery::Countries() {
     static const std::vector<std::string> countries{"us", "in", "cn"};

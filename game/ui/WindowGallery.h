@@ -12,7 +12,7 @@ struct GalleryEntry {
     /// The window's resource name; the picture is "<name>-<country>.png".
     std::string name;
     /// Opens the window with sample data for `country` ("us", "in", "cn"); the environment's
-    /// country is already set.
+    /// country is already set, and every window is new (made again for each picture).
     std::function<void(const std::string& country)> open;
     /// Closes it again (hides every window it opened).
     std::function<void()> close;
@@ -27,6 +27,11 @@ class WindowGallery {
     /// Adds (or replaces, by name) a window; the gallery shows them in the order added.
     static void Add(GalleryEntry entry);
     static const std::vector<GalleryEntry>& Entries();
+    /// Adds work run whenever the gallery switches country, before any window opens: tables
+    /// kept for the run are dropped here so they load for the new country.
+    static void AddCountrySwitch(std::function<void()> onSwitch);
+    /// Runs those, in the order added.
+    static void SwitchCountry();
 };
 
 }  // namespace lumo

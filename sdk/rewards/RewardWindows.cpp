@@ -1,11 +1,20 @@
 #include "sdk/rewards/RewardWindows.h"
 
 #include "sdk/newbwithdraw/NewbWithdraw.h"
+#include "sdk/rewards/CashIncreaseFly.h"
+#include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
 void RegisterRewardWindows(engine::TemplateRegistry& templates) {
+    CommonReward::Register(templates);
+    CashIncreaseFly::Register(templates);
     NewbWithdraw::RegisterTemplates(templates);
+}
+
+void BalanceState(engine::Json& state) {
+    state["balance"] = LumoGameUtils::CashBalance();
 }
 
 }  // namespace lumo

@@ -2,11 +2,16 @@
 // Every window of the reward layer in one place: registering them adds their templates and
 // their gallery samples. A new window adds its one registration call here.
 
+#include "engine/formats/Json.h"
 #include "engine/scene/Scene.h"
 
 namespace lumo {
 
 /// Registers the templates of the reward windows and their gallery entries.
 void RegisterRewardWindows(engine::TemplateRegistry& templates);
+
+/// The reward layer's member of the automation `state`: "balance", the game's copy of the cash
+/// balance in ZED.
+void BalanceState(engine::Json& state);
 
 }  // namespace lumo

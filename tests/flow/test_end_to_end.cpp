@@ -80,7 +80,7 @@ TEST_F(EndToEnd, AFirstLaunchPlaysTheGuideLevelAndLandsOnTheFirstLevel) {
     EXPECT_EQ(
         r.state(guide),
         engine::Json::parse(
-            R"({"screen":"game","windows":[],"level":0,"playing":0,"stars":0,"hints":1,"complete":false})"));
+            R"({"screen":"game","windows":[],"balance":0,"level":0,"playing":0,"stars":0,"hints":1,"complete":false})"));
     EXPECT_EQ(r.state(done)["complete"], true);
     EXPECT_TRUE(GameRun::visible(r.answer(popup), "LevelComplete/Panel/Normal/NextButton"));
     EXPECT_EQ(r.state(first)["screen"], "game");

@@ -1,0 +1,66 @@
+#include "sdk/rewards/CommonRewardController.h"
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "sdk/api/LumoAppApi.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoAppCurrency.h"
+
+namespace lumo {
+namespace {
+
+void ShowWindow() {
+    CommonRewardController::InstanceCheck();
+    if (CommonReward* window = CommonReward::instance) window->OnShow();
+}
+
+}  // namespace
+
+void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obtain) {
+    if (LumoAppEnvironment::isFake) return;
+    if (amountZED <= 0) {
+        engine::log().info("CommonRewardController: no popup for amount {}", amountZED);
+        return;
+    }
+    cashAmountZED = amountZED;
+    isDouble = doubleByVideo;
+    if (!obtain) {
+        ShowWindow();
+        return;
+    }
+    if (!doubleByVideo) {
+        LumoAppApi::obtainCashReward(amountZED, [](const ApiResponse&) {});
+        ShowWindow();
+        return;
+    }
+    // The popup opens once the credit was answered (or failed); the answer is not examined.
+    LumoAppApi::obtainCashReward(amountZED, [](const ApiResponse& response) {
+        engine::log().info("CommonRewardController:obtainCashReward:{}", response.body);
+        if (LumoAppEnvironment::isFake) return;
+        ShowWindow();
+    });
+}
+
+void CommonRewardController::OnContentShow(const std::string& content) {
+    cashAmountZED = 0;
+    InstanceCheck();
+    if (CommonReward* window = CommonReward::instance) window->OnContentShow(content);
+}
+
+void CommonRewardController::SetBalanceUpdatedCallback(std::function<void()> callback) {
+    balanceUpdatedCallback = callback ? std::move(callback) : [] {};
+}
+
+void CommonRewardController::InstanceCheck() {
+    if (CommonReward::instance) return;
+    if (engine::Engine* e = engine::Engine::current())
+        RewardWindow::Instantiate(*e, CommonReward::kResourceName);
+}
+
+int CommonRewardController::CreateWithdrawLimitZED() {
+    return LumoAppCurrency::convertCashAmountToZEDAmount(
+        LumoAppEnvironment::country == "in" ? 50000 : 10000);
+}
+
+}  // namespace lumo

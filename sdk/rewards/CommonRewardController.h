@@ -1,0 +1,34 @@
+#pragma once
+// The one exit of every cash reward (level win, box, daily check-in, the host's reward window,
+// the lucky-draw win): opens the reward popup for an amount in ZED.
+
+#include <functional>
+#include <string>
+
+namespace lumo {
+
+class CommonRewardController {
+  public:
+    /// The amount the popup shows now, in ZED.
+    static inline int cashAmountZED = 0;
+    /// Whether the popup offers to double the amount by video.
+    static inline bool isDouble = false;
+    /// Run every time the popup closes; does nothing until the start-up wiring sets it.
+    static inline std::function<void()> balanceUpdatedCallback = [] {};
+
+    /// Opens the popup for `cashAmountZED` (ZED). Nothing in fake mode or for an amount of 0 or
+    /// less. With `obtain` the popup first credits the amount on the server (waiting for the
+    /// answer when `isDouble`); without it the server already has. A popup that is open takes
+    /// the new amount (one window, reused). Returns at once.
+    static void OnShow(int cashAmountZED, bool isDouble, bool obtain);
+    /// Opens the popup with the free text `content` instead of an amount.
+    static void OnContentShow(const std::string& content);
+    /// Replaces balanceUpdatedCallback (an empty function becomes a do-nothing one).
+    static void SetBalanceUpdatedCallback(std::function<void()> callback);
+    /// Creates the window from the resource "CommonReward" if none exists.
+    static void InstanceCheck();
+    /// The withdraw limit of the popup in ZED: 50000 hundredths for "in", 10000 otherwise.
+    static int CreateWithdrawLimitZED();
+};
+
+}  // namespace lumo
