@@ -70,8 +70,12 @@ TEST_P(HostileInputTest, NeitherCrashesNorLeaks) {
             break;
     }
     EXPECT_EQ(got, c.runs);
-    if (!c.logged.empty()) EXPECT_TRUE(engine::logContains(c.logged)) << c.logged;
-    if (!c.neverLogged.empty()) EXPECT_FALSE(engine::logContains(c.neverLogged)) << c.neverLogged;
+    if (!c.logged.empty()) {
+        EXPECT_TRUE(engine::logContains(c.logged)) << c.logged;
+    }
+    if (!c.neverLogged.empty()) {
+        EXPECT_FALSE(engine::logContains(c.neverLogged)) << c.neverLogged;
+    }
 }
 
 const auto kNo = std::nullopt;
