@@ -12,6 +12,7 @@
 #include "app/lumo/StartupScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/storage/AtomicFile.h"
 #include "engine/storage/DataDir.h"
 #include "game/levels/solver/LevelChecker.h"
@@ -155,6 +156,8 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // A stop by signal (service manager, terminal, closed session) saves as a quit does.
+    engine::installQuitSignals();
     const uint64_t frames = engine->run(args.frames);
     engine::log().info("ran {} frames", frames);
 

@@ -1,14 +1,17 @@
 #include "engine/core/Engine.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <thread>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/net/HttpClient.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/Renderer.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/AtomicFile.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Canvas.h"
@@ -108,6 +111,30 @@ PrefsStore& Engine::prefs() {
         const std::string path =
             dataDir_.empty() ? std::string(":memory:") : (dataDir_ / "prefs.sqlite").string();
         prefs_ = PrefsStore::open(path, error);
+        // A damaged store is kept aside, as the save file is, and a fresh one starts: running
+        // from memory would make every launch a first launch and lose every setting.
+        std::error_code ec;
+        if (!prefs_ && !dataDir_.empty() && std::filesystem::exists(path, ec)) {
+            const std::filesystem::path aside = asideName(path, "broken", clock_.utcNow());
+            std::filesystem::rename(path, aside, ec);
+            if (!ec) {
+                // Its journal belongs to it, not to the fresh store.
+                for (const char* suffix : {"-wal", "-shm", "-journal"}) {
+                    std::error_code ignored;
+                    if (std::filesystem::exists(path + suffix, ignored))
+                        std::filesystem::rename(path + suffix, aside.string() + suffix, ignored);
+                }
+                std::string freshError;
+                prefs_ = PrefsStore::open(path, freshError);
+                if (prefs_)
+                    log().warn(
+                        "the key-value store {} cannot be used ({}); it is kept as {} and "
+                        "a fresh store starts",
+                        path, error, aside.string());
+                else
+                    error += "; a fresh store cannot be made either: " + freshError;
+            }
+        }
         if (!prefs_) {
             log().error("cannot open the key-value store {}: {}; using memory only", path, error);
             prefs_ = PrefsStore::open(":memory:", error);
@@ -341,7 +368,8 @@ uint64_t Engine::run(int64_t maxFrames) {
     // Without vsync (or on the offscreen driver) a real-time loop would spin: cap it at 60 Hz.
     const auto budget =
         std::chrono::duration_cast<clock::duration>(std::chrono::duration<double>(1.0 / 60.0));
-    while (!quitRequested_ && (maxFrames < 0 || static_cast<int64_t>(frames) < maxFrames)) {
+    while (!quitRequested_ && quitSignal() == 0 &&
+           (maxFrames < 0 || static_cast<int64_t>(frames) < maxFrames)) {
         const auto start = clock::now();
         step();
         ++frames;
@@ -350,6 +378,7 @@ uint64_t Engine::run(int64_t maxFrames) {
             if (spent < budget) std::this_thread::sleep_for(budget - spent);
         }
     }
+    if (const int signal = quitSignal()) log().info("signal {}: saving and quitting", signal);
     notifyApplicationQuit();
     return frames;
 }

@@ -1,6 +1,8 @@
 #pragma once
-// Whole-file reads and crash-safe whole-file writes.
+// Whole-file reads and crash-safe whole-file writes, and keeping a damaged file aside.
 
+#include <chrono>
+#include <cstddef>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -18,5 +20,19 @@ bool writeFileAtomic(const std::filesystem::path& path, std::string_view content
 
 /// The whole content of the file at `path`; nullopt and `error` set when it cannot be read.
 std::optional<std::string> readFile(const std::filesystem::path& path, std::string& error);
+
+/// The content of `path` when it is a regular file of at most `maxBytes`; nullopt and `error`
+/// set otherwise. Never waits: a FIFO or device at that path is refused without being read.
+std::optional<std::string> readRegularFile(const std::filesystem::path& path, std::size_t maxBytes,
+                                           std::string& error);
+
+/// The name "<file name>.<tag>-<UTC yyyyMMddTHHmmssZ of now>" next to `path`, with "-2", "-3",
+/// ... added when taken.
+std::filesystem::path asideName(const std::filesystem::path& path, const std::string& tag,
+                                std::chrono::system_clock::time_point now);
+
+/// Removes the temporary files that an interrupted writeFileAtomic of `path` left next to it;
+/// the number removed.
+int removeStaleTemporaries(const std::filesystem::path& path);
 
 }  // namespace engine

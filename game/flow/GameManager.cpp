@@ -95,9 +95,10 @@ void GameManager::start() {
     }
     std::vector<std::string> problems;
     LoadSection(section ? &*section : nullptr, &problems);
-    for (const std::string& problem : problems)
-        engine::log().warn("save file: {}; that part is skipped", problem);
-    DropStaleProgress();
+    for (const auto& [packId, count] : progress.DropStaleProgress())
+        problems.push_back("pack " + packId + " has " + std::to_string(count) +
+                           " levels; its progress is cut to that");
+    if (registeredWith_) registeredWith_->ReportDropped(kSaveId, problems);
     if (GameGrid* grid = gameGrid.get()) grid->Initialize();
 }
 

@@ -41,6 +41,8 @@
 #include "game/ui/Widgets.h"
 #include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LoadingController.h"
+#include "sdk/base/ToastController.h"
+#include "sdk/common/LanguageController.h"
 #include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
@@ -600,7 +602,9 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     }
     e.templates().add(kPackListItemTemplate, BuildPackListItem);
 
-    root.addChild("SaveManager")->addComponent<SaveManager>();
+    SaveManager* saves = root.addChild("SaveManager")->addComponent<SaveManager>();
+    // A full disk must not go unnoticed: the player is told once, and every save point retries.
+    saves->onSaveFailed = [] { ToastController::OnShow(LanguageController::GetString(90)); };
     auto* sounds = root.addChild("SoundManager")->addComponent<SoundManager>();
     // After a progress reset there is no save yet: the switches are those the player had.
     if (auto& kept = SoundSettingsKeptByReset()) {

@@ -18,6 +18,10 @@ std::optional<engine::Json> SaveManager::ParseSaveFile(std::string_view bytes, s
 void SaveManager::awake() {
     if (!pathGiven_ && !engine().dataDir().empty()) path_ = engine().dataDir() / kFileName;
     engine::log().info("Save file path: {}", path_.string());
+    if (path_.empty()) return;
+    // Left by a save that was cut off (power loss, kill -9): never the file itself.
+    if (const int removed = engine::removeStaleTemporaries(path_))
+        engine::log().info("removed {} temporary file(s) of an interrupted save", removed);
 }
 
 void SaveManager::onApplicationPause(bool paused) {
@@ -60,7 +64,7 @@ void SaveManager::EnsureLoaded() {
     std::error_code ec;
     if (!std::filesystem::exists(path_, ec)) return;
     std::string error;
-    auto bytes = engine::readFile(path_, error);
+    auto bytes = engine::readRegularFile(path_, kMaxFileBytes, error);
     if (!bytes) {
         KeepAside(error);
         return;
@@ -72,22 +76,42 @@ void SaveManager::EnsureLoaded() {
     }
     content_ = std::move(*content);
     lastWritten_ = *bytes;
+    loadedBytes_ = std::move(*bytes);
 }
 
-std::string SaveManager::BrokenName() const {
-    const std::time_t now = static_cast<std::time_t>(engine().clock().unixSeconds());
-    std::tm utc{};
-    gmtime_r(&now, &utc);
-    char stamp[32];
-    std::strftime(stamp, sizeof stamp, "%Y%m%dT%H%M%SZ", &utc);
-    return path_.filename().string() + ".broken-" + stamp;
+void SaveManager::ReportDropped(const std::string& saveId,
+                                const std::vector<std::string>& problems) {
+    if (problems.empty()) return;
+    EnsureLoaded();
+    std::string what;
+    for (std::size_t i = 0; i < problems.size() && i < 5; ++i)
+        what += (i ? "; " : "") + problems[i];
+    if (problems.size() > 5) what += "; and " + std::to_string(problems.size() - 5) + " more";
+    if (copiedAside_ || loadedBytes_.empty()) {
+        engine::log().warn("save file: section \"{}\" drops what it cannot use: {}", saveId, what);
+        return;
+    }
+    const std::filesystem::path copy =
+        engine::asideName(path_, "dropped", engine().clock().utcNow());
+    std::string error;
+    if (!engine::writeFileAtomic(copy, loadedBytes_, error)) {
+        keepAsideFailed_ = true;
+        engine::log().error(
+            "save file: section \"{}\" drops what it cannot use ({}), and no copy can be kept "
+            "({}); the file is left as it is and not written",
+            saveId, what, error);
+        return;
+    }
+    copiedAside_ = true;
+    engine::log().warn(
+        "save file: section \"{}\" drops what it cannot use ({}); the file as it was is kept as {}",
+        saveId, what, copy.string());
 }
 
 void SaveManager::KeepAside(const std::string& why) {
-    std::filesystem::path target = path_.parent_path() / BrokenName();
+    const std::filesystem::path target =
+        engine::asideName(path_, "broken", engine().clock().utcNow());
     std::error_code ec;
-    for (int n = 2; std::filesystem::exists(target, ec) && n < 1000; ++n)
-        target = path_.parent_path() / (BrokenName() + "-" + std::to_string(n));
     std::filesystem::rename(path_, target, ec);
     if (ec) {
         // Writing now would destroy the only copy of the player's progress.
@@ -119,8 +143,14 @@ bool SaveManager::Save() {
     std::string error;
     if (!engine::writeFileAtomic(path_, text, error)) {
         engine::log().error("cannot write the save file: {}", error);
+        if (!failing_) {
+            failing_ = true;
+            auto told = onSaveFailed;
+            if (told) engine::Engine::guarded("save failure", told);
+        }
         return false;
     }
+    failing_ = false;
     lastWritten_ = text;
     return true;
 }

@@ -9,7 +9,9 @@
 // "save.json.broken-<UTC time>" rather than overwritten. After DeleteGameArchive nothing is
 // written again until the next start.
 
+#include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -33,6 +35,9 @@ class ISaver {
 class SaveManager : public engine::SoleInstance<SaveManager> {
   public:
     static constexpr const char* kFileName = "save.json";
+    /// The largest save file read: far above any real progress, far below what could stall
+    /// start-up or be rewritten at every save.
+    static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
 
     /// A manager for the engine's data directory + "/save.json" (no file without a data directory).
     SaveManager() = default;
@@ -55,6 +60,16 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
     /// Set by DeleteGameArchive: no write until the next start.
     bool skipSave = false;
 
+    /// A saver tells what of its section it could not use and so drops. Before anything is
+    /// dropped (that is, before the next write) the file as it was loaded is copied aside once,
+    /// as "save.json.dropped-<UTC time>"; if that copy cannot be made the file is never written
+    /// this run.
+    void ReportDropped(const std::string& saveId, const std::vector<std::string>& problems);
+
+    /// Runs when a write fails after the start or after a write that succeeded: once per run of
+    /// failures, so the player hears of it once. Every later save point tries again.
+    std::function<void()> onSaveFailed = [] {};
+
     /// The file's path (empty when there is no data directory).
     const std::filesystem::path& Path() const { return path_; }
 
@@ -70,7 +85,6 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
   private:
     void EnsureLoaded();
     void KeepAside(const std::string& why);
-    std::string BrokenName() const;
 
     std::filesystem::path path_;
     bool pathGiven_ = false;
@@ -80,6 +94,9 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
     std::string lastWritten_;
     bool warnedNoPath_ = false;
     bool keepAsideFailed_ = false;  // a broken file could not be moved: never overwrite it
+    std::string loadedBytes_;       // the file as it was read, for a copy before dropping
+    bool copiedAside_ = false;
+    bool failing_ = false;  // the last write failed
 };
 
 }  // namespace lumo

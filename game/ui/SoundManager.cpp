@@ -39,8 +39,7 @@ void SoundManager::start() {
         if (auto section = saves->LoadSave(kSaveId)) {
             std::vector<std::string> problems;
             settings_ = FromJson(*section, &problems);
-            for (const std::string& problem : problems)
-                engine::log().warn("save file: {}; that part is skipped", problem);
+            saves->ReportDropped(kSaveId, problems);
         }
         saves->Register(*this);
         registeredWith_ = saves;

@@ -16,8 +16,9 @@
 namespace lumo {
 namespace {
 
+// The server checks the signed timestamp against its own clock, so it is the real UTC time:
+// never the game clock, which --now and headless frames move.
 std::int64_t unixSeconds() {
-    if (engine::Engine* engine = engine::Engine::current()) return engine->clock().unixSeconds();
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();

@@ -11,6 +11,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
+#include <cstdint>
 #include <functional>
 #include <regex>
 
@@ -20,6 +22,12 @@
 
 namespace lumo::test {
 namespace {
+
+std::int64_t RealUnixSeconds() {
+    return std::chrono::duration_cast<std::chrono::seconds>(
+               std::chrono::system_clock::now().time_since_epoch())
+        .count();
+}
 
 const std::vector<std::string> kCommon = {
     "token",       "timestamp",   "random_str",     "mac", "device_id", "shumei_device_id",
@@ -93,7 +101,7 @@ TEST_F(LumoAppApiTest, EveryEndpointSendsItsSignedRequest) {
     const std::regex uuid("[0-9a-f]{8}-[0-9a-f]{4}-4[0-9a-f]{3}-[89ab][0-9a-f]{3}-[0-9a-f]{12}");
     for (const EndpointCase& c : endpointCases()) {
         SCOPED_TRACE(c.name);
-        const std::string timestamp = std::to_string(engine().clock().unixSeconds());
+        const std::string timestamp = std::to_string(RealUnixSeconds());
         const auto response = await(c.call);
         ASSERT_TRUE(response);
         EXPECT_EQ(response->status, 200);
@@ -133,6 +141,24 @@ TEST_F(LumoAppApiTest, EveryEndpointSendsItsSignedRequest) {
         EXPECT_EQ(valueOf(sent, "mac"), sha1(signingText));
     }
     EXPECT_EQ(server_.seen().size(), endpointCases().size());
+}
+
+// The game clock may be anywhere (--now, many headless frames): the signed timestamp is the real
+// UTC time, which the server checks against its own clock.
+TEST_F(LumoAppApiTest, SigningUsesTheRealClockWhateverTheGameClockSays) {
+    for (const auto shift : {std::chrono::hours(-24 * 365 * 5), std::chrono::hours(10)}) {
+        engine().clock().shift(shift);
+        const std::int64_t before = RealUnixSeconds();
+        ASSERT_TRUE(await([](ApiCallback done) { LumoAppApi::GetCashBalance(std::move(done)); }));
+        const std::int64_t after = RealUnixSeconds();
+        const Pairs sent = parametersOf(server_.seen().back());
+        const std::int64_t timestamp = std::stoll(valueOf(sent, "timestamp"));
+        EXPECT_GE(timestamp, before);
+        EXPECT_LE(timestamp, after);
+        EXPECT_EQ(valueOf(sent, "mac"),
+                  sha1("token=tok/en+1timestamp=" + valueOf(sent, "timestamp") +
+                       "random_str=" + valueOf(sent, "random_str") + "mac_key=key-1"));
+    }
 }
 
 TEST_F(LumoAppApiTest, EmptyTokenAndKeyStillSign) {

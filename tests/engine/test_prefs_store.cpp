@@ -1,5 +1,6 @@
 #include "engine/storage/PrefsStore.h"
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
 #include <gtest/gtest.h>
@@ -223,6 +224,51 @@ TEST_F(PrefsStoreTest, WriteFailureIsLoggedNotThrown) {
     EXPECT_NO_THROW(store->setInt("SpeedTimes", 3));
     EXPECT_TRUE(engine::logContains("PrefsStore: cannot write \"SpeedTimes\""));
     EXPECT_EQ(store->getInt("SpeedTimes", 0), 0);
+    engine::setLogCapture(false);
+}
+
+}  // namespace
+
+namespace {
+
+// The engine's store in a data directory whose prefs.sqlite cannot be used: it is kept aside
+// (with its bytes) and a fresh store on disk takes its place, so settings survive the next
+// launch instead of living in memory only.
+TEST_F(PrefsStoreTest, AnUnusableStoreIsKeptAsideAndAFreshOneStarts) {
+    const std::string garbage = "this is not an SQLite database, just bytes";
+    std::ofstream(dir_ / "prefs.sqlite", std::ios::binary) << garbage;
+    engine::setLogCapture(true);
+    engine::clearCapturedLog();
+    auto engineAt = [this] {
+        engine::EngineOptions options;
+        options.headless = true;
+        options.dataDir = dir_.string();
+        std::string error;
+        auto e = engine::Engine::create(options, error);
+        EXPECT_TRUE(e) << error;
+        return e;
+    };
+    {
+        auto first = engineAt();
+        ASSERT_TRUE(first);
+        first->prefs().setInt("LoginTimes", 4);
+    }
+    std::vector<fs::path> kept;
+    for (const auto& entry : fs::directory_iterator(dir_))
+        if (entry.path().filename().string().rfind("prefs.sqlite.broken-", 0) == 0)
+            kept.push_back(entry.path());
+    ASSERT_EQ(kept.size(), 1u);
+    std::ifstream in(kept[0], std::ios::binary);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}), garbage);
+    int lines = 0;
+    for (const std::string& line : engine::capturedLog())
+        if (line.find("cannot be used") != std::string::npos) ++lines;
+    EXPECT_EQ(lines, 1);
+    EXPECT_FALSE(engine::logContains("using memory only"));
+
+    auto second = engineAt();
+    ASSERT_TRUE(second);
+    EXPECT_EQ(second->prefs().getInt("LoginTimes", 0), 4);
     engine::setLogCapture(false);
 }
 

@@ -10,6 +10,8 @@
 
 #include <chrono>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <optional>
 #include <sstream>
 #include <string>
@@ -111,6 +113,7 @@ class GameProcess {
         return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
     }
     const std::string& log() const { return err_; }
+    void signal(int sig) { ::kill(pid_, sig); }
     const std::string& unreadOutput() const { return out_; }
 
   private:
@@ -251,6 +254,25 @@ TEST_F(HostedRunTest, DevelopmentModeLoadsTheGameSceneBeforeAnyServerAnswer) {
     ASSERT_NE(answered, std::string::npos) << log;
     EXPECT_LT(loaded, answered);
     EXPECT_EQ(game.unreadOutput(), "");
+}
+
+// A stop by signal saves as a quit does: the process ends with 0 and the save file is there.
+TEST_F(HostedRunTest, TermIntAndHupSaveAndQuit) {
+    for (const int sig : {SIGTERM, SIGINT, SIGHUP}) {
+        SCOPED_TRACE(sig);
+        std::filesystem::remove_all(dir_ + "/data");
+        GameProcess game(args({}));
+        ASSERT_TRUE(game.started());
+        ASSERT_TRUE(game.waitForLog("scene loaded: Game (1)")) << game.log();
+        // The home screen's analytics event: the savers have started and read the save file.
+        ASSERT_TRUE(game.waitForLog("GameLogEvent:")) << game.log();
+        game.signal(sig);
+        EXPECT_EQ(game.waitExit(), 0) << game.log();
+        std::ifstream in(dir_ + "/data/save.json");
+        const std::string saved((std::istreambuf_iterator<char>(in)), {});
+        EXPECT_NE(saved.find("\"sound_manager\""), std::string::npos) << saved;
+        EXPECT_NE(game.log().find("saving and quitting"), std::string::npos);
+    }
 }
 
 TEST_F(HostedRunTest, ContradictoryPlatformsAreRefused) {

@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 
+#include <sys/stat.h>
+
 #include <csignal>
+#include <functional>
+#include <utility>
+#include <vector>
 
 #include "game/ui/SaveManager.h"
 #include "support/EngineFixture.h"
@@ -203,6 +208,116 @@ TEST_F(SaveManagerTest, FailedWriteKeepsThePreviousSave) {
     // Once space is back the next save goes through.
     EXPECT_TRUE(saves.Save());
     EXPECT_EQ(file(), R"({"game":{"v":")" + std::string(64 * 1024, 'x') + R"("}})");
+}
+
+// What the save file finds at its path at start, each a row: a section member of the wrong type
+// (a copy is kept aside before it is dropped), a FIFO (never opened: start-up must not hang),
+// a file over the size cap, and temporary files of an interrupted save (removed).
+TEST_F(SaveManagerTest, StartFindsDamageAndKeepsWhatItDrops) {
+    struct Case {
+        const char* name;
+        std::function<void(const TempDir&)> prepare;
+        std::vector<std::string> problems;  // reported by the "game" saver
+        const char* keptPrefix;             // a file kept aside with this name, or nullptr
+        bool keptHoldsTheOldBytes;
+        const char* logged;
+    };
+    const std::string wrongType = R"({"game":{"star_amount":"7","v":1}})";
+    const Case cases[] = {
+        {"wrong type",
+         [&](const TempDir& d) { TempDir::write(d / "save.json", wrongType); },
+         {"game: \"star_amount\" must be an integer"},
+         "save.json.dropped-",
+         true,
+         "\"star_amount\" must be an integer"},
+        {"fifo",
+         [](const TempDir& d) { ASSERT_EQ(::mkfifo((d / "save.json").c_str(), 0600), 0); },
+         {},
+         "save.json.broken-",
+         false,
+         "is not a regular file"},
+        {"over the cap",
+         [](const TempDir& d) {
+             TempDir::write(d / "save.json", "{}");
+             std::filesystem::resize_file(d / "save.json", SaveManager::kMaxFileBytes + 1);
+         },
+         {},
+         "save.json.broken-",
+         false,
+         "is larger than"},
+        {"stale temporaries",
+         [](const TempDir& d) {
+             TempDir::write(d / ".save.json.tmp-AbC123", "half a save");
+             TempDir::write(d / ".save.json.tmp-x", "");
+             TempDir::write(d / "save.json", R"({"game":{"v":1}})");
+         },
+         {},
+         nullptr,
+         false,
+         "removed 2 temporary file(s)"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        engine().setDataDir(here.path());
+        c.prepare(here);
+        engine::clearCapturedLog();
+        SaveManager& saves = makeManager();
+        (void)saves.LoadSave("game");
+        saves.ReportDropped("game", c.problems);
+        EXPECT_TRUE(engine::logContains(c.logged)) << c.logged;
+        std::vector<std::string> kept, temporaries;
+        for (const auto& name : here.entries()) {
+            if (c.keptPrefix && name.rfind(c.keptPrefix, 0) == 0) kept.push_back(name);
+            if (name.rfind(".save.json.tmp-", 0) == 0) temporaries.push_back(name);
+        }
+        EXPECT_TRUE(temporaries.empty());
+        if (c.keptPrefix) {
+            ASSERT_EQ(kept.size(), 1u);
+            if (c.keptHoldsTheOldBytes) EXPECT_EQ(TempDir::read(here / kept[0]), wrongType);
+        }
+        // The next save writes a plain file again.
+        saves.Register(game);
+        game.section = {{"v", 2}};
+        EXPECT_TRUE(saves.Save());
+        EXPECT_TRUE(std::filesystem::is_regular_file(here / "save.json"));
+        EXPECT_EQ(TempDir::read(here / "save.json"), R"({"game":{"v":2}})");
+        if (c.keptHoldsTheOldBytes) EXPECT_EQ(TempDir::read(here / kept[0]), wrongType);
+        saves.Unregister(game);
+        saves.gameObject().destroy();
+        frames(1);
+    }
+}
+
+// A save that fails tells the player once per run of failures; the next save point tries again.
+TEST_F(SaveManagerTest, AFailedSaveIsToldOnceAndRetriedAtTheNextSavePoint) {
+    SaveManager& saves = makeManager();
+    int told = 0;
+    saves.onSaveFailed = [&told] { ++told; };
+    saves.Register(game);
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit old{};
+    ASSERT_EQ(getrlimit(RLIMIT_FSIZE, &old), 0);
+    auto fullDisk = [&](bool full) {
+        rlimit limit = old;
+        if (full) limit.rlim_cur = 16;
+        ASSERT_EQ(setrlimit(RLIMIT_FSIZE, &limit), 0);
+    };
+    const std::vector<std::pair<bool, int>> steps = {
+        // disk full?, times told after the save point
+        {true, 1}, {true, 1}, {true, 1}, {false, 1}, {true, 2}, {false, 2}};
+    int v = 0;
+    for (const auto& [full, expected] : steps) {
+        game.section = {{"v", std::string(64, 'x') + std::to_string(++v)}};
+        fullDisk(full);
+        engine().notifyApplicationPause(true);
+        fullDisk(false);
+        EXPECT_EQ(told, expected) << v;
+        if (!full)
+            EXPECT_EQ(file(),
+                      R"({"game":{"v":")" + std::string(64, 'x') + std::to_string(v) + R"("}})");
+    }
+    std::signal(SIGXFSZ, SIG_DFL);
 }
 
 TEST_F(SaveManagerTest, WithoutADataDirectoryNothingIsWritten) {
