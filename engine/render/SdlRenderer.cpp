@@ -259,9 +259,16 @@ void SdlRenderer::drawShape(Shape shape, const Rect& r, Color color, float param
     float rx = r.w * 0.5f, ry = r.h * 0.5f;
     switch (shape) {
         case Shape::Rect: {
+            // Each edge goes to the nearest pixel boundary, so rectangles that share an edge
+            // share it on screen too: no seam and no overlap, whatever their fractions.
+            const int x0 = static_cast<int>(std::lround(r.x));
+            const int y0 = static_cast<int>(std::lround(r.y));
+            const int x1 = static_cast<int>(std::lround(r.x + r.w));
+            const int y1 = static_cast<int>(std::lround(r.y + r.h));
+            if (x1 <= x0 || y1 <= y0) return;
             SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            SDL_FRect fr{r.x, r.y, r.w, r.h};
-            SDL_RenderFillRectF(renderer_, &fr);
+            const SDL_Rect ir{x0, y0, x1 - x0, y1 - y0};
+            SDL_RenderFillRect(renderer_, &ir);
             return;
         }
         case Shape::RoundedRect: {

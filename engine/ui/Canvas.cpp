@@ -50,6 +50,10 @@ Rect Canvas::toPixels(const Rect& world, int width, int height) const {
             world.h * m.scale};
 }
 
+float Canvas::pixelsPerUnit(int width, int height) const {
+    return mapping(width, height).scale;
+}
+
 void Canvas::render(Renderer& renderer, GameObject* scene, GameObject* overlay) {
     lastWidth = renderer.width();
     lastHeight = renderer.height();

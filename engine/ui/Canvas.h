@@ -33,6 +33,8 @@ class Canvas {
     /// Canvas point to output pixels.
     Vec2 canvasToPixel(Vec2 world, int width, int height) const;
     Rect toPixels(const Rect& world, int width, int height) const;
+    /// Output pixels per canvas unit for an output of `width` x `height`.
+    float pixelsPerUnit(int width, int height) const;
 
     /// Clears and draws `scene` then `overlay` (either may be null).
     void render(Renderer& renderer, GameObject* scene, GameObject* overlay);

@@ -5,7 +5,9 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -88,6 +90,8 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     const int cols = level.GridCols();
     const auto& kinds = level.GridCells();
     const engine::Vec2 area = gameObject().size();
+    // The renderer puts every rectangle's edges on whole pixels, and SnapToPixels the grid's
+    // corner, so cells of a fraction of a pixel still meet without a seam.
     const float s = std::min(area.x / cols, area.y / rows);
     currentCellSize_ = s;
     auto blank = [&](int r, int c) {
@@ -124,7 +128,28 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     SetUndoEnabled(model_.CanUndo());
     UpdateMoveCounter();
     UpdateLineAndFillCounters();
+    SnapToPixels();
     return true;
+}
+
+void GameGrid::SnapToPixels() {
+    if (!cellRoot_ || !model_.HasLevel() || currentCellSize_ <= 0.0f) return;
+    engine::Engine& e = engine();
+    engine::Renderer& out = e.renderer();
+    const engine::Canvas& canvas = e.canvas();
+    const float ppu = canvas.pixelsPerUnit(out.width(), out.height());
+    const engine::Vec2 parentScale = gameObject().worldScale();
+    if (ppu <= 0.0f || parentScale.x == 0.0f || parentScale.y == 0.0f) return;
+    engine::Vec2& shift = cellRoot_->rect().position;
+    shift = {0.0f, 0.0f};
+    const float s = currentCellSize_;
+    const engine::Vec2 corner =
+        cellRoot_->worldPosition() +
+        engine::Vec2{-s * model_.cols() / 2.0f, s * model_.rows() / 2.0f} * cellRoot_->worldScale();
+    const engine::Vec2 px = canvas.canvasToPixel(corner, out.width(), out.height());
+    // Canvas y runs up, pixel y down.
+    shift = {(std::round(px.x) - px.x) / ppu / parentScale.x,
+             -(std::round(px.y) - px.y) / ppu / parentScale.y};
 }
 
 // --- input -----------------------------------------------------------------------------------

@@ -49,6 +49,8 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
 
     /// Becomes `instance` and creates the view pool and the cursor marker.
     void Initialize();
+    /// Keeps the grid's corner on a whole output pixel while the screen moves.
+    void update(float) override { SnapToPixels(); }
     void onDestroy() override;
 
     // --- set-up ------------------------------------------------------------------------------
@@ -133,6 +135,8 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     /// The completion check's effects; true when the level is complete.
     bool CheckLevelComplete();
     void HideFillTip();
+    // Moves the cells by less than a pixel so that the grid's corner lies on a pixel.
+    void SnapToPixels();
     void AfterChange(bool checkCompletion);
     void UpdateMoveCounter();
     void UpdateLineAndFillCounters();

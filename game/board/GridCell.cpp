@@ -18,6 +18,9 @@ constexpr float kDot = 62.0f;       // diameter of a dot
 constexpr float kMark = 22.0f;      // diameter of a dot's centre mark
 constexpr float kInnerLine = 2.0f;  // grid line between two cells (drawn by both)
 constexpr float kBorder = 6.0f;     // the board's outline
+// How far a line piece reaches past its cell's edge into the neighbour, whose piece of the same
+// line meets it there: the two overlap, so no rounding of the cell edges can open a seam.
+constexpr float kOverlap = 1.5f;
 
 constexpr Color kBackground = Color::hex(0x151B25);
 constexpr Color kGridLine = Color::hex(0x273142);
@@ -41,8 +44,9 @@ enum Side { kTop, kBottom, kLeft, kRight };
 engine::Image* AddHalfBar(engine::GameObject& parent, Side side) {
     static const char* names[] = {"top", "bottom", "left", "right"};
     const bool vertical = side == kTop || side == kBottom;
-    const Vec2 size = vertical ? Vec2{kBar, kHalf} : Vec2{kHalf, kBar};
-    const float offset = kHalf / 2.0f;
+    const float length = kHalf + kOverlap;
+    const Vec2 size = vertical ? Vec2{kBar, length} : Vec2{length, kBar};
+    const float offset = length / 2.0f;
     const Vec2 position = side == kTop      ? Vec2{0, offset}
                           : side == kBottom ? Vec2{0, -offset}
                           : side == kLeft   ? Vec2{-offset, 0}
@@ -83,15 +87,21 @@ void GridCell::Build() {
 
     const char* lineNames[] = {"topLine", "bottomLine", "leftLine", "rightLine"};
     const char* borderNames[] = {"topBorder", "bottomBorder", "leftBorder", "rightBorder"};
+    // Every grid line first, then the outline over them: where a grid line meets the outline,
+    // the outline stays whole.
     for (int side = 0; side < 4; ++side) {
         const bool horizontal = side == kTop || side == kBottom;
         const float sign = (side == kTop || side == kRight) ? 1.0f : -1.0f;
         const float lineOffset = kHalf - kInnerLine / 2.0f;
-        const float borderOffset = kHalf - kBorder / 2.0f;
         AddShape(root, lineNames[side], Shape::Rect, kGridLine,
                  horizontal ? Vec2{kSize, kInnerLine} : Vec2{kInnerLine, kSize},
                  horizontal ? Vec2{0, sign * lineOffset} : Vec2{sign * lineOffset, 0});
         lines_[side] = root.children().back().get();
+    }
+    for (int side = 0; side < 4; ++side) {
+        const bool horizontal = side == kTop || side == kBottom;
+        const float sign = (side == kTop || side == kRight) ? 1.0f : -1.0f;
+        const float borderOffset = kHalf - kBorder / 2.0f;
         AddShape(root, borderNames[side], Shape::Rect, kOutline,
                  horizontal ? Vec2{kSize, kBorder} : Vec2{kBorder, kSize},
                  horizontal ? Vec2{0, sign * borderOffset} : Vec2{sign * borderOffset, 0});
@@ -140,12 +150,12 @@ void GridCell::Build() {
                 bar(kRight);
                 break;
             case straightVertical:
-                view.coloured.push_back(
-                    AddShape(*piece, "bar", Shape::Rect, Color::white(), {kBar, kSize}, {}));
+                view.coloured.push_back(AddShape(*piece, "bar", Shape::Rect, Color::white(),
+                                                 {kBar, kSize + 2 * kOverlap}, {}));
                 break;
             case straightHorizontal:
-                view.coloured.push_back(
-                    AddShape(*piece, "bar", Shape::Rect, Color::white(), {kSize, kBar}, {}));
+                view.coloured.push_back(AddShape(*piece, "bar", Shape::Rect, Color::white(),
+                                                 {kSize + 2 * kOverlap, kBar}, {}));
                 break;
             case unconnectedTop:
                 bar(kTop);

@@ -414,7 +414,8 @@ GameObject* BuildPopupFrame(GameObject& root, const std::string& name, Vec2 pane
     Stretch(*popup);
     GameObject* backdrop = popup->addChild("Backdrop");
     Stretch(*backdrop);
-    backdrop->addComponent<engine::Image>(colors::kBackdrop);
+    // The dimmer covers the whole window, the bands beside the canvas too.
+    backdrop->addComponent<engine::Image>(colors::kBackdrop)->fillsOutput = true;
     ui::AddBox(*popup, "Panel", panelSize, {0, 0}, colors::kPanel, Shape::RoundedRect, 48.0f, true);
     return popup;
 }
@@ -521,7 +522,8 @@ void BuildFrameworkPopups(GameObject& root) {
     Stretch(*reset);
     GameObject* backdrop = reset->addChild("Backdrop");
     Stretch(*backdrop);
-    backdrop->addComponent<engine::Image>(colors::kBackdrop);
+    // The dimmer covers the whole window, the bands beside the canvas too.
+    backdrop->addComponent<engine::Image>(colors::kBackdrop)->fillsOutput = true;
     GameObject* panel = &ui::AddBox(*reset, "Panel", {880, 620}, {0, 0}, colors::kPanel,
                                     Shape::RoundedRect, 48.0f, true)
                              ->gameObject();

@@ -94,7 +94,9 @@ Popup* MakeMessagePopup(engine::GameObject& parent, const std::string& popupId,
 
     engine::GameObject* backdrop = root->addChild("Backdrop");
     backdrop->rect().stretchToParent();
-    backdrop->addComponent<engine::Image>(engine::Color{0.0f, 0.0f, 0.0f, 0.6f});
+    // The dimmer covers the whole window, the bands beside the canvas too.
+    backdrop->addComponent<engine::Image>(engine::Color{0.0f, 0.0f, 0.0f, 0.6f})->fillsOutput =
+        true;
 
     engine::GameObject* panel = root->addChild("Panel");
     panel->rect().setSize({880.0f, 620.0f});

@@ -250,6 +250,24 @@ TEST_F(OffscreenTest, CircleEdgesAreAntiAliased) {
     EXPECT_LT(partial, 900);
 }
 
+// Rectangles side by side at fractional pixel positions, as board cells of 35.6 pixels are: the
+// pixel columns where they meet are filled, each by one of them.
+TEST_F(OffscreenTest, RectanglesThatShareAnEdgeLeaveNoSeam) {
+    renderer->beginFrame(Color::black());
+    const float cell = 35.6f;
+    for (int i = 0; i < 8; ++i)
+        renderer->drawShape(Shape::Rect, {3.3f + cell * static_cast<float>(i), 10.4f, cell, cell},
+                            kRed);
+    renderer->endFrame();
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    const int y = 30;
+    for (int x = 4; x < 3 + static_cast<int>(cell * 8); ++x)
+        EXPECT_EQ(pic->at(x, y).r, 255) << "seam at column " << x;
+    EXPECT_EQ(pic->at(2, y).r, 0);
+    EXPECT_EQ(pic->at(static_cast<int>(3.3f + cell * 8) + 1, y).r, 0);
+}
+
 TEST_F(OffscreenTest, NestedClipsIntersectAndPopRestores) {
     renderer->beginFrame(Color::black());
     renderer->pushClip({0, 0, 100, 100});

@@ -3,7 +3,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
+#include "engine/core/Engine.h"
+#include "engine/render/Renderer.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Canvas.h"
 #include "tests/game/BoardView.h"
 
 using namespace lumo;
@@ -251,6 +256,30 @@ TEST_F(GridViewTest, CompleteLevelIgnoresPresses) {
     complete = false;
     Run("d0,0 m0,1 u");
     EXPECT_EQ(grid->MovesText(), "1");
+}
+
+}  // namespace
+
+namespace {
+
+// The grid's corner on a whole output pixel (the renderer puts every rectangle's edges on
+// pixels), and the outline drawn over the grid lines: no seam or notch on any window.
+TEST_F(GridViewTest, TheGridStartsOnAPixelAndTheOutlineLiesOverTheGridLines) {
+    ASSERT_TRUE(Load(test::Crossing4x8()));  // 900 / 8 = 112.5 units a cell
+    engine::Engine& e = engine();
+    const engine::Vec2 corner =
+        grid->CellCenter(CellPos(0, 0)) +
+        engine::Vec2{-grid->currentCellSize() / 2.0f, grid->currentCellSize() / 2.0f};
+    const engine::Vec2 px =
+        e.canvas().canvasToPixel(corner, e.renderer().width(), e.renderer().height());
+    EXPECT_NEAR(px.x, std::round(px.x), 1e-3);
+    EXPECT_NEAR(px.y, std::round(px.y), 1e-3);
+
+    engine::GameObject& view = grid->CellView(CellPos(0, 0))->gameObject();
+    for (const char* line : {"topLine", "bottomLine", "leftLine", "rightLine"})
+        for (const char* border : {"topBorder", "bottomBorder", "leftBorder", "rightBorder"})
+            EXPECT_LT(view.findChild(line)->siblingIndex(), view.findChild(border)->siblingIndex())
+                << line << " over " << border;
 }
 
 }  // namespace
