@@ -10,6 +10,8 @@
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/RemoteConfigController.h"
 #include "sdk/newbwithdraw/NewbWithdraw.h"
+#include "sdk/rewards/BoxRewardController.h"
+#include "sdk/rewards/CommonRewardController.h"
 
 namespace lumo {
 namespace {
@@ -29,12 +31,12 @@ void afterOneSecond(std::function<void()> action) {
 
 void openBox(bool isNewbGuide) {
     engine::log().info("OnLevelWin: box reward{}", isNewbGuide ? " (newbie guide)" : "");
-    // The box reward window opens here once it exists.
+    BoxRewardController::OnShow(isNewbGuide);
 }
 
 void openRewardPopup(int zed) {
     engine::log().info("OnLevelWin: reward popup for {} ZED", zed);
-    // The reward popup opens here once it exists.
+    CommonRewardController::OnShow(zed, true, false);
 }
 
 }  // namespace

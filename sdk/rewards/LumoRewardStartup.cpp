@@ -4,6 +4,7 @@
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoTimer.h"
@@ -23,6 +24,7 @@ void LumoRewardStartup::BeforeInitialize() {
     if (LumoSystem* system = LumoSystem::instance)
         system->SetNativeShowRewardWindowCallback(OnShowRewardWindow);
     checkInWaitsForPopup_ = LoadingController::isFirstLogin;
+    CommonRewardController::SetBalanceUpdatedCallback(OnRewardPopupClosed);
 }
 
 void LumoRewardStartup::OnRewardPopupClosed() {
@@ -37,7 +39,7 @@ void LumoRewardStartup::OnShowRewardWindow(int rewardCashAmount,
                                            const std::string& /*rewardCashFormat*/) {
     LumoGameUtils::UpdateCashBalanceFromServer();
     engine::log().info("NativeShowRewardWindow: reward popup for {} ZED", rewardCashAmount);
-    // The reward popup opens here once it exists.
+    CommonRewardController::OnShow(rewardCashAmount, true, false);
 }
 
 void LumoRewardStartup::RefreshAfterUserInfo() {

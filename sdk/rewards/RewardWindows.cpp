@@ -1,6 +1,7 @@
 #include "sdk/rewards/RewardWindows.h"
 
 #include "sdk/newbwithdraw/NewbWithdraw.h"
+#include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/CashIncreaseFly.h"
 #include "sdk/rewards/CommonReward.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -10,6 +11,7 @@ namespace lumo {
 void RegisterRewardWindows(engine::TemplateRegistry& templates) {
     CommonReward::Register(templates);
     CashIncreaseFly::Register(templates);
+    BoxReward::Register(templates);
     NewbWithdraw::RegisterTemplates(templates);
 }
 

@@ -72,10 +72,16 @@ TEST_F(EndToEnd, AFirstLaunchPlaysTheGuideLevelAndLandsOnTheFirstLevel) {
     s.add("wait 1.2");
     const int done = s.add("state");
     const int popup = s.add("dump");
+    // The guide win offers the newbie box over the complete page; opening it (no server here)
+    // grants nothing and uncovers the page.
+    const int box = s.add("state");
+    s.add("tap BoxReward/main/OnAccept");
+    s.add("wait 0.3");
     s.add("tap NextButton");
     s.add("wait 0.5");
     const int first = s.add("state");
     const GameRun r = run(s, false);
+    EXPECT_EQ(r.state(box)["windows"], engine::Json::parse(R"(["BoxReward"])"));
 
     EXPECT_EQ(
         r.state(guide),

@@ -206,16 +206,20 @@ TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
                                              "wait 0.4",
                                              "board solve",
                                              "wait 1.2",
+                                             "settle",
+                                             "wait 4.5",  // the reward popup covers the page
+                                             "tap CommonReward/main/closeBtn",
+                                             "wait 0.4",
                                              "tap NextButton",
                                              "wait 0.4",
-                                             "state",  // line 13
+                                             "state",  // line 17
                                              "board solve",
                                              "wait 1.2",
                                              "settle",
                                              "wait 1.2",
                                              "settle"};
     const GameRun r = run(script, true);
-    EXPECT_EQ(r.state(13)["playing"], 3) << r.log;
+    EXPECT_EQ(r.state(17)["playing"], 3) << r.log;
     EXPECT_EQ(count(r.log, "OnLevelWin: box reward"), 1u) << r.log;
     EXPECT_EQ(count(r.log, "OnLevelWin: box reward (newbie guide)"), 0u);
     // Level 2 was paid (index 1); level 3 asked for nothing.

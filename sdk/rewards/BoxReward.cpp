@@ -1,0 +1,236 @@
+#include "sdk/rewards/BoxReward.h"
+
+#include <memory>
+
+#include "engine/core/Engine.h"
+#include "engine/core/Log.h"
+#include "engine/formats/Json.h"
+#include "engine/formats/JsonReaders.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/board/LumoAudio.h"
+#include "game/ui/Widgets.h"
+#include "game/ui/WindowGallery.h"
+#include "sdk/api/LumoAppApi.h"
+#include "sdk/base/LumoGameArchive.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/common/LanguageController.h"
+#include "sdk/newbwithdraw/NewbWithdraw.h"
+#include "sdk/rewards/BoxRewardController.h"
+#include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/LumoGameUtils.h"
+
+namespace lumo {
+namespace {
+
+constexpr engine::Vec2 kPanelSize{900.0f, 1180.0f};
+constexpr engine::Vec2 kTextOpenNewbie{0.0f, 4.0f};
+constexpr engine::Vec2 kTextOpenVideo{50.0f, 4.0f};
+
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
+                          engine::Vec2 position, const std::string& sprite) {
+    engine::GameObject* object = ui::AddObject(parent, name, size, position);
+    auto* image = object->addComponent<engine::Image>(engine::Color::white());
+    image->sprite = sprite;
+    image->blocksPointer = false;
+    return image;
+}
+
+engine::Text* AddNumberedLabel(engine::GameObject& parent, const std::string& name, int number,
+                               float fontSize, engine::Color color, engine::Vec2 size,
+                               engine::Vec2 position, bool bold) {
+    engine::Text* text = ui::AddLabel(parent, name, "", fontSize, color, size, position, bold);
+    text->gameObject().addComponent<LanguageController>()->stringNumber = number;
+    return text;
+}
+
+// The reward answers' members: "reward_amount" (ZED) and "cash_balance" (ZED), read leniently.
+// A balance that is not a whole number from 0 up is not shown.
+struct RewardAnswer {
+    int rewardAmount = 0;
+    std::optional<int> cashBalance;
+};
+
+std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char* what) {
+    std::string error;
+    auto object = engine::parseJsonObject(body, &error);
+    if (!object) {
+        engine::log().error("BoxReward: {} answer unusable: {}", what, error);
+        return std::nullopt;
+    }
+    RewardAnswer answer;
+    if (auto amount = engine::json::lenientInt32(*object, "reward_amount"))
+        answer.rewardAmount = *amount;
+    else
+        engine::log().error("BoxReward: {} answer with an unusable reward_amount", what);
+    if (auto balance = engine::json::lenientInt32(*object, "cash_balance");
+        balance && *balance >= 0)
+        answer.cashBalance = *balance;
+    else
+        engine::log().error("BoxReward: {} answer with an unusable cash_balance", what);
+    return answer;
+}
+
+}  // namespace
+
+void BoxReward::OnShow(bool isNewbGuide) {
+    ++showing_;
+    accepted_ = false;
+    ShowWindow(true);
+    if (engine::GameObject* refuse = refuseBtn.get()) refuse->setActive(false);
+    if (engine::GameObject* video = videoIcon.get()) video->setActive(!isNewbGuide);
+    if (engine::GameObject* caption = textOpen.get())
+        caption->rect().position = isNewbGuide ? kTextOpenNewbie : kTextOpenVideo;
+    engine().scheduler().cancel(revealTask_);
+    revealTask_ = 0;
+    if (!isNewbGuide) {
+        engine::Ref<BoxReward> self(this);
+        const uint64_t showing = showing_;
+        revealTask_ = engine().schedule(kRefuseRevealSeconds, &gameObject(), [self, showing] {
+            BoxReward* w = self.get();
+            if (!w || w->showing_ != showing) return;
+            if (engine::GameObject* refuse = w->refuseBtn.get()) refuse->setActive(true);
+        });
+    }
+    if (shortTip) shortTip->text = LumoGameUtils::GetShortTip();
+    if (LumoAudio* audio = LumoAudio::instance) audio->OnBoxReward();
+}
+
+void BoxReward::OnRefuseBtn() {
+    if (!IsShown()) return;
+    engine().scheduler().cancel(revealTask_);
+    HideWindow();
+    BoxRewardController::balanceUpdatedCallback(2);
+}
+
+void BoxReward::OnAccept() {
+    if (!IsShown() || accepted_) return;
+    accepted_ = true;
+    engine().scheduler().cancel(revealTask_);
+    HideWindow();
+    const int level = LumoGameUtils::GetLevelPlaying();
+    if (!LumoGameArchive::GetIsNewbie() || level != 0) {
+        if (!LumoSystem::instance) {
+            engine::log().error("BoxReward: no LumoSystem to ask for a video");
+            return;
+        }
+        // The first answer to this request decides; the host repeating it grants nothing more.
+        auto answered = std::make_shared<bool>(false);
+        LumoSystem::instance->GameShowRewardVideoAd(kChannel,
+                                                    [answered](int isSuccess, const std::string&) {
+                                                        if (*answered) return;
+                                                        *answered = true;
+                                                        if (isSuccess == 1) GrantLevelReward();
+                                                    });
+        return;
+    }
+    GrantNewbieReward();
+}
+
+void BoxReward::GrantLevelReward() {
+    const int level = LumoGameUtils::GetLevelPlaying();
+    LumoAppApi::obtainLevelReward(level - 1, [](const ApiResponse& response) {
+        if (response.answered()) {
+            auto answer = ReadRewardAnswer(response.body, "level reward");
+            if (!answer) return;
+            CommonRewardController::OnShow(answer->rewardAmount, true, false);
+            if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);
+        }
+        NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true);
+    });
+}
+
+void BoxReward::GrantNewbieReward() {
+    LumoAppApi::obtainNewbReward([](const ApiResponse& response) {
+        // Offered once: the first attempt ends it, whatever the answer.
+        LumoGameArchive::SetIsNewbie(false);
+        if (!response.answered()) return;
+        auto answer = ReadRewardAnswer(response.body, "newbie reward");
+        if (!answer) return;
+        CommonRewardController::OnShow(answer->rewardAmount, false, false);
+        if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);
+    });
+}
+
+void BoxReward::Register(engine::TemplateRegistry& templates) {
+    RewardWindow::RegisterTemplate(
+        templates, kResourceName, kPanelSize,
+        [](engine::GameObject& root, engine::GameObject& main) {
+            auto* panel = main.addComponent<engine::Image>(engine::Color::white(),
+                                                           engine::Shape::RoundedRect, 64.0f);
+            panel->sprite = "PanelReward";
+
+            AddPicture(main, "shine", {720.0f, 720.0f}, {0.0f, 150.0f}, "Shine");
+            AddPicture(main, "box", {470.0f, 411.0f}, {0.0f, 140.0f}, "Box");
+            engine::Image* ribbon =
+                AddPicture(main, "ribbon", {700.0f, 184.0f}, {0.0f, 575.0f}, "Ribbon");
+            AddNumberedLabel(ribbon->gameObject(), "title", 60, 62.0f, engine::Color::white(),
+                             {540.0f, 110.0f}, {0.0f, 10.0f}, true);
+            AddNumberedLabel(main, "subtitle", 62, 46.0f, engine::Color::hex(0xE6DCFF),
+                             {780.0f, 80.0f}, {0.0f, 420.0f}, false);
+
+            engine::Text* tip =
+                ui::AddLabel(main, "shortTip", "", 42.0f, engine::Color::hex(0xFFE08A),
+                             {780.0f, 110.0f}, {0.0f, -160.0f}, true);
+            tip->wrap = true;
+
+            engine::GameObject* accept =
+                ui::AddObject(main, "OnAccept", {640.0f, 180.0f}, {0.0f, -375.0f});
+            auto* face = accept->addComponent<engine::Image>(engine::Color::white(),
+                                                             engine::Shape::RoundedRect, 80.0f);
+            face->sprite = "ButtonOrange";
+            auto* acceptButton = accept->addComponent<engine::Button>();
+            engine::Image* video =
+                AddPicture(*accept, "videoIcon", {104.0f, 73.0f}, {-170.0f, 4.0f}, "VideoMark");
+            engine::Text* caption =
+                AddNumberedLabel(*accept, "textOpen", 61, 66.0f, engine::Color::white(),
+                                 {420.0f, 120.0f}, kTextOpenVideo, true);
+
+            engine::GameObject* refuse =
+                ui::AddObject(main, "refuseBtn", {104.0f, 104.0f}, {418.0f, 560.0f});
+            auto* refuseFace =
+                refuse->addComponent<engine::Image>(engine::Color::white(), engine::Shape::Circle);
+            refuseFace->sprite = "Close";
+            auto* refuseButton = refuse->addComponent<engine::Button>();
+
+            auto* window = root.addComponent<BoxReward>();
+            window->refuseBtn = engine::ObjectRef(refuse);
+            window->shortTip = tip;
+            window->videoIcon = engine::ObjectRef(&video->gameObject());
+            window->textOpen = engine::ObjectRef(&caption->gameObject());
+            engine::Ref<BoxReward> ref(window);
+            ui::SetOnClick(*acceptButton, [ref] {
+                if (BoxReward* w = ref.get()) w->OnAccept();
+            });
+            ui::SetOnClick(*refuseButton, [ref] {
+                if (BoxReward* w = ref.get()) w->OnRefuseBtn();
+            });
+            refuse->setActive(false);
+        });
+
+    GalleryEntry regular;
+    regular.name = kResourceName;
+    regular.open = [](const std::string&) {
+        BoxRewardController::OnShow(false);
+        if (BoxReward* w = instance)
+            if (engine::GameObject* refuse = w->refuseBtn.get()) refuse->setActive(true);
+    };
+    regular.close = [] {
+        if (BoxReward* w = instance) w->OnRefuseBtn();
+    };
+    regular.settleSeconds = 0.6f;
+    WindowGallery::Add(std::move(regular));
+
+    GalleryEntry newbie;
+    newbie.name = kResourceName + "-newbie";
+    newbie.open = [](const std::string&) { BoxRewardController::OnShow(true); };
+    newbie.close = [] {
+        if (BoxReward* w = instance) w->HideWindow();
+    };
+    newbie.settleSeconds = 0.6f;
+    WindowGallery::Add(std::move(newbie));
+    WindowGallery::AddCountrySwitch(LanguageController::Unload);
+}
+
+}  // namespace lumo

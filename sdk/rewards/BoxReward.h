@@ -1,0 +1,58 @@
+#pragma once
+// The treasure-box popup. A regular box (every third level) opens by watching a video and grants
+// that level's reward through the reward popup; the newbie box (after the guide level) opens
+// without a video and grants the one-time newbie reward. Made from the template "BoxReward".
+//
+// Automation names: "BoxReward" (root), "main", "refuseBtn", "shortTip", "OnAccept" (the open
+// button) with "videoIcon" and "textOpen".
+
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "engine/core/Scheduler.h"
+#include "engine/scene/SoleInstance.h"
+#include "game/ui/RewardWindow.h"
+
+namespace engine {
+class Text;
+}
+
+namespace lumo {
+
+class BoxReward : public engine::SoleInstance<BoxReward, RewardWindow> {
+  public:
+    static inline const std::string kResourceName = "BoxReward";
+    /// The channel of the video that opens a regular box.
+    static inline const std::string kChannel = "box_reward";
+    /// A regular box's close button appears this long after the window opens.
+    static constexpr float kRefuseRevealSeconds = 3.0f;
+
+    BoxReward() : SoleInstance(kResourceName) {}
+
+    engine::ObjectRef refuseBtn;
+    engine::Text* shortTip = nullptr;
+    engine::ObjectRef videoIcon;
+    engine::ObjectRef textOpen;
+
+    /// Shows the window; `isNewbGuide` gives the newbie box's looks.
+    void OnShow(bool isNewbGuide);
+    /// The open button: hides the window, then grants the box (by video for a regular box).
+    /// Presses after the first of a showing do nothing.
+    void OnAccept();
+    /// The close button: hides the window and reports status 2; nothing is granted.
+    void OnRefuseBtn();
+
+    /// Adds the template and its gallery entry.
+    static void Register(engine::TemplateRegistry& templates);
+
+  private:
+    static void GrantLevelReward();
+    static void GrantNewbieReward();
+
+    uint64_t showing_ = 0;
+    bool accepted_ = false;
+    engine::TaskId revealTask_ = 0;
+};
+
+}  // namespace lumo

@@ -1,0 +1,160 @@
+// The treasure box: the regular box by video, the newbie box without, refusing, and what each
+// grants through the reward popup.
+
+#include <gtest/gtest.h>
+
+#include "rewards/RewardWindowFixture.h"
+#include "sdk/base/LumoGameArchive.h"
+#include "sdk/common/LanguageController.h"
+#include "sdk/rewards/BoxReward.h"
+#include "sdk/rewards/BoxRewardController.h"
+#include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoGameUtils.h"
+
+namespace lumo::test {
+namespace {
+
+class BoxRewardTest : public RewardWindowFixture {
+  protected:
+    void SetUp() override {
+        RewardWindowFixture::SetUp();
+        LanguageController::Unload();
+        LumoGameArchive::SetIsNewbie(true);
+        BoxRewardController::SetBalanceUpdatedCallback([this](int s) { statuses.push_back(s); });
+        LumoGameUtils::CashBalance(0);
+    }
+    void TearDown() override {
+        BoxRewardController::SetBalanceUpdatedCallback(nullptr);
+        LumoGameUtils::SetLevelPlayingOverride(std::nullopt);
+        LanguageController::Unload();
+        RewardWindowFixture::TearDown();
+    }
+    bool popupShown() const {
+        return window("CommonReward") && window("CommonReward")->activeSelf();
+    }
+    std::vector<int> statuses;
+};
+
+TEST_F(BoxRewardTest, ARegularBoxRefusedAfter3sGrantsNothingAndReportsStatus2) {
+    LumoGameUtils::SetLevelPlayingOverride(6);
+    BoxRewardController::OnShow(false);
+    frames(1);
+    EXPECT_TRUE(visible("BoxReward", "main/OnAccept/videoIcon"));
+    EXPECT_EQ(element("BoxReward", "main/OnAccept/textOpen")->rect().position,
+              (engine::Vec2{50, 4}));
+    EXPECT_EQ(text("BoxReward", "main/OnAccept/textOpen"), "Open");
+    EXPECT_EQ(text("BoxReward", "main/shortTip"), LumoGameUtils::GetShortTip());
+    EXPECT_EQ(text("BoxReward", "main/shortTip"), "$100 short to withdraw $100");
+    EXPECT_FALSE(visible("BoxReward", "main/refuseBtn"));
+    seconds(3.05);
+    ASSERT_TRUE(visible("BoxReward", "main/refuseBtn"));
+    press("BoxReward", "main/refuseBtn");
+    EXPECT_EQ(statuses, std::vector<int>{2});
+    EXPECT_FALSE(window("BoxReward")->activeSelf());
+    settleRequests();
+    EXPECT_TRUE(server.seen().empty());
+}
+
+TEST_F(BoxRewardTest, ARegularBoxAsksTheLevelRewardAfterTheVideoAndOffersTheDouble) {
+    LumoGameArchive::SetIsNewbie(false);
+    LumoGameUtils::SetLevelPlayingOverride(6);
+    const int tasks = videosWatchedTask();
+    BoxRewardController::OnShow(false);
+    press("BoxReward", "main/OnAccept");
+    press("BoxReward", "main/OnAccept");  // hidden already: nothing more
+    EXPECT_FALSE(window("BoxReward")->activeSelf());
+    EXPECT_EQ(hostLines(R"(gameShowRewardVideoAd","args":["{\"channel\":\"box_reward\"}")"), 1);
+    answerVideo(1, "box_reward");
+    answerVideo(1, "box_reward");  // a repeated answer grants nothing more
+    ASSERT_TRUE(until([&] { return popupShown(); }));
+    settleRequests();
+    const auto levels =
+        requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards");
+    ASSERT_EQ(levels.size(), 1u);
+    EXPECT_EQ(valueOf(decodePairs(levels[0].body), "progress_index"), "5");
+    EXPECT_TRUE(CommonRewardController::isDouble);
+    EXPECT_EQ(CommonRewardController::cashAmountZED, 1000);
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
+    EXPECT_EQ(videosWatchedTask(), tasks + 1);
+}
+
+TEST_F(BoxRewardTest, AVideoNotWatchedLosesTheBox) {
+    LumoGameArchive::SetIsNewbie(false);
+    LumoGameUtils::SetLevelPlayingOverride(3);
+    const int tasks = videosWatchedTask();
+    BoxRewardController::OnShow(false);
+    press("BoxReward", "main/OnAccept");
+    answerVideo(0, "box_reward");
+    answerVideo(1, "box_reward");  // too late: the first answer decided
+    settleRequests();
+    EXPECT_TRUE(server.seen().empty());
+    EXPECT_FALSE(window("BoxReward")->activeSelf());
+    EXPECT_EQ(videosWatchedTask(), tasks);
+}
+
+TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
+    LumoGameUtils::SetLevelPlayingOverride(0);
+    BoxRewardController::OnShow(true);
+    frames(1);
+    EXPECT_FALSE(visible("BoxReward", "main/OnAccept/videoIcon"));
+    EXPECT_EQ(element("BoxReward", "main/OnAccept/textOpen")->rect().position,
+              (engine::Vec2{0, 4}));
+    seconds(4.0);
+    EXPECT_FALSE(visible("BoxReward", "main/refuseBtn"));
+    press("BoxReward", "main/OnAccept");
+    EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 0);
+    ASSERT_TRUE(until([&] { return popupShown(); }));
+    EXPECT_FALSE(CommonRewardController::isDouble);
+    EXPECT_FALSE(LumoGameArchive::GetIsNewbie());
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
+    EXPECT_EQ(
+        requestsTo("sandbox_games/unity.lumo.level_challenge.tandor/receive_special_newb_reward")
+            .size(),
+        1u);
+}
+
+TEST_F(BoxRewardTest, AFailedNewbieRequestStillClearsTheFlagAndShowsNothing) {
+    useDeployment("http://127.0.0.1:1");
+    LumoGameUtils::SetLevelPlayingOverride(0);
+    BoxRewardController::OnShow(true);
+    press("BoxReward", "main/OnAccept");
+    ASSERT_TRUE(until([&] { return !LumoGameArchive::GetIsNewbie(); }));
+    settleRequests();
+    EXPECT_FALSE(window("CommonReward"));
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 0);
+}
+
+TEST_F(BoxRewardTest, UntrustedAnswersOpenNoPopupAndLeaveTheBalance) {
+    struct Case {
+        const char* body;
+        bool popup;
+        int balance;
+    };
+    const Case cases[] = {
+        {R"({"reward_amount":-500,"cash_balance":77})", false, 77},
+        {R"({"reward_amount":99999999999,"cash_balance":77})", false, 77},
+        {R"({"cash_balance":77})", false, 77},  // absent reward: nothing to show
+        {R"({"reward_amount":300})", true, 0},  // absent balance reads as 0
+        {R"({"reward_amount":300,"cash_balance":-4})", true, 5},
+        {R"(not json)", false, 5},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.body);
+        LumoGameArchive::SetIsNewbie(true);
+        LumoGameUtils::CashBalance(5);
+        LumoGameUtils::SetLevelPlayingOverride(0);
+        server.answer(200, c.body);
+        const size_t before = server.seen().size();
+        BoxRewardController::OnShow(true);
+        press("BoxReward", "main/OnAccept");
+        ASSERT_TRUE(until(
+            [&] { return server.seen().size() > before && !LumoGameArchive::GetIsNewbie(); }));
+        settleRequests();
+        EXPECT_EQ(popupShown(), c.popup);
+        EXPECT_EQ(LumoGameUtils::CashBalance(), c.balance);
+        if (CommonReward::instance) CommonReward::instance->OnClose();
+    }
+}
+
+}  // namespace
+}  // namespace lumo::test
