@@ -102,7 +102,7 @@ int main(int argc, char** argv) {
     engine->clock().setManual(false);
 
     if (const auto settings = lumo::DeploymentSettings::Load(deploymentPath, error))
-        lumo::LumoAppConstant::LoadDeployment(*settings);
+        lumo::LoadDeployment(*settings);
     else
         engine::log().error("lumo-api: {}", error);  // the request then fails as no answer
 

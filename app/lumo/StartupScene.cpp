@@ -9,6 +9,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoSystem.h"
 
@@ -47,6 +48,11 @@ void buildStartupScene(Scene& scene) {
             text->color.a = 0.55f + 0.45f * std::abs(std::fmod(t, 2.0f) - 1.0f);
     });
 
+    // Development mode logs in to the reward server itself, through the client of sdk/api.
+    LumoSystem::developmentLogin = [](LumoSystem::LoginDone done) {
+        LumoAppApi::loginInByDeviceId(
+            [done = std::move(done)](const ApiResponse& response) { done(response.body); });
+    };
     // The host addresses this object by name; it moves to the persistent root when it wakes.
     root.addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
     root.addChild("LoadingController")->addComponent<LoadingController>();

@@ -53,7 +53,7 @@ lumo::RunMode runModeOf(lumo::HostPlatform platform) {
 void loadDeployment(const std::string& path) {
     std::string error;
     if (auto settings = lumo::DeploymentSettings::Load(path, error)) {
-        lumo::LumoAppConstant::LoadDeployment(*settings);
+        lumo::LoadDeployment(*settings);
         engine::log().info("deployment settings loaded from {}",
                            lumo::DeploymentSettings::ResolvePath(path));
     } else {

@@ -1,5 +1,7 @@
 #include "sdk/api/DeploymentSettings.h"
 
+#include "sdk/base/LumoAppConstant.h"
+
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
 
@@ -88,6 +90,21 @@ std::optional<DeploymentSettings> DeploymentSettings::Parse(const std::string& j
         settings.*field = value->get<std::string>();
     }
     return settings;
+}
+
+void LoadDeployment(const DeploymentSettings& settings) {
+    using C = LumoAppConstant;
+    C::BASE_API_DEBUG = settings.BASE_API_DEBUG;
+    C::BASE_API_STAGING = settings.BASE_API_STAGING;
+    C::BASE_API_PRODUCTION = settings.BASE_API_PRODUCTION;
+    C::BASE_API_DEBUG_CN = settings.BASE_API_DEBUG_CN;
+    C::BASE_API_STAGING_CN = settings.BASE_API_STAGING_CN;
+    C::BASE_API_PRODUCTION_CN = settings.BASE_API_PRODUCTION_CN;
+    C::BASIC_AUTH_USERNAME_DEBUG = settings.BASIC_AUTH_USERNAME_DEBUG;
+    C::BASIC_AUTH_PASSWORD_DEBUG = settings.BASIC_AUTH_PASSWORD_DEBUG;
+    C::BASIC_AUTH_USERNAME_PRODUCTION = settings.BASIC_AUTH_USERNAME_PRODUCTION;
+    C::BASIC_AUTH_PASSWORD_PRODUCTION = settings.BASIC_AUTH_PASSWORD_PRODUCTION;
+    C::deploymentLoaded = true;
 }
 
 }  // namespace lumo

@@ -39,4 +39,7 @@ struct DeploymentSettings {
     static std::optional<DeploymentSettings> Parse(const std::string& json, std::string& error);
 };
 
+/// Makes `settings` the ten deployment settings of LumoAppConstant, which every request reads.
+void LoadDeployment(const DeploymentSettings& settings);
+
 }  // namespace lumo

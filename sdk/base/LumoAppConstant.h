@@ -5,8 +5,6 @@
 
 namespace lumo {
 
-struct DeploymentSettings;
-
 class LumoAppConstant {
   public:
     static inline const std::string ENVIRONMENT_DEBUG = "debug";
@@ -20,7 +18,8 @@ class LumoAppConstant {
     static inline const std::string APP_CHANNEL_GOOGLE_PLAY_TANDOR = "googleplay_lite_us_tandor";
     static inline const std::string PACKAGE_ID_TANDOR = "unity.lumo.level_challenge.tandor";
 
-    // Deployment settings: empty until LoadDeployment, never written into the code.
+    // Deployment settings: empty until LoadDeployment (sdk/api/DeploymentSettings.h), never
+    // written into the code.
     static inline std::string BASE_API_DEBUG;
     static inline std::string BASE_API_STAGING;
     static inline std::string BASE_API_PRODUCTION;
@@ -33,9 +32,6 @@ class LumoAppConstant {
     static inline std::string BASIC_AUTH_PASSWORD_PRODUCTION;
     /// True once LoadDeployment has filled the ten settings.
     static inline bool deploymentLoaded = false;
-
-    /// Takes over the ten settings (read by DeploymentSettings::Load at start-up).
-    static void LoadDeployment(const DeploymentSettings& settings);
 };
 
 }  // namespace lumo

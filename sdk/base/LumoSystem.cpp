@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/formats/JsonReaders.h"
 #include "engine/scene/GameObject.h"
-#include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RedactSecrets.h"
@@ -175,9 +174,13 @@ void LumoSystem::initialize(const engine::Json& config) {
         return;
     }
     NativeSetUserInfo(DevelopmentUserInfo(config));
+    if (!developmentLogin) {
+        engine::log().error("login: no development-mode login is wired; the token stays empty");
+        return;
+    }
     // The continuation needs nothing of this object, so it is safe whenever the answer comes.
-    LumoAppApi::loginInByDeviceId([](const ApiResponse& response) {
-        if (!ApplyLoginResponse(response.body)) return;
+    developmentLogin([](const std::string& body) {
+        if (!ApplyLoginResponse(body)) return;
         LumoAppInteraction::GameInitCompleted();
     });
 }

@@ -24,6 +24,13 @@ class LumoSystem : public engine::SoleInstance<LumoSystem> {
     /// The name the host addresses the object by.
     static inline const std::string kObjectName = "LumoSystem";
 
+    /// The development-mode login: sends the reward server's device login and runs `done` on
+    /// the main thread with the answer's body (empty when none came). The start-up wiring sets
+    /// it, since the reward-server client lies above this folder; unset, development mode logs
+    /// that it cannot log in.
+    using LoginDone = std::function<void(const std::string& body)>;
+    static inline std::function<void(LoginDone done)> developmentLogin;
+
     LumoSystem();
 
     void awake() override;

@@ -87,13 +87,11 @@ class ApiFixture : public EngineFixture {
     }
     void TearDown() override {
         LumoAppEnvironment::Reset();
-        LumoAppConstant::LoadDeployment(DeploymentSettings{});
+        lumo::LoadDeployment(DeploymentSettings{});
         LumoAppConstant::deploymentLoaded = false;
         EngineFixture::TearDown();
     }
-    void useDeployment(const std::string& origin) {
-        LumoAppConstant::LoadDeployment(settingsAt(origin));
-    }
+    void useDeployment(const std::string& origin) { lumo::LoadDeployment(settingsAt(origin)); }
 
     /// Starts a request through `send` and runs frames until its continuation ran (at most
     /// about ten seconds); nullopt when it never did.

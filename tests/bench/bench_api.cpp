@@ -64,7 +64,7 @@ void BM_FramesWhile50RequestsWait2s(benchmark::State& state) {
         return;
     }
     engine->clock().setManual(false);
-    lumo::LumoAppConstant::LoadDeployment(settingsAt("http://127.0.0.1:" + std::to_string(port)));
+    lumo::LoadDeployment(settingsAt("http://127.0.0.1:" + std::to_string(port)));
     lumo::LumoAppEnvironment::environment = "debug";
     lumo::LumoAppEnvironment::country = "us";
 

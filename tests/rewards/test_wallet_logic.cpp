@@ -40,10 +40,10 @@ class WalletCredit : public RewardsFixture {
         LumoAppEnvironment::environment = "debug";
         LumoAppEnvironment::token = "secret-token-1";
         LumoAppEnvironment::macKey = "secret-key-1";
-        LumoAppConstant::LoadDeployment(settingsAt(server_.baseUrl("")));
+        lumo::LoadDeployment(settingsAt(server_.baseUrl("")));
     }
     void TearDown() override {
-        LumoAppConstant::LoadDeployment(DeploymentSettings{});
+        lumo::LoadDeployment(DeploymentSettings{});
         LumoAppConstant::deploymentLoaded = false;
         RewardsFixture::TearDown();
     }

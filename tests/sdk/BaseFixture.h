@@ -4,6 +4,7 @@
 
 #include <memory>
 
+#include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
@@ -27,6 +28,11 @@ class BaseFixture : public EngineFixture {
         LoadingController::atSequenceStart = [] {};
         LoadingController::beforeInitialize = [] {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        // The start-up wiring's development-mode login, as app/lumo sets it.
+        LumoSystem::developmentLogin = [](LumoSystem::LoginDone done) {
+            LumoAppApi::loginInByDeviceId(
+                [done = std::move(done)](const ApiResponse& response) { done(response.body); });
+        };
     }
     void TearDown() override {
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);

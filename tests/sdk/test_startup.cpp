@@ -165,7 +165,7 @@ lumo::DeploymentSettings settingsAt(const std::string& origin) {
 
 TEST_F(StartupTest, DevelopmentModeMakesUpTheUserInfoAndLoadsBeforeTheLogin) {
     LoginServer server(R"({"token":"DEV-TOKEN","mac_key":"DEV-KEY","expires":1})");
-    lumo::LumoAppConstant::LoadDeployment(settingsAt(server.origin()));
+    lumo::LoadDeployment(settingsAt(server.origin()));
     registerScenes();
     engine().scenes().loadSceneNow(0);
     frames(2);
