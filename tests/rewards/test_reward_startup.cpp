@@ -8,6 +8,7 @@
 #include "rewards/HooksFixture.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoRewardStartup.h"
 
 namespace lumo::test {
@@ -33,6 +34,7 @@ class RewardStartupTest : public HooksFixture {
         LoadingController::refreshContinuation = [] {};
         LoadingController::_loaded = false;
         LoadingController::isFirstLogin = false;
+        CommonRewardController::SetBalanceUpdatedCallback(nullptr);
         HooksFixture::TearDown();
     }
     size_t balanceRequests() const {
@@ -87,8 +89,8 @@ TEST_F(RewardStartupTest, FirstLaunchRunsTheCheckInAfterTheFirstPopupOnly) {
     engine().step();  // the game scene's timer starts: no check on the first launch
     ASSERT_TRUE(LoadingController::isFirstLogin);
     EXPECT_EQ(dailyChecks_, 0);
-    LumoRewardStartup::OnRewardPopupClosed();
-    LumoRewardStartup::OnRewardPopupClosed();
+    CommonRewardController::balanceUpdatedCallback();
+    CommonRewardController::balanceUpdatedCallback();
     EXPECT_EQ(dailyChecks_, 1);
     awaitRequests(2);
     settle();
@@ -103,7 +105,7 @@ TEST_F(RewardStartupTest, LaterLaunchesOnlyRefreshWhenAPopupCloses) {
     engine().step();
     engine().step();
     EXPECT_EQ(dailyChecks_, 1);  // the timer's check
-    LumoRewardStartup::OnRewardPopupClosed();
+    CommonRewardController::balanceUpdatedCallback();
     awaitRequests(1);
     settle();
     EXPECT_EQ(dailyChecks_, 1);
