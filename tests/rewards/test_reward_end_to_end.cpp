@@ -304,6 +304,75 @@ TEST_F(RewardEndToEnd, WinOfPlayingLevelOneSendsIndexZeroAndShowsThePopupASecond
     EXPECT_EQ(count(r.log, shown), 1u) << r.log;
 }
 
+TEST_F(RewardEndToEnd, OpeningTheNewbieBoxShowsItsRewardAsMoneyForIndiaOnce) {
+    // Development mode makes up a player in "in"; the guide win offers the newbie box.
+    const std::vector<std::string> script = {"frames 3",
+                                             "settle",
+                                             "wait 0.5",
+                                             "board solve",
+                                             "wait 1.2",
+                                             "settle",
+                                             "state",  // line 7: the box is open
+                                             "tap BoxReward/main/OnAccept",
+                                             "settle",
+                                             "frames 2",
+                                             "state",  // line 11: the popup shows the reward
+                                             "dump"};
+    const GameRun r = run(script, false);
+    EXPECT_EQ(r.state(7)["windows"], engine::Json::parse(R"(["BoxReward"])")) << r.log;
+    EXPECT_EQ(r.state(11)["windows"], engine::Json::parse(R"(["CommonReward"])")) << r.log;
+    const auto entries = ledger();
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_GT(entries[0].amount, 0);
+    // ZED to money at 10 a paisa: the amount / 1000 rupees, without trailing zeros.
+    const long long paise = entries[0].amount / 10;
+    std::string money = std::to_string(paise / 100);
+    if (paise % 100 != 0) {
+        char cents[4];
+        std::snprintf(cents, sizeof cents, "%02lld", paise % 100);
+        std::string c = cents;
+        while (!c.empty() && c.back() == '0') c.pop_back();
+        money += "." + c;
+    }
+    EXPECT_EQ(GameRun::text(r.answer(12), "CommonReward/main/cashAmount"), "₹" + money);
+    EXPECT_EQ(r.state(11)["balance"], entries[0].amount);
+}
+
+TEST_F(RewardEndToEnd, DoublingByVideoFliesTwiceAndTheLedgerGrowsByTheAmountOnceMore) {
+    run({"frames 3", "settle"}, true);
+    const std::vector<std::string> script = {"frames 3",
+                                             "settle",
+                                             "tap Pack_a1",
+                                             "wait 0.4",
+                                             "tap Level1",
+                                             "frames 2",
+                                             "tap LevelConfirm/Panel/PlayButton",
+                                             "wait 0.4",
+                                             "board solve",
+                                             "wait 1.1",
+                                             "settle",
+                                             "wait 1.1",
+                                             "state",  // line 13: the popup is open
+                                             "tap CommonReward/main/OnObtain",
+                                             "tap CommonReward/main/OnObtain",
+                                             "frames 2",
+                                             "state",  // line 17: the fly runs
+                                             "dump",
+                                             "wait 2.2",
+                                             "settle",
+                                             "frames 2",
+                                             "state"};  // line 22: closed and refreshed
+    const GameRun r = run(script, true);
+    EXPECT_EQ(r.state(13)["windows"], engine::Json::parse(R"(["CommonReward"])")) << r.log;
+    EXPECT_EQ(r.state(17)["windows"], engine::Json::parse(R"(["CommonReward","CashIncreaseFly"])"));
+    const auto entries = ledger();
+    ASSERT_EQ(entries.size(), 2u) << r.log;
+    EXPECT_EQ(entries[0].claim, "level:0");
+    EXPECT_EQ(entries[1].amount, entries[0].amount);  // credited once more, not twice
+    EXPECT_EQ(r.state(22)["windows"], engine::Json::array());
+    EXPECT_EQ(r.state(22)["balance"], entries[0].amount + entries[1].amount);
+}
+
 TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
     run({"frames 3", "settle"}, true);
     // Level 1 won before: level 2 is next, and finishing it opens a2, whose first level is 3.
