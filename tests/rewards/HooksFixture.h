@@ -1,6 +1,7 @@
 #pragma once
-// For the level hooks and start-up steps: a headless engine in hosted mode with a recording host, a recording reward server, the
-// reward layer's process-wide state back at its launch values, and a fixed playing level.
+// For the level hooks and start-up steps: a headless engine in hosted mode with a recording host, a
+// recording reward server, the reward layer's process-wide state back at its launch values, and a
+// fixed playing level.
 
 #include <chrono>
 #include <thread>

@@ -274,7 +274,9 @@ TEST_F(SaveManagerTest, StartFindsDamageAndKeepsWhatItDrops) {
         EXPECT_TRUE(temporaries.empty());
         if (c.keptPrefix) {
             ASSERT_EQ(kept.size(), 1u);
-            if (c.keptHoldsTheOldBytes) EXPECT_EQ(TempDir::read(here / kept[0]), wrongType);
+            if (c.keptHoldsTheOldBytes) {
+                EXPECT_EQ(TempDir::read(here / kept[0]), wrongType);
+            }
         }
         // The next save writes a plain file again.
         saves.Register(game);
@@ -282,7 +284,9 @@ TEST_F(SaveManagerTest, StartFindsDamageAndKeepsWhatItDrops) {
         EXPECT_TRUE(saves.Save());
         EXPECT_TRUE(std::filesystem::is_regular_file(here / "save.json"));
         EXPECT_EQ(TempDir::read(here / "save.json"), R"({"game":{"v":2}})");
-        if (c.keptHoldsTheOldBytes) EXPECT_EQ(TempDir::read(here / kept[0]), wrongType);
+        if (c.keptHoldsTheOldBytes) {
+            EXPECT_EQ(TempDir::read(here / kept[0]), wrongType);
+        }
         saves.Unregister(game);
         saves.gameObject().destroy();
         frames(1);
@@ -313,9 +317,10 @@ TEST_F(SaveManagerTest, AFailedSaveIsToldOnceAndRetriedAtTheNextSavePoint) {
         engine().notifyApplicationPause(true);
         fullDisk(false);
         EXPECT_EQ(told, expected) << v;
-        if (!full)
+        if (!full) {
             EXPECT_EQ(file(),
                       R"({"game":{"v":")" + std::string(64, 'x') + std::to_string(v) + R"("}})");
+        }
     }
     std::signal(SIGXFSZ, SIG_DFL);
 }
