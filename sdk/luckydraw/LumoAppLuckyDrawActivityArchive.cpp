@@ -18,9 +18,7 @@ std::optional<engine::Json>& Loaded() {
 }
 
 engine::Json Defaults() {
-    auto slot = [] {
-        return engine::Json{{"date", "2020-01-01"}, {"ticket_count", 0}};
-    };
+    auto slot = [] { return engine::Json{{"date", "2020-01-01"}, {"ticket_count", 0}}; };
     return engine::Json{{"prize_1", slot()}, {"prize_2", slot()}, {"obtain_date", "2020-01-01"}};
 }
 
@@ -53,7 +51,9 @@ std::optional<engine::Json> Validated(const std::string& text) {
     return archive;
 }
 
-std::string SlotName(int prizeId) { return "prize_" + std::to_string(prizeId); }
+std::string SlotName(int prizeId) {
+    return "prize_" + std::to_string(prizeId);
+}
 
 }  // namespace
 
@@ -122,6 +122,8 @@ void LumoAppLuckyDrawActivityArchive::MarkObtainedToday() {
     GetArchive()["obtain_date"] = LumoAppLuckyDrawActivityUtility::CreateCurrentDate();
 }
 
-void LumoAppLuckyDrawActivityArchive::Unload() { Loaded().reset(); }
+void LumoAppLuckyDrawActivityArchive::Unload() {
+    Loaded().reset();
+}
 
 }  // namespace lumo

@@ -64,7 +64,9 @@ std::string LumoAppLuckyDrawActivityLocalization::FormatText(const std::string& 
     }
 }
 
-void LumoAppLuckyDrawActivityLocalization::Unload() { Table().reset(); }
+void LumoAppLuckyDrawActivityLocalization::Unload() {
+    Table().reset();
+}
 
 void LumoAppLuckyDrawActivityLocalization::start() {
     if (auto* text = gameObject().getComponent<engine::Text>()) text->text = T(key);

@@ -13,7 +13,9 @@
 namespace lumo {
 namespace {
 
-bool IsDebug() { return LumoAppEnvironment::environment == "debug"; }
+bool IsDebug() {
+    return LumoAppEnvironment::environment == "debug";
+}
 
 std::string TextField(const engine::Json& prize, const std::string& name) {
     if (!prize.is_object()) return {};
@@ -37,7 +39,8 @@ std::string LumoAppLuckyDrawActivityUtility::CreateUsername(engine::Random& rand
     using Names = LumoAppLuckyDrawActivityConstant;
     if (LumoAppEnvironment::isOversea)
         return Names::ENGLISH_FAMILY_NAMES[random.range(0, Names::ENGLISH_FAMILY_NAMES.size())];
-    std::string name = Names::CHINESE_FAMILY_NAMES[random.range(0, Names::CHINESE_FAMILY_NAMES.size())];
+    std::string name =
+        Names::CHINESE_FAMILY_NAMES[random.range(0, Names::CHINESE_FAMILY_NAMES.size())];
     name += random.range(0, 3) == 0 ? "女士" : "先生";
     return name;
 }
@@ -56,7 +59,8 @@ void LumoAppLuckyDrawActivityUtility::OnScaleShow(engine::GameObject& element) {
 
 std::string LumoAppLuckyDrawActivityUtility::DateKey(const engine::LocalDateTime& local,
                                                      bool debug) {
-    if (debug) return fmt::format("{0}-{1}-{2}-{3}", local.year, local.month, local.day, local.hour);
+    if (debug)
+        return fmt::format("{0}-{1}-{2}-{3}", local.year, local.month, local.day, local.hour);
     return fmt::format("{0}-{1}-{2}", local.year, local.month, local.day);
 }
 

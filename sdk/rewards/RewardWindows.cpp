@@ -1,5 +1,7 @@
 #include "sdk/rewards/RewardWindows.h"
 
+#include "sdk/luckydraw/LuckyDrawGallery.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivity.h"
 #include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/CashIncreaseFly.h"
@@ -13,6 +15,8 @@ void RegisterRewardWindows(engine::TemplateRegistry& templates) {
     CashIncreaseFly::Register(templates);
     BoxReward::Register(templates);
     NewbWithdraw::RegisterTemplates(templates);
+    LumoAppLuckyDrawActivity::RegisterTemplates(templates);
+    AddLuckyDrawToGallery();
 }
 
 void BalanceState(engine::Json& state) {

@@ -56,7 +56,9 @@ class LuckyDrawFixture : public ::testing::Test {
         ASSERT_TRUE(engine_) << error;
     }
     /// Moves the clock to local time `now` without a restart.
-    void SetNow(const std::string& now) { engine_->clock().setNow(*engine::Clock::parseIso8601(now)); }
+    void SetNow(const std::string& now) {
+        engine_->clock().setNow(*engine::Clock::parseIso8601(now));
+    }
 
     engine::Engine& engine() { return *engine_; }
     void frames(int count) {

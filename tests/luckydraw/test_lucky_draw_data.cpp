@@ -26,8 +26,12 @@ TEST(LuckyDrawConstant, PrizeTableAndNameTablesHaveTheirFixedShape) {
         EXPECT_EQ(Constant::PRIZE_CONFIG[i]["id"], i + 1);
         EXPECT_EQ(Constant::PRIZE_CONFIG[i]["limit"], limits[i]);
     }
-    EXPECT_EQ(Constant::PRIZE_CONFIG[0]["price_cn"], "\xEF\xBF\xA5" "6799");  // U+FFE5
-    EXPECT_EQ(Constant::PRIZE_CONFIG[2]["price_in"], "\xE2\x82\xB9" "192700");  // U+20B9
+    EXPECT_EQ(Constant::PRIZE_CONFIG[0]["price_cn"],
+              "\xEF\xBF\xA5"
+              "6799");  // U+FFE5
+    EXPECT_EQ(Constant::PRIZE_CONFIG[2]["price_in"],
+              "\xE2\x82\xB9"
+              "192700");  // U+20B9
     EXPECT_EQ(Constant::PRIZE_CONFIG[3]["name_cn"], "大疆无人机");
 
     std::set<std::string> chinese(Constant::CHINESE_FAMILY_NAMES.begin(),
@@ -44,9 +48,10 @@ TEST(LuckyDrawConstant, PrizeTableAndNameTablesHaveTheirFixedShape) {
         ASSERT_NE(space, std::string::npos) << entry;
         ++honorifics[entry.substr(0, space)];
     }
-    const std::set<std::string> allowed = {"Mr",      "Mrs",    "Ms",          "Miss",
+    const std::set<std::string> allowed = {"Mr",       "Mrs",    "Ms",          "Miss",
                                            "Monsieur", "Madame", "Mademoiselle"};
-    for (const auto& [honorific, count] : honorifics) EXPECT_TRUE(allowed.count(honorific)) << honorific;
+    for (const auto& [honorific, count] : honorifics)
+        EXPECT_TRUE(allowed.count(honorific)) << honorific;
     EXPECT_NEAR(honorifics["Mr"] / 500.0, 0.45, 0.02);
     EXPECT_NEAR(honorifics["Miss"] / 500.0, 0.12, 0.02);
 }
@@ -93,14 +98,15 @@ TEST_F(LuckyDrawFixture, NamesComeFromTheTableOfTheRegion) {
         const bool mr = name.ends_with("先生"), ms = name.ends_with("女士");
         ASSERT_TRUE(mr || ms) << name;
         const std::string family = name.substr(0, name.size() - 6);
-        EXPECT_NE(std::find(Constant::CHINESE_FAMILY_NAMES.begin(), Constant::CHINESE_FAMILY_NAMES.end(),
-                            family),
+        EXPECT_NE(std::find(Constant::CHINESE_FAMILY_NAMES.begin(),
+                            Constant::CHINESE_FAMILY_NAMES.end(), family),
                   Constant::CHINESE_FAMILY_NAMES.end())
             << name;
     }
     LumoAppEnvironment::isOversea = true;
     const std::string name = Utility::CreateUsername(random);
-    EXPECT_NE(std::find(Constant::ENGLISH_FAMILY_NAMES.begin(), Constant::ENGLISH_FAMILY_NAMES.end(), name),
+    EXPECT_NE(std::find(Constant::ENGLISH_FAMILY_NAMES.begin(),
+                        Constant::ENGLISH_FAMILY_NAMES.end(), name),
               Constant::ENGLISH_FAMILY_NAMES.end());
 }
 
@@ -158,15 +164,17 @@ TEST_F(LuckyDrawFixture, InDebugEverythingResetsEachHour) {
 
 TEST_F(LuckyDrawFixture, TicketCountsNeverOverflowOrGoNegative) {
     EXPECT_EQ(Archive::AddTickets(1, -5), 0);
-    EXPECT_EQ(Archive::AddTickets(1, std::numeric_limits<int>::max()), std::numeric_limits<int>::max());
+    EXPECT_EQ(Archive::AddTickets(1, std::numeric_limits<int>::max()),
+              std::numeric_limits<int>::max());
     EXPECT_EQ(Archive::AddTickets(1, 1), std::numeric_limits<int>::max());
 }
 
 // Whatever the store holds, the archive starts from the defaults, says so, and leaves the
 // stored text alone until the next save.
 TEST_F(LuckyDrawFixture, BrokenStoredArchivesStartFromTheDefaults) {
-    const std::string good = R"({"prize_1":{"date":"2021-3-5","ticket_count":4},)"
-                             R"("prize_2":{"date":"2021-3-5","ticket_count":1},"obtain_date":"2021-3-5"})";
+    const std::string good =
+        R"({"prize_1":{"date":"2021-3-5","ticket_count":4},)"
+        R"("prize_2":{"date":"2021-3-5","ticket_count":1},"obtain_date":"2021-3-5"})";
     const std::string cases[] = {
         good.substr(0, good.size() / 2),  // truncated
         "[1,2,3]",
@@ -186,8 +194,9 @@ TEST_F(LuckyDrawFixture, BrokenStoredArchivesStartFromTheDefaults) {
         EXPECT_EQ(Archive::TicketCount(1), 0);
         EXPECT_TRUE(Archive::CanObtainToday());
         const auto log = engine::capturedLog();
-        EXPECT_TRUE(std::any_of(log.begin(), log.end(),
-                                [](const std::string& line) { return line.find("unreadable") != std::string::npos; }));
+        EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
+            return line.find("unreadable") != std::string::npos;
+        }));
         EXPECT_EQ(engine().prefs().getString(Archive::CreateArchiveKey(), ""), stored);
     }
     Archive::Unload();
@@ -198,7 +207,8 @@ TEST_F(LuckyDrawFixture, BrokenStoredArchivesStartFromTheDefaults) {
 
 // Every key the activity's code names (texts, layouts) is in both tables.
 TEST_F(LuckyDrawFixture, TextTablesHoldEveryKeyTheCodeUses) {
-    const std::filesystem::path sources = std::filesystem::path(LUMO_TEST_FIXTURES) / "../../sdk/luckydraw";
+    const std::filesystem::path sources =
+        std::filesystem::path(LUMO_TEST_FIXTURES) / "../../sdk/luckydraw";
     const std::regex keyPattern("\"(activity-[a-z-]+)\"");
     std::set<std::string> keys;
     for (const auto& entry : std::filesystem::directory_iterator(sources)) {

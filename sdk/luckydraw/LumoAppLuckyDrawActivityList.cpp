@@ -1,0 +1,105 @@
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityList.h"
+
+#include "engine/core/Random.h"
+#include "engine/ui/Image.h"
+#include "game/ui/Widgets.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/ToastController.h"
+#include "sdk/luckydraw/LuckyDrawLook.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityArchive.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityAudio.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityLocalization.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
+#include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/LumoAppCurrency.h"
+
+namespace lumo {
+
+using Utility = LumoAppLuckyDrawActivityUtility;
+
+void LumoAppLuckyDrawActivityList::RegisterTemplate(engine::TemplateRegistry& templates) {
+    const engine::Vec2 size{900, 1320};
+    RewardWindow::RegisterTemplate(
+        templates, kResourceName, size, [size](engine::GameObject& root, engine::GameObject& main) {
+            using namespace luckydraw;
+            auto* list = root.addComponent<LumoAppLuckyDrawActivityList>();
+            engine::Ref<LumoAppLuckyDrawActivityList> self(list);
+            engine::GameObject& card = AddCard(main, "panel", size, {0, 0})->gameObject();
+            AddKeyLabel(card, "title", "activity-list-title", 64, kInk, {700, 90}, {0, 570}, true);
+            AddCloseButton(card, size, [self] {
+                if (auto* live = self.get()) live->OnClose();
+            });
+            engine::GameObject* names = ui::AddObject(card, "textNames", {760, 720}, {0, 100});
+            for (int i = 0; i < kNameCount; ++i) {
+                const float y = 315.0f - 90.0f * i;
+                engine::Image* stripe =
+                    ui::AddBox(*names, std::to_string(i), {760, 78}, {0, y},
+                               i % 2 ? engine::Color::hex(0xFFFFFF) : engine::Color::hex(0xF4E9FF),
+                               engine::Shape::RoundedRect, 20);
+                ui::AddBox(stripe->gameObject(), "medal", {48, 48}, {-330, 0}, kGold,
+                           engine::Shape::Circle);
+                list->textNames.emplace_back(
+                    AddText(stripe->gameObject(), "text", 42, kInk, {620, 70}, {30, 0}));
+            }
+            list->buttonObtain = engine::Ref<engine::Button>(AddKeyButton(
+                card, "buttonObtain", "activity-list-obtain", {620, 130}, {0, -390}, kRed, [self] {
+                    if (auto* live = self.get()) live->OnObtainCash();
+                }));
+            AddKeyButton(card, "OnClickAddress", "activity-list-address", {420, 90}, {0, -540},
+                         kPlum, [self] {
+                             if (auto* live = self.get()) live->OnClickAddress();
+                         });
+        });
+}
+
+void LumoAppLuckyDrawActivityList::OnShow(const engine::Json& prize) {
+    ShowWindow(false);
+    LumoAppInteraction::GameLogEvent("activity_awardpage_show", "");
+    if (engine::GameObject* panel = main.get()) Utility::OnScaleShow(*panel);
+    const int limit = Utility::PrizeLimit(prize);
+    const auto names =
+        Utility::WinnerNames(prize, Utility::LocalNow(), static_cast<int>(textNames.size()));
+    for (size_t i = 0; i < textNames.size(); ++i) {
+        engine::Text* text = textNames[i].get();
+        if (!text) continue;
+        text->text = names[i];
+        // The stripe behind the name shows and hides with it.
+        if (engine::GameObject* stripe = text->gameObject().parent())
+            stripe->setActive(static_cast<int>(i) < limit);
+    }
+    if (engine::Button* button = buttonObtain.get())
+        button->gameObject().setActive(LumoAppLuckyDrawActivityArchive::CanObtainToday());
+}
+
+void LumoAppLuckyDrawActivityList::OnClickAddress() {
+    ToastController::OnShow(
+        LumoAppLuckyDrawActivityLocalization::T("activity-prize-toast-address"));
+}
+
+void LumoAppLuckyDrawActivityList::OnClose() {
+    LumoAppLuckyDrawActivityAudio::Click();
+    HideWindow();
+}
+
+void LumoAppLuckyDrawActivityList::OnObtainCash() {
+    // Taken at most once per date key, however fast the button is pressed.
+    if (!LumoAppLuckyDrawActivityArchive::CanObtainToday()) return;
+    LumoAppLuckyDrawActivityAudio::Click();
+    LumoAppInteraction::GameLogEvent("activity_consolationprize_taken", "");
+    LumoAppLuckyDrawActivityArchive::MarkObtainedToday();
+    if (engine::Button* button = buttonObtain.get()) button->gameObject().setActive(false);
+    CommonRewardController::OnShow(CreateObtainRewardZEDAmount(), true, true);
+}
+
+int LumoAppLuckyDrawActivityList::CreateObtainRewardZEDAmount() {
+    const int rate = LumoAppCurrency::CreateExchangeRate();
+    if (LumoAppEnvironment::country == "cn") {
+        engine::Random random = engine::Random::fromClock();
+        return random.range(2, 11) * rate;
+    }
+    if (LumoAppEnvironment::country == "in") return 5 * rate;
+    return rate;
+}
+
+}  // namespace lumo

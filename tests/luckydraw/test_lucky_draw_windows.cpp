@@ -1,0 +1,221 @@
+// The lucky draw's windows and ticket flow: opening, the retain dialog, tickets by video (also
+// failed ones), the winners list and the once-a-day consolation.
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
+#include "engine/storage/PrefsStore.h"
+#include "luckydraw/LuckyDrawFixture.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/LumoSystem.h"
+#include "sdk/base/RecordingHostTransport.h"
+#include "sdk/base/Toast.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivity.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityConstant.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityDialogExit.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityItem.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityList.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
+#include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
+
+namespace lumo::test {
+namespace {
+
+using Archive = LumoAppLuckyDrawActivityArchive;
+
+class LuckyDrawWindows : public LuckyDrawFixture {
+  protected:
+    void SetUp() override {
+        LuckyDrawFixture::SetUp();
+        LumoAppEnvironment::isFake = false;
+        LumoAppEnvironment::country = "us";
+        LumoAppEnvironment::language = "en";
+        LumoAppEnvironment::isOversea = true;
+        LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        Toast::RegisterTemplate(engine().templates());
+        LumoAppLuckyDrawActivity::RegisterTemplates(engine().templates());
+        engine().sceneRoot().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
+    }
+    void TearDown() override {
+        LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        LuckyDrawFixture::TearDown();
+    }
+
+    LumoAppLuckyDrawActivity& Open() {
+        LumoAppLuckyDrawActivityController::Show();
+        frames(30);
+        EXPECT_NE(LumoAppLuckyDrawActivity::instance, nullptr);
+        return *LumoAppLuckyDrawActivity::instance;
+    }
+    LumoAppLuckyDrawActivityItem& Item(int slot) {
+        return *LumoAppLuckyDrawActivity::instance->ItemOfSlot(slot);
+    }
+    static std::vector<std::string> Windows() { return RewardWindow::OpenWindowNames(); }
+    static int LogLines(const std::string& needle) {
+        const auto log = engine::capturedLog();
+        return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& line) {
+            return line.find(needle) != std::string::npos;
+        }));
+    }
+    std::string ToastText() {
+        return Toast::instance && Toast::instance->textToast ? Toast::instance->textToast->text
+                                                             : "";
+    }
+    int NewbieVideos() {
+        return engine().prefs().getInt(NewbWithdrawLocalPrefsConstants::TaskCountKey(2), 0);
+    }
+};
+
+TEST_F(LuckyDrawWindows, OpeningShowsTheDaysPairWithoutTicketsAndSlidesIn) {
+    LumoAppLuckyDrawActivity& activity = Open();
+    EXPECT_EQ(Windows(), (std::vector<std::string>{"en/LumoAppLuckyDrawActivity"}));
+    EXPECT_EQ(LogLines("GameLogEvent:activity_freeprize_page"), 1);
+    EXPECT_EQ(ToastText(), "A new draw every midnight. Good luck!");
+    EXPECT_EQ(activity.main->rect().position.x, 0.0f);
+    // 5 March 2021 is day 64: the first pair.
+    EXPECT_EQ(Item(1).item["id"], 1);
+    EXPECT_EQ(Item(2).item["id"], 2);
+    EXPECT_EQ(Item(1).textTicketCount->text, "My tickets: 0");
+    EXPECT_EQ(Item(1).textButton->text, "Free ticket");
+    EXPECT_EQ(Item(1).textCurrentPrize->text, "$0");
+    EXPECT_EQ(Item(1).textOriginPrize->text, "$1040");
+    EXPECT_EQ(Item(2).textLimit->text, "5 winners");
+    // 10:30:45 plus the half second of opening.
+    EXPECT_EQ(Item(1).textCountDown->text, "Draw in 13:29:15");
+    EXPECT_EQ(Item(1).textParticipation->text, "3782 players joined");
+    EXPECT_FALSE(activity.textNotice->text.empty());
+}
+
+TEST_F(LuckyDrawWindows, TheTickerRunsToItsEndInEightSecondsAndStartsAgainWithANewLine) {
+    LumoAppLuckyDrawActivity& activity = Open();
+    engine::GameObject& notice = activity.textNotice->gameObject();
+    const float start = notice.rect().position.x;
+    frames(60 * 4);
+    EXPECT_LT(notice.rect().position.x, start - 500.0f);
+    frames(60 * 4 - 30 + 5);
+    EXPECT_GT(notice.rect().position.x, start - 50.0f);
+    EXPECT_FALSE(activity.textNotice->text.empty());
+}
+
+TEST_F(LuckyDrawWindows, ClosingWithoutATicketKeepsThePlayerAndLeavingClosesBoth) {
+    LumoAppLuckyDrawActivity& activity = Open();
+    activity.OnShowDialogExit();
+    frames(2);
+    EXPECT_EQ(Windows(), (std::vector<std::string>{"en/LumoAppLuckyDrawActivity",
+                                                   "LumoAppLuckyDrawActivityDialogExit"}));
+    EXPECT_EQ(LogLines("GameLogEvent:activity_freeprize_retainwindow_show"), 1);
+    // The close saved the archive before deciding.
+    EXPECT_NE(engine().prefs().getString(Archive::CreateArchiveKey(), ""), "");
+    LumoAppLuckyDrawActivityDialogExit::instance->OnClose();
+    EXPECT_TRUE(Windows().empty());
+}
+
+TEST_F(LuckyDrawWindows, TheRetainDialogsDrawEarnsTicketsAndTheNextCloseCloses) {
+    LumoAppLuckyDrawActivity& activity = Open();
+    const int videosBefore = NewbieVideos();
+    activity.OnShowDialogExit();
+    LumoAppLuckyDrawActivityDialogExit::instance->OnDraw();
+    frames(2);
+    EXPECT_EQ(Windows(), (std::vector<std::string>{"en/LumoAppLuckyDrawActivity"}));
+    EXPECT_EQ(LogLines("GameLogEvent:activity_retainwindow_click"), 1);
+    EXPECT_EQ(Item(1).textTicketCount->text, "My tickets: 1");
+    EXPECT_EQ(Item(1).textButton->text, "Raise my chance");
+    EXPECT_EQ(ToastText(), "You got your first ticket for today's draw!");
+    EXPECT_EQ(NewbieVideos(), videosBefore + 1);
+    EXPECT_EQ(
+        LogLines(
+            R"(GameLogEvent:activity_freeprize_button_click:{"prize_id":1,"is_more_times":false})"),
+        1);
+
+    Item(1).IncrTicket(1);
+    EXPECT_EQ(Item(1).textTicketCount->text, "My tickets: 2");
+    EXPECT_EQ(ToastText(), "One more ticket: your chance went up!");
+    EXPECT_EQ(
+        LogLines(
+            R"(GameLogEvent:activity_freeprize_button_click:{"prize_id":1,"is_more_times":true})"),
+        1);
+
+    activity.OnShowDialogExit();
+    EXPECT_TRUE(Windows().empty());
+    // Saved at the close: a restart reads two tickets.
+    Start("2021-03-05T12:00:00");
+    EXPECT_EQ(Archive::TicketCount(1), 2);
+}
+
+TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
+    auto host = std::make_shared<RecordingHostTransport>();
+    LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host);
+    Open();
+    Item(2).IncrTicket(1);
+    ASSERT_EQ(host->methods().back(), "gameShowRewardVideoAd");
+    EXPECT_NE(host->lines().back().find("activity_freeprize_draw"), std::string::npos);
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":0,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 0");
+    EXPECT_EQ(Item(2).textButton->text, "Free ticket");
+    EXPECT_EQ(Archive::TicketCount(2), 0);
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 1");
+}
+
+TEST_F(LuckyDrawWindows, WinnersRepeatAllDayAndTheConsolationIsTakenOncePerDay) {
+    Open();
+    LumoAppLuckyDrawActivityList& list = *LumoAppLuckyDrawActivityList::instance;
+    const engine::Json& prize = LumoAppLuckyDrawActivityConstant::PRIZE_CONFIG[3];  // limit 8
+    list.OnShow(prize);
+    std::vector<std::string> first;
+    int shown = 0;
+    for (const auto& ref : list.textNames) {
+        first.push_back(ref->text);
+        shown += ref->gameObject().parent()->activeSelf() ? 1 : 0;
+    }
+    EXPECT_EQ(shown, 8);
+    list.OnShow(LumoAppLuckyDrawActivityConstant::PRIZE_CONFIG[2]);  // limit 2
+    shown = 0;
+    for (const auto& ref : list.textNames)
+        shown += ref->gameObject().parent()->activeSelf() ? 1 : 0;
+    EXPECT_EQ(shown, 2);
+    list.OnShow(prize);
+    for (size_t i = 0; i < first.size(); ++i) EXPECT_EQ(list.textNames[i]->text, first[i]);
+
+    ASSERT_TRUE(list.buttonObtain->gameObject().activeSelf());
+    list.OnObtainCash();
+    list.OnObtainCash();
+    EXPECT_EQ(LogLines("GameLogEvent:activity_consolationprize_taken"), 1);
+    EXPECT_FALSE(list.buttonObtain->gameObject().activeSelf());
+    list.OnClose();
+    list.OnShow(prize);
+    EXPECT_FALSE(list.buttonObtain->gameObject().activeSelf());
+
+    SetNow("2021-03-06T08:00:00");
+    list.OnShow(prize);
+    EXPECT_TRUE(list.buttonObtain->gameObject().activeSelf());
+}
+
+TEST_F(LuckyDrawWindows, TheConsolationIsOneRateForUsFiveForIndia) {
+    struct Case {
+        const char* country;
+        int low, high;
+    };
+    for (const Case c : {Case{"us", 200, 200}, Case{"in", 50, 50}, Case{"cn", 400, 2000}}) {
+        LumoAppEnvironment::country = c.country;
+        const int amount = LumoAppLuckyDrawActivityList::CreateObtainRewardZEDAmount();
+        EXPECT_GE(amount, c.low) << c.country;
+        EXPECT_LE(amount, c.high) << c.country;
+    }
+}
+
+TEST_F(LuckyDrawWindows, ChineseUsersGetTheChineseWindow) {
+    LumoAppEnvironment::language = "cn";
+    LumoAppEnvironment::isOversea = false;
+    LumoAppEnvironment::country = "cn";
+    Open();
+    EXPECT_EQ(Windows(), (std::vector<std::string>{"cn/LumoAppLuckyDrawActivity"}));
+    EXPECT_EQ(Item(1).textButton->text, "免费领券");
+    EXPECT_EQ(Item(1).textPrizeName->text, "Iphone 12");
+}
+
+}  // namespace
+}  // namespace lumo::test
