@@ -2,8 +2,10 @@
 
 #include <limits>
 #include <optional>
+#include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/formats/JsonFields.h"
 #include "sdk/base/ArchiveStore.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
 
@@ -22,32 +24,28 @@ engine::Json Defaults() {
     return engine::Json{{"prize_1", slot()}, {"prize_2", slot()}, {"obtain_date", "2020-01-01"}};
 }
 
-bool IsSlot(const engine::Json& archive, const char* name) {
-    auto it = archive.find(name);
-    if (it == archive.end() || !it->is_object()) return false;
-    auto date = it->find("date");
-    auto count = it->find("ticket_count");
-    return date != it->end() && date->is_string() && count != it->end() &&
-           count->is_number_integer() && count->get<int64_t>() >= 0 &&
-           count->get<int64_t>() <= kMaxTickets;
-}
-
-// The stored archive when every field is there with its type; nullopt otherwise.
-std::optional<engine::Json> Validated(const std::string& text) {
+// The stored archive when every field is there with its type, else nullopt and `problems` say
+// what was wrong (names only: never the stored text).
+std::optional<engine::Json> Validated(const std::string& text, std::vector<std::string>& problems) {
     std::string error;
     std::optional<engine::Json> parsed = engine::parseJsonObject(text, &error);
-    if (!parsed) return std::nullopt;
-    auto obtain = parsed->find("obtain_date");
-    if (!IsSlot(*parsed, "prize_1") || !IsSlot(*parsed, "prize_2") || obtain == parsed->end() ||
-        !obtain->is_string())
+    if (!parsed) {
+        problems.push_back(error);
         return std::nullopt;
-    // Keep the known fields only, in their fixed order.
+    }
+    engine::JsonFields fields(*parsed, problems);
     engine::Json archive = Defaults();
     for (const char* slot : {"prize_1", "prize_2"}) {
-        archive[slot]["date"] = (*parsed)[slot]["date"];
-        archive[slot]["ticket_count"] = (*parsed)[slot]["ticket_count"].get<int>();
+        const engine::Json* stored = fields.requireObject(slot);
+        if (!stored) continue;
+        engine::JsonFields slotFields(*stored, problems, slot);
+        if (auto date = slotFields.requireText("date")) archive[slot]["date"] = *date;
+        if (auto count = slotFields.requireInteger("ticket_count",
+                                                   engine::json::IntRules::Exact(0, kMaxTickets)))
+            archive[slot]["ticket_count"] = *count;
     }
-    archive["obtain_date"] = *obtain;
+    if (auto obtain = fields.requireText("obtain_date")) archive["obtain_date"] = *obtain;
+    if (!problems.empty()) return std::nullopt;
     return archive;
 }
 
@@ -71,11 +69,12 @@ engine::Json& LumoAppLuckyDrawActivityArchive::GetArchive() {
     const std::string text = ArchiveStore::GetString(CreateArchiveKey(), "");
     if (text.empty()) {
         archive = Defaults();
-    } else if (auto stored = Validated(text)) {
+    } else if (std::vector<std::string> problems; auto stored = Validated(text, problems)) {
         archive = std::move(*stored);
     } else {
-        engine::log().warn("lucky draw: stored archive of {} bytes is unreadable; starting afresh",
-                           text.size());
+        engine::log().warn(
+            "lucky draw: stored archive of {} bytes is unreadable ({}); starting afresh",
+            text.size(), problems.empty() ? "" : problems.front());
         archive = Defaults();
     }
     return *archive;
