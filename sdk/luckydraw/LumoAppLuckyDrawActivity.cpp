@@ -33,6 +33,8 @@ constexpr engine::Vec2 kCanvas{1080, 1920};
 void BuildMainWindow(engine::GameObject& root, engine::GameObject& main,
                      const std::string& resourceName) {
     using namespace luckydraw;
+    // The root is addressed by its plain name; the folder only picks the language.
+    root.setName("LumoAppLuckyDrawActivity");
     // Full screen: the panel is the canvas, painted edge to edge.
     engine::Image* background =
         ui::AddBox(main, "background", kCanvas, {0, 0}, kNight, engine::Shape::Rect, 0, true);
