@@ -41,8 +41,13 @@ void applyCountry(const std::string& country) {
     LumoAppEnvironment::language = country == "cn" ? "cn" : "en";
 }
 
+// Lets `seconds` of frames pass; only the last is drawn, since only it is photographed.
 void runSeconds(engine::Engine& engine, float seconds) {
-    engine.run(static_cast<int64_t>(seconds * 60.0f + 0.5f));
+    const auto frames = static_cast<int64_t>(seconds * 60.0f + 0.5f);
+    engine.suspendDrawing(true);
+    if (frames > 1) engine.run(frames - 1);
+    engine.suspendDrawing(false);
+    engine.run(1);
 }
 
 }  // namespace

@@ -356,7 +356,7 @@ void Engine::step() {
 
     // 9. draw
     Renderer& r = platform_->renderer();
-    if (r.drawsPixels())
+    if (r.drawsPixels() && !drawingSuspended_)
         canvas_->render(r, scenes_.activeScene() ? &scenes_.activeScene()->root() : nullptr,
                         persistentRoot_.get());
     time_.endFrame();

@@ -136,6 +136,9 @@ class Engine {
     void notifyApplicationQuit();
     /// Writes the last drawn frame as PNG.
     bool saveScreenshot(const std::string& path, std::string& error);
+    /// While suspended, frames advance without drawing: a picture taken later needs only the
+    /// frame drawn after resuming.
+    void suspendDrawing(bool suspended) { drawingSuspended_ = suspended; }
 
     // --- internal, used by the scene classes ------------------------------------------------
     void queueDestroy(GameObject* object);
@@ -145,6 +148,7 @@ class Engine {
     static void guarded(const char* what, const std::function<void()>& fn);
 
   private:
+    bool drawingSuspended_ = false;
     explicit Engine(const EngineOptions& options);
     void collectComponents(GameObject& object, std::vector<Component*>& out);
     void dispatchPlatformEvents();

@@ -58,30 +58,30 @@ const engine::Json& TodaysFirstPrize() {
 
 void AddLuckyDrawToGallery() {
     WindowGallery::Add(
-        {"LuckyDraw-new-day", [](const std::string&) { OpenActivity(0, 0); }, CloseAll, 1.0f});
+        {"LuckyDraw-new-day", [](const std::string&) { OpenActivity(0, 0); }, CloseAll, 0.6f});
     WindowGallery::Add(
-        {"LuckyDraw-tickets", [](const std::string&) { OpenActivity(3, 1); }, CloseAll, 1.0f});
+        {"LuckyDraw-tickets", [](const std::string&) { OpenActivity(3, 1); }, CloseAll, 0.6f});
     WindowGallery::Add({"LuckyDraw-retain",
                         [](const std::string&) {
                             OpenActivity(0, 0);
                             if (auto* dialog = LumoAppLuckyDrawActivityDialogExit::instance)
                                 dialog->OnShow();
                         },
-                        CloseAll, 1.0f});
+                        CloseAll, 0.6f});
     WindowGallery::Add({"LuckyDraw-results",
                         [](const std::string&) {
                             OpenActivity(1, 0);
                             if (auto* activity = LumoAppLuckyDrawActivity::instance)
                                 activity->OnShowResult();
                         },
-                        CloseAll, 1.0f});
+                        CloseAll, 0.6f});
     WindowGallery::Add({"LuckyDraw-winners",
                         [](const std::string&) {
                             OpenActivity(1, 0);
                             if (auto* list = LumoAppLuckyDrawActivityList::instance)
                                 list->OnShow(TodaysFirstPrize());
                         },
-                        CloseAll, 1.0f});
+                        CloseAll, 0.6f});
     WindowGallery::Add({"LuckyDraw-winners-taken",
                         [](const std::string&) {
                             OpenActivity(1, 0);
@@ -89,14 +89,14 @@ void AddLuckyDrawToGallery() {
                             if (auto* list = LumoAppLuckyDrawActivityList::instance)
                                 list->OnShow(TodaysFirstPrize());
                         },
-                        CloseAll, 1.0f});
+                        CloseAll, 0.6f});
     WindowGallery::Add({"LuckyDraw-rules",
                         [](const std::string&) {
                             OpenActivity(1, 0);
                             if (auto* activity = LumoAppLuckyDrawActivity::instance)
                                 activity->OnShowRule();
                         },
-                        CloseAll, 1.0f});
+                        CloseAll, 0.6f});
 }
 
 }  // namespace lumo
