@@ -1,11 +1,18 @@
 #include "app/lumo/GameScene.h"
 
 #include "game/screens/PuzzleScene.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/rewards/LumoHeaderController.h"
 
 namespace lumo::app {
 
 void buildGameScene(engine::Scene& scene) {
-    BuildPuzzleScene(scene.root());
+    PuzzleSceneOptions options;
+    // The header strip takes room below the top bar only where it shows: fake mode leaves the
+    // plain puzzle.
+    if (!LumoAppEnvironment::isFake) options.headerRoom = LumoHeaderController::kHeight;
+    if (!BuildPuzzleScene(scene.root(), std::move(options))) return;
+    LumoHeaderController::Build(scene.root());
 }
 
 }  // namespace lumo::app

@@ -565,10 +565,9 @@ void ShowContentError(GameObject& root, const std::string& error) {
         ->wrap = true;
 }
 
-// On a display taller than the canvas's ratio the top bar sits lower (TopBar): the screens'
+// Room at the top of the screens (a top bar lowered on tall displays, a header strip): the screens'
 // content moves down with it, and the lists give up the room at their bottom.
-void MakeRoomForTallTopBar(GameObject& screens) {
-    const float offset = TopBar::kTallOffset;
+void MakeRoomAtTop(GameObject& screens, float offset) {
     auto moveAll = [offset](GameObject* screen, const std::vector<std::string>& lists) {
         if (!screen) return;
         for (const auto& child : screen->children()) {
@@ -648,7 +647,9 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
         if (GameManagerController* c = GameManagerController::instance) c->HideFillTip();
     };
     helpers->HideFillTip();
-    if (DisplayInfo::AspectRatio() > TopBar::kTallRatio) MakeRoomForTallTopBar(*screensObject);
+    if (DisplayInfo::AspectRatio() > TopBar::kTallRatio)
+        MakeRoomAtTop(*screensObject, TopBar::kTallOffset);
+    if (options.headerRoom > 0.0f) MakeRoomAtTop(*screensObject, options.headerRoom);
 
     BuildTopBar(root);
     BuildBottomBar(root);

@@ -15,6 +15,9 @@
 namespace lumo {
 
 struct PuzzleSceneOptions {
+    /// Room left below the top bar for a header strip of the reward layer (canvas units): the
+    /// screens' content moves down by it and the lists give it up at their bottom.
+    float headerRoom = 0.0f;
     /// The content; empty reads levels/content.json from the engine's resources.
     std::optional<ContentConfig> content;
     /// Level flow settings (see GameManager).

@@ -23,7 +23,10 @@ void LoadingController::start() {
         engine::log().error("start-up: no LumoSystem object; the game scene cannot load");
         return;
     }
-    system->SetOnUserInfoUpdatedCallback([] { LoadNextScene(); });
+    system->SetOnUserInfoUpdatedCallback([] {
+        LoadNextScene();
+        if (auto after = afterSceneRequested) after();
+    });
     if (auto wiring = beforeInitialize) wiring();
     system->initialize(
         engine::parseJsonObject(InitializeConfig()).value_or(engine::Json::object()));

@@ -27,6 +27,9 @@ class LoadingController : public engine::Component {
     /// Run after the user-info callback is set and before LumoSystem::initialize; the reward
     /// layer installs its host and popup callbacks here. Does nothing until then.
     static inline std::function<void()> beforeInitialize = [] {};
+    /// Run by the first continuation right after the game scene was requested; the reward
+    /// layer starts its daily test aid here. Does nothing until then.
+    static inline std::function<void()> afterSceneRequested = [] {};
 
     /// Launch-date bookkeeping.
     void awake() override;

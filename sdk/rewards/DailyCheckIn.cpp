@@ -4,13 +4,17 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "sdk/api/LumoAppApi.h"
 #include "sdk/base/ArchiveStore.h"
 #include "sdk/base/CommonTimer.h"
 #include "sdk/base/LumoAppConstant.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/DailyPageController.h"
 #include "sdk/rewards/DailySystem.h"
+#include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/LumoUtils.h"
 
 namespace lumo {
 namespace {
@@ -101,13 +105,30 @@ void DailyCheckIn::OnShow() {
     if (LumoAppEnvironment::isFake) return;
     engine::Engine* engine = engine::Engine::current();
     if (!engine) return;
-    const std::string& resource =
-        LumoAppEnvironment::isOversea ? kResourceOversea : kResourceDomestic;
-    if (!engine->templates().has(resource)) {
-        engine::log().warn("daily check-in: no window {}; the calendar stays closed", resource);
-        return;
+    if (!DailyPageController::instance) {
+        const std::string& resource =
+            LumoAppEnvironment::isOversea ? kResourceOversea : kResourceDomestic;
+        RewardWindow::Instantiate(*engine, resource);
     }
-    engine->templates().instantiate(resource, engine->sceneRoot());
+    if (DailyPageController* page = DailyPageController::instance) page->Show();
+}
+
+int DailyCheckIn::DayRewardZED(int day) {
+    return LumoAppCurrency::convertCashAmountToZEDAmount(
+        LumoUtils::GetRealCashAmount(DailySystem::RewardCashAmount(day)));
+}
+
+void DailyCheckIn::PayDay(int day) {
+    const int rewardZED = DayRewardZED(day);
+    LumoAppApi::obtainCashReward(rewardZED, [day, rewardZED](const ApiResponse& response) {
+        if (!response.answered())
+            engine::log().warn(
+                "daily check-in: the credit of day {} ({} ZED) came back empty (HTTP {})", day,
+                rewardZED, response.status);
+        else
+            engine::log().info("daily check-in: day {} credited ({} ZED)", day, rewardZED);
+        if (showReward) showReward(rewardZED);
+    });
 }
 
 void DailyCheckIn::AutoAddDay(float duration) {

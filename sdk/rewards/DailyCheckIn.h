@@ -8,6 +8,7 @@
 // moving the clock to and fro.
 
 #include <chrono>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -38,6 +39,15 @@ class DailyCheckIn {
     /// 300 s after, the reached day advances by one (to day 1 of a new cycle past day 7). It
     /// neither opens the calendar nor touches "LastLoginDate". Runs on the LumoSystem object.
     static void AutoAddDay(float duration);
+    /// Pays collected day `day`: credits its reward on the server, then shows it in the reward
+    /// popup with the double-by-video offer. A credit that comes back empty is logged with the
+    /// day and the amount; the popup still opens, as the day is marked collected.
+    static void PayDay(int day);
+    /// A day's reward in ZED for the current country.
+    static int DayRewardZED(int day);
+    /// Shows a paid day's reward (ZED); the reward popup's entry.
+    static inline std::function<void(int rewardZED)> showReward;
+
     /// Replaces the reward table (seven cash amounts in hundredths); any other size is refused
     /// with a log line.
     static void DailySetRewardData(const std::vector<int>& data);

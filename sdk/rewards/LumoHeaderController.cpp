@@ -1,8 +1,47 @@
 #include "sdk/rewards/LumoHeaderController.h"
 
-#include "engine/scene/GameObject.h"
+#include "engine/core/Log.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/Widgets.h"
+#include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoAppInteraction.h"
+#include "sdk/base/RemoteConfigController.h"
+#include "sdk/rewards/ButtonContainer.h"
+#include "sdk/rewards/DailyEntryController.h"
+#include "sdk/rewards/FakeController.h"
+#include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoPoints.h"
+#include "sdk/rewards/NewbieWithdrawEntry.h"
+#include "sdk/rewards/Wallet.h"
 
 namespace lumo {
+
+void LumoHeaderController::awake() {
+    UpdateCashBalance();
+    LumoGameUtils::redrawHeaderBalance = [](int) {
+        if (LumoHeaderController* header = instance) header->UpdateCashBalance();
+    };
+}
+
+void LumoHeaderController::start() {
+    LumoGameUtils::UpdateCashBalanceFromServer();
+}
+
+void LumoHeaderController::onDestroy() {
+    if (instance == this) LumoGameUtils::redrawHeaderBalance = [](int) {};
+}
+
+void LumoHeaderController::UpdateCashBalance() {
+    if (engine::Text* text = topCashBalance.get()) LumoGameUtils::SetCashBalance(*text, false);
+}
+
+void LumoHeaderController::UpdateFake() {
+    gameObject().setActive(!LumoAppEnvironment::isFake);
+}
 
 void LumoHeaderController::startGame() {
     if (engine::GameObject* balance = cashBalance.get()) balance->setActive(true);
@@ -12,6 +51,137 @@ void LumoHeaderController::startGame() {
 void LumoHeaderController::exitGame() {
     if (engine::GameObject* balance = cashBalance.get()) balance->setActive(true);
     if (engine::GameObject* entries = other.get()) entries->setActive(true);
+}
+
+void LumoHeaderController::OnCashObjectClick() {
+    SoundManager* sounds = SoundManager::instance;
+    const bool musicOn = sounds ? sounds->IsMusicOn() : true;
+    const bool soundOn = sounds ? sounds->IsSoundEffectsOn() : true;
+    // The game's own switches: the save file's sound section keeps the choice.
+    Wallet::OnShow(
+        RemoteConfigController::remote_speed_up_withdrawal.load() == 1, musicOn, soundOn,
+        [](bool on) {
+            if (SoundManager* s = SoundManager::instance) s->SetMusicOn(on);
+        },
+        [](bool on) {
+            if (SoundManager* s = SoundManager::instance) s->SetSoundEffectsOn(on);
+        });
+}
+
+void LumoHeaderController::OnSlotClick() {
+    LumoAppInteraction::OpenAppPage(APP_PAGE_TYPE::LUCKY_SLOT);
+    LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_slot_click), "");
+}
+
+void LumoHeaderController::OnCardClick() {
+    LumoAppInteraction::OpenAppPage(APP_PAGE_TYPE::SCRATCH_CARD);
+    LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_stratch_card_click), "");
+}
+
+void LumoHeaderController::OnLotteryClick() {
+    engine::log().info("header: the lucky-draw windows are not in this build; nothing opens");
+}
+
+// --- the strip ------------------------------------------------------------------------------
+
+namespace {
+
+using engine::Color;
+using engine::GameObject;
+using engine::Shape;
+namespace colors = ui::colors;
+
+constexpr float kTopBarHeight = 210.0f;
+constexpr float kTallRatio = 1930.0f / 1080.0f;
+constexpr float kTallOffset = 120.0f;
+
+engine::Image* AddPicture(GameObject& parent, const std::string& name, const std::string& sprite,
+                          engine::Vec2 size, engine::Vec2 position = {0, 0}) {
+    GameObject* object = ui::AddObject(parent, name, size, position);
+    auto* image = object->addComponent<engine::Image>();
+    image->sprite = sprite;
+    image->blocksPointer = false;
+    return image;
+}
+
+// A round entry button with its picture; `click` runs on a tap.
+GameObject* AddEntry(GameObject& row, const std::string& name, const std::string& sprite, float x,
+                     std::function<void()> click) {
+    GameObject* entry = ui::AddObject(row, name, {118, 118}, {x, 0});
+    entry->addComponent<engine::Image>(colors::kCard, Shape::Circle);
+    ui::SetOnClick(*entry->addComponent<engine::Button>(), std::move(click));
+    AddPicture(*entry, "icon", sprite, {88, 88});
+    return entry;
+}
+
+}  // namespace
+
+LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
+    GameObject* strip = root.addChild("Header");
+    // Right above the top bar in drawing order, so every popup of the scene covers it.
+    if (GameObject* bar = root.findChild("TopBar")) strip->setSiblingIndex(bar->siblingIndex() + 1);
+    auto& r = strip->rect();
+    r.anchorMin = {0.0f, 1.0f};
+    r.anchorMax = {1.0f, 1.0f};
+    r.pivot = {0.5f, 1.0f};
+    r.sizeDelta = {0.0f, kHeight};
+    const float tall = DisplayInfo::AspectRatio() > kTallRatio ? kTallOffset : 0.0f;
+    r.position = {0.0f, -kTopBarHeight - tall};
+    strip->addComponent<engine::Image>(Color::hex(0x121A27))->blocksPointer = true;
+    ui::AddBox(*strip, "line", {1080, 3}, {0, -kHeight / 2 + 1}, colors::kCardHigh);
+
+    GameObject* balance = ui::AddObject(*strip, "cashBalance", {390, 112}, {-320, 0});
+    balance->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 56.0f);
+    AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82}, {-118, 0});
+    engine::Text* amount = ui::AddLabel(*balance, "topCashBalance", "0", 56.0f, colors::kAccent,
+                                        {220, 90}, {70, 0}, true);
+    amount->align = engine::TextAlign::Left;
+    amount->gameObject().rect().position = {86, 0};
+
+    GameObject* entries = ui::AddObject(*strip, "other", {700, 130}, {180, 0});
+    entries->addComponent<ButtonContainer>();
+
+    auto* header = strip->addComponent<LumoHeaderController>();
+    header->topCashBalance = amount;
+    header->cashBalance = balance;
+    header->other = entries;
+    header->UpdateCashBalance();
+    ui::SetOnClick(*balance->addComponent<engine::Button>(), [] {
+        if (LumoHeaderController* h = instance) h->OnCashObjectClick();
+    });
+
+    GameObject* daily = AddEntry(*entries, "DailyEntry", "Calendar", 290, [] {});
+    auto* dailyEntry = daily->addComponent<DailyEntryController>();
+    GameObject* dot =
+        &ui::AddBox(*daily, "redPoint", {34, 34}, {42, 42}, Color::hex(0xFA3E3E), Shape::Circle)
+             ->gameObject();
+    dailyEntry->redPoint = dot;
+    engine::Ref<DailyEntryController> dailyRef(dailyEntry);
+    ui::SetOnClick(*daily->getComponent<engine::Button>(), [dailyRef] {
+        if (DailyEntryController* d = dailyRef.get()) d->OnClick();
+    });
+
+    AddEntry(*entries, "SlotEntry", "Slot", 155, [] {
+        if (LumoHeaderController* h = instance) h->OnSlotClick();
+    })->addComponent<FakeController>(FakeType::Slot);
+    AddEntry(*entries, "CardEntry", "ScratchCard", 20, [] {
+        if (LumoHeaderController* h = instance) h->OnCardClick();
+    })->addComponent<FakeController>(FakeType::None);
+    AddEntry(*entries, "LotteryEntry", "LuckyDraw", -115, [] {
+        if (LumoHeaderController* h = instance) h->OnLotteryClick();
+    })->addComponent<FakeController>(FakeType::Lottery);
+
+    GameObject* newbie = AddEntry(*entries, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
+    newbie->addComponent<FakeController>(FakeType::None);
+    auto* newbieEntry = newbie->addComponent<NewbieWithdrawEntry>();
+    newbieEntry->icon = newbie->findChild("icon");
+    engine::Ref<NewbieWithdrawEntry> newbieRef(newbieEntry);
+    ui::SetOnClick(*newbie->getComponent<engine::Button>(), [newbieRef] {
+        if (NewbieWithdrawEntry* n = newbieRef.get()) n->OnClick();
+    });
+
+    header->UpdateFake();
+    return header;
 }
 
 }  // namespace lumo

@@ -1,23 +1,53 @@
 #pragma once
-// The header bar of the reward layer. This part holds what the level selection's top bar calls:
-// the balance alone during a level, every entry on the selection screens. The balance and the
-// entries themselves join it with the reward layer.
+// The header bar of the game scene: the cash balance (a tap opens the wallet) and the entries
+// to the host's lucky slot and scratch card, the daily check-in, the lucky draw and the newbie
+// withdrawal. During a level only the balance shows; in fake mode the whole header is hidden.
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
+
+namespace engine {
+class Text;
+}
 
 namespace lumo {
 
 class LumoHeaderController : public engine::SoleInstance<LumoHeaderController> {
   public:
-    /// The balance group, and the group of the other entries.
+    /// Height of the header strip below the top bar, in canvas units.
+    static constexpr float kHeight = 150.0f;
+
+    /// The balance text, the balance group, and the group of the other entries.
+    engine::Ref<engine::Text> topCashBalance;
     engine::ObjectRef cashBalance;
     engine::ObjectRef other;
 
+    /// Draws the balance and takes the balance redraws of the reward layer.
+    void awake() override;
+    /// Starts a balance refresh, which redraws it when the answer comes.
+    void start() override;
+    void onDestroy() override;
+
+    /// Writes the balance as money text without a symbol.
+    void UpdateCashBalance();
+    /// The header shows exactly when fake mode is off.
+    void UpdateFake();
     /// A level is shown: the balance visible, the other entries hidden.
     void startGame();
     /// A selection screen is shown: both visible.
     void exitGame();
+
+    /// The balance: opens the wallet with the game's sound settings and switches.
+    void OnCashObjectClick();
+    /// The lucky slot: the host's page, then "custom_slot_click".
+    void OnSlotClick();
+    /// The scratch card: the host's page, then "custom_stratch_card_click".
+    void OnCardClick();
+    /// The lucky-draw entry; its windows come with the lucky-draw activity.
+    void OnLotteryClick();
+
+    /// Builds the header strip under `root` (the game scene's root), below the top bar.
+    static LumoHeaderController* Build(engine::GameObject& root);
 };
 
 }  // namespace lumo

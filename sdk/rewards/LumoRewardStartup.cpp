@@ -5,15 +5,25 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoTimer.h"
+#include "sdk/rewards/Wallet.h"
 
 namespace lumo {
 void LumoRewardStartup::Install() {
     LoadingController::atSequenceStart = AtSequenceStart;
     LoadingController::beforeInitialize = BeforeInitialize;
     LoadingController::refreshContinuation = RefreshAfterUserInfo;
+    // The daily check-in's test aid ("debug" only) runs from the first user info on.
+    LoadingController::afterSceneRequested = [] { DailyCheckIn::AutoAddDay(300); };
+    Wallet::SetOnSpeedSuccessCallback(
+        [](int /*rewardZED*/, int balanceZED) { LumoGameUtils::CashBalance(balanceZED); });
+    // The day is credited already (PayDay): the popup shows it and offers to double it.
+    DailyCheckIn::showReward = [](int rewardZED) {
+        CommonRewardController::OnShow(rewardZED, true, false);
+    };
 }
 
 void LumoRewardStartup::AtSequenceStart() {

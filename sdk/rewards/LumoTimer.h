@@ -9,6 +9,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
+#include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
@@ -22,9 +23,9 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
     bool gameSceneStart = true;
 
     /// The daily check-in check, run when the game scene starts on a launch that is not the
-    /// first and after the first launch's first reward popup. Does nothing until the daily
-    /// check-in installs its check here.
-    static inline std::function<void()> dailyCheck = [] {};
+    /// first and after the first launch's first reward popup: DailyCheckIn::DailyCheck (tests
+    /// may replace it).
+    static inline std::function<void()> dailyCheck = [] { DailyCheckIn::DailyCheck(); };
 
     /// Activates `initedPages`.
     void awake() override;

@@ -6,7 +6,9 @@
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/CashIncreaseFly.h"
 #include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/DailyPageController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/WalletDialog.h"
 
 namespace lumo {
 
@@ -17,6 +19,8 @@ void RegisterRewardWindows(engine::TemplateRegistry& templates) {
     NewbWithdraw::RegisterTemplates(templates);
     LumoAppLuckyDrawActivity::RegisterTemplates(templates);
     AddLuckyDrawToGallery();
+    WalletDialog::Register(templates);
+    DailyPageController::Register(templates);
 }
 
 void BalanceState(engine::Json& state) {

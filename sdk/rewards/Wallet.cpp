@@ -2,14 +2,32 @@
 
 #include <algorithm>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
 #include "sdk/api/LumoAppApi.h"
+#include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoArchiveController.h"
+#include "sdk/rewards/SwitchMusic.h"
+#include "sdk/rewards/SwitchSound.h"
+#include "sdk/rewards/WalletDialog.h"
 
 namespace lumo {
+
+void Wallet::OnShow(bool showSpeedBtn, bool musicStatus, bool soundStatus, SwitchCallback music,
+                    SwitchCallback sound) {
+    if (LumoAppEnvironment::isFake) return;
+    engine::Engine* engine = engine::Engine::current();
+    if (!engine) return;
+    if (!WalletDialog::instance) RewardWindow::Instantiate(*engine, WalletDialog::kResourceName);
+    WalletDialog* dialog = WalletDialog::instance;
+    if (!dialog) return;
+    if (SwitchMusic* s = dialog->switchMusic.get()) s->SetCallback(std::move(music));
+    if (SwitchSound* s = dialog->switchSound.get()) s->SetCallback(std::move(sound));
+    dialog->Show(showSpeedBtn, musicStatus, soundStatus);
+}
 
 void Wallet::SetOnSpeedSuccessCallback(OnSpeedSuccess callback) {
     onSpeedSuccess = callback ? std::move(callback) : [](int, int) {};

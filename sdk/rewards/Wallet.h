@@ -22,6 +22,12 @@ class Wallet {
     static inline OnSpeedSuccess onSpeedSuccess = [](int, int) {};
     static inline OnBalanceUpdated walletOnBalanceUpdated = [](int) {};
 
+    /// Opens the wallet (made from "WalletCanvas" on first use): nothing in fake mode. The
+    /// switches take `musicStatus` and `soundStatus` and, when clicked, tell `music` and `sound`
+    /// their new state.
+    static void OnShow(bool showSpeedBtn, bool musicStatus, bool soundStatus, SwitchCallback music,
+                       SwitchCallback sound);
+
     static void SetOnSpeedSuccessCallback(OnSpeedSuccess callback);
     static void SetBalanceUpdatedCallback(OnBalanceUpdated callback);
 

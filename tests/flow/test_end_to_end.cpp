@@ -22,7 +22,10 @@ const std::string kAssets = LUMO_TEST_FIXTURES "/flow/assets";
 struct Script {
     // The driver may read its first line before the game scene exists: every script waits for
     // it first.
-    std::vector<std::string> lines{"frames 3"};
+    // The daily check-in's calendar opens on a new day over the screens; these scripts are about
+    // the puzzle, so they close it (a tap on a closed calendar only answers an error).
+    std::vector<std::string> lines{"frames 3", "wait 0.5", "tap DailyCanvasOversea/main/Hide",
+                                   "frames 2"};
     int add(const std::string& command) {
         lines.push_back(command);
         return static_cast<int>(lines.size());
