@@ -274,8 +274,11 @@ TEST_F(RewardEndToEnd, GuideWinOpensTheNewbieBox) {
 
 TEST_F(RewardEndToEnd, WinOfPlayingLevelOneSendsIndexZeroAndShowsThePopupASecondLater) {
     run({"frames 3", "settle"}, true);  // the first launch, so the next is none
+    // The second run is a new check-in day: its calendar is closed first.
     const std::vector<std::string> script = {"frames 3",
                                              "settle",
+                                             "wait 0.5",
+                                             "tap DailyCanvasOversea/main/Hide",
                                              "tap Pack_a1",
                                              "wait 0.4",
                                              "tap Level1",
@@ -290,8 +293,8 @@ TEST_F(RewardEndToEnd, WinOfPlayingLevelOneSendsIndexZeroAndShowsThePopupASecond
                                              "wait 1.1",
                                              "state"};
     const GameRun r = run(script, true);
-    EXPECT_EQ(r.state(9)["playing"], 1);
-    EXPECT_EQ(r.answer(12)["ok"], true) << r.answer(12);
+    EXPECT_EQ(r.state(11)["playing"], 1);
+    EXPECT_EQ(r.answer(14)["ok"], true) << r.answer(14);
     const auto entries = ledger();
     ASSERT_EQ(entries.size(), 1u);
     EXPECT_EQ(entries[0].claim, "level:0");
@@ -382,6 +385,8 @@ TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
         R"("level_statuses":[{"pack_id":"a1","level_statuses":"0_1"}],"star_amount":1}})");
     const std::vector<std::string> script = {"frames 3",
                                              "settle",
+                                             "wait 0.5",
+                                             "tap DailyCanvasOversea/main/Hide",
                                              "tap Pack_a1",
                                              "wait 0.4",
                                              "tap Level2",
@@ -396,14 +401,14 @@ TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
                                              "wait 0.4",
                                              "tap NextButton",
                                              "wait 0.4",
-                                             "state",  // line 17
+                                             "state",  // line 19
                                              "board solve",
                                              "wait 1.2",
                                              "settle",
                                              "wait 1.2",
                                              "settle"};
     const GameRun r = run(script, true);
-    EXPECT_EQ(r.state(17)["playing"], 3) << r.log;
+    EXPECT_EQ(r.state(19)["playing"], 3) << r.log;
     EXPECT_EQ(count(r.log, "OnLevelWin: box reward"), 1u) << r.log;
     EXPECT_EQ(count(r.log, "OnLevelWin: box reward (newbie guide)"), 0u);
     // Level 2 was paid (index 1); level 3 asked for nothing.
