@@ -1,0 +1,228 @@
+// End to end: the real game, driven by the automation driver on the injectable clock, against a
+// real lumo-sandbox the test starts: the check-in calendar across days and the wallet.
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sqlite3.h>
+#include <sys/prctl.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "engine/formats/Json.h"
+#include "flow/GameRun.h"
+#include "ui/TempDir.h"
+
+namespace lumo::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+const std::string kFixtureAssets = LUMO_TEST_FIXTURES "/flow/assets";
+const std::string kCalendar = "DailyCanvasOversea";
+
+std::string deploymentJson(int port) {
+    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
+    engine::Json d = engine::Json::object();
+    for (const std::string env : {"DEBUG", "STAGING", "PRODUCTION"}) {
+        std::string lower = env;
+        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        d["BASE_API_" + env] = origin + "/" + lower;
+        d["BASE_API_" + env + "_CN"] = origin + "/" + lower + "-cn";
+    }
+    d["BASIC_AUTH_USERNAME_DEBUG"] = "checkin_e2e";
+    d["BASIC_AUTH_PASSWORD_DEBUG"] = "check_pw1";
+    d["BASIC_AUTH_USERNAME_PRODUCTION"] = "CheckInEndToEndProduction001";
+    d["BASIC_AUTH_PASSWORD_PRODUCTION"] = "CheckInEndToEndProduction002";
+    return d.dump();
+}
+
+bool HasWindow(const engine::Json& state, const std::string& name) {
+    const auto windows = state.find("windows");
+    if (windows == state.end() || !windows->is_array()) return false;
+    for (const auto& w : *windows)
+        if (w == name) return true;
+    return false;
+}
+
+class CheckInEndToEnd : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        std::ofstream(dir.path() / "sandbox.json") << deploymentJson(1);
+        startSandbox();
+        ASSERT_GT(port_, 0) << "lumo-sandbox did not start";
+        std::ofstream(dir.path() / "deployment.json") << deploymentJson(port_);
+    }
+    void TearDown() override {
+        if (pid_ > 0) {
+            kill(pid_, SIGTERM);
+            waitpid(pid_, nullptr, 0);
+        }
+    }
+    void startSandbox() {
+        int fds[2];
+        ASSERT_EQ(pipe(fds), 0);
+        const std::string binary = LUMO_BINARY_DIR "/tools/lumo-sandbox";
+        const std::string deployment = (dir.path() / "sandbox.json").string();
+        const std::string db = (dir.path() / "ledger.db").string();
+        pid_ = fork();
+        ASSERT_GE(pid_, 0);
+        if (pid_ == 0) {
+            prctl(PR_SET_PDEATHSIG, SIGTERM);
+            dup2(fds[1], STDOUT_FILENO);
+            close(fds[0]);
+            close(fds[1]);
+            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--deployment",
+                  deployment.c_str(), "--quiet", static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        close(fds[1]);
+        FILE* in = fdopen(fds[0], "r");
+        char line[256] = {};
+        if (in && std::fgets(line, sizeof line, in)) {
+            const std::string text = line;
+            const size_t colon = text.rfind(':');
+            if (colon != std::string::npos) port_ = std::atoi(text.c_str() + colon + 1);
+        }
+        if (in) std::fclose(in);
+    }
+
+    // The amounts credited so far, oldest first (every device: each run logs in anew).
+    std::vector<long long> credits() const {
+        std::vector<long long> out;
+        sqlite3* db = nullptr;
+        const std::string path = (dir.path() / "ledger.db").string();
+        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+            ADD_FAILURE() << "cannot open the ledger";
+            sqlite3_close(db);
+            return out;
+        }
+        sqlite3_stmt* statement = nullptr;
+        sqlite3_prepare_v2(db, "SELECT amount FROM entries ORDER BY id", -1, &statement, nullptr);
+        while (statement && sqlite3_step(statement) == SQLITE_ROW)
+            out.push_back(sqlite3_column_int64(statement, 0));
+        sqlite3_finalize(statement);
+        sqlite3_close(db);
+        return out;
+    }
+
+    // One run of the game on the same data folder, at local time `now`.
+    GameRun run(const std::vector<std::string>& script, const std::string& now) {
+        const std::vector<std::string> extra = {
+            "--deployment", (dir.path() / "deployment.json").string(),
+            "--assets",     kFixtureAssets,
+            "--now",        now};
+        GameRun result = RunGame(dir.path() / "data", script, extra);
+        EXPECT_EQ(result.exitCode, 0) << result.log;
+        return result;
+    }
+
+    TempDir dir;
+    pid_t pid_ = -1;
+    int port_ = -1;
+};
+
+// Country "in" (development mode): day d pays table[d] x 5 hundredths x 10 ZED.
+constexpr long long kDay1ZED = 50 * 5 * 10;
+constexpr long long kDay2ZED = 100 * 5 * 10;
+constexpr long long kDay3ZED = 200 * 5 * 10;
+
+TEST_F(CheckInEndToEnd, TheCalendarFollowsTheDaysAndPaysEachDayOnce) {
+    // First launch: no reward popup has closed yet, so no calendar.
+    GameRun r = run({"frames 3", "wait 0.6", "state"}, "2026-03-01T10:00:00");
+    EXPECT_FALSE(HasWindow(r.state(3), kCalendar)) << r.state(3);
+
+    // The next start that day checks in: day 1 pending; the button collects it once.
+    r = run({"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal",
+             "tap " + kCalendar + "/main/btnNormal", "wait 1", "dump"},
+            "2026-03-01T12:00:00");
+    ASSERT_TRUE(HasWindow(r.state(3), kCalendar)) << r.log;
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "day1/cashNum"));
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "btnNormal/Label"));
+    EXPECT_TRUE(GameRun::visible(r.answer(8), "day1/gotSymbol"));
+    EXPECT_TRUE(GameRun::visible(r.answer(8), "btnGray"));
+    EXPECT_EQ(credits(), std::vector<long long>{kDay1ZED});
+
+    // A day later: day 2.
+    r = run(
+        {"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal", "wait 1"},
+        "2026-03-02T09:00:00");
+    ASSERT_TRUE(HasWindow(r.state(3), kCalendar));
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "day2/cashNum"));
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "day1/gotSymbol"));
+    EXPECT_EQ(credits(), (std::vector<long long>{kDay1ZED, kDay2ZED}));
+
+    // Two runs on one day open it once.
+    r = run({"frames 3", "wait 0.6", "state"}, "2026-03-02T20:00:00");
+    EXPECT_FALSE(HasWindow(r.state(3), kCalendar));
+
+    // Three days on: days 3 to 5 pending; the button collects day 3 by video.
+    r = run({"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal",
+             "wait 1", "dump"},
+            "2026-03-05T09:00:00");
+    ASSERT_TRUE(HasWindow(r.state(3), kCalendar));
+    for (const char* day : {"day3", "day4", "day5"})
+        EXPECT_TRUE(GameRun::visible(r.answer(4), std::string(day) + "/cashNum")) << day;
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "btnNormal/videoIcon"));
+    EXPECT_NE(r.log.find("vodeo_daily_recheck_in"), std::string::npos);
+    EXPECT_TRUE(GameRun::visible(r.answer(7), "day3/gotSymbol"));
+    EXPECT_TRUE(GameRun::visible(r.answer(7), "day4/cashNum"));
+    EXPECT_EQ(credits(), (std::vector<long long>{kDay1ZED, kDay2ZED, kDay3ZED}));
+
+    // Past day 7 the cycle starts again at day 1, with nothing collected.
+    run({"frames 3", "wait 0.6"}, "2026-03-07T09:00:00");
+    r = run({"frames 3", "wait 0.6", "state", "dump"}, "2026-03-08T09:00:00");
+    ASSERT_TRUE(HasWindow(r.state(3), kCalendar));
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "day1/cashNum"));
+    EXPECT_FALSE(GameRun::visible(r.answer(4), "day1/gotSymbol"));
+    EXPECT_TRUE(GameRun::visible(r.answer(4), "btnNormal/Label"));
+}
+
+TEST_F(CheckInEndToEnd, AClockMovedBackOpensNothingAndTheDriverMovesTheClock) {
+    run({"frames 3", "wait 0.6"}, "2026-03-10T10:00:00");
+    GameRun r = run({"frames 3", "wait 0.6", "state", "clock +1d"}, "2026-03-10T11:00:00");
+    ASSERT_TRUE(HasWindow(r.state(3), kCalendar));
+    EXPECT_EQ(r.answer(4)["now"], "2026-03-11T11:00:00");
+    r = run({"frames 3", "wait 0.6", "state"}, "2026-03-08T10:00:00");
+    EXPECT_FALSE(HasWindow(r.state(3), kCalendar));
+    EXPECT_NE(r.log.find("before the last check-in on 2026-03-10"), std::string::npos);
+}
+
+TEST_F(CheckInEndToEnd, TheWalletShowsTheLedgerAsMoneyAndItsSwitchesSurviveARestart) {
+    run({"frames 3", "wait 0.6"}, "2026-04-01T10:00:00");
+    // Day 1 collected; its reward popup closed by its close button (revealed after 3 s).
+    GameRun r = run(
+        {"frames 3", "wait 0.6", "tap " + kCalendar + "/main/btnNormal", "wait 3.5", "tap closeBtn",
+         "wait 0.5", "tap " + kCalendar + "/main/Hide", "wait 0.4", "tap Header/cashBalance",
+         "wait 1", "state", "dump", "tap switchMusic", "tap switchSound", "frames 2", "dump"},
+        "2026-04-01T11:00:00");
+    ASSERT_TRUE(HasWindow(r.state(11), "WalletCanvas")) << r.log;
+    // Day 1 credited 2500 ZED: ₹2.5 in the wallet, as the ledger holds it.
+    EXPECT_EQ(credits(), std::vector<long long>{kDay1ZED});
+    // The money text of the ledger's 2500 ZED in India (after the label of text 26).
+    const std::string shown = GameRun::text(r.answer(12), "textCashBalance");
+    ASSERT_GE(shown.size(), 3u);
+    EXPECT_EQ(shown.substr(shown.size() - 3), "2.5") << shown;
+    EXPECT_EQ(r.state(11)["balance"], kDay1ZED);
+    // Off host the remote speed-up switch reads 0: no speed-up button.
+    EXPECT_FALSE(GameRun::visible(r.answer(12), "speedBtn/SpeedWithdraw"));
+    EXPECT_TRUE(GameRun::visible(r.answer(16), "switchMusic/off"));
+    EXPECT_TRUE(GameRun::visible(r.answer(16), "switchSound/off"));
+
+    // The save file keeps the choice; the next start plays silently and the wallet says so.
+    const std::string save = TempDir::read(dir.path() / "data" / "save.json");
+    EXPECT_NE(save.find(R"("is_music_on":false)"), std::string::npos) << save;
+    EXPECT_NE(save.find(R"("is_sound_effects_on":false)"), std::string::npos) << save;
+    r = run({"frames 3", "wait 0.6", "tap Header/cashBalance", "wait 1", "dump"},
+            "2026-04-01T12:00:00");
+    EXPECT_TRUE(GameRun::visible(r.answer(5), "switchMusic/off"));
+    EXPECT_TRUE(GameRun::visible(r.answer(5), "switchSound/off"));
+}
+
+}  // namespace
+}  // namespace lumo::test
