@@ -300,8 +300,8 @@ TEST_F(RewardEndToEnd, WinOfPlayingLevelOneSendsIndexZeroAndShowsThePopupASecond
     EXPECT_EQ(entries[0].claim, "level:0");
     EXPECT_GT(entries[0].amount, 0);
     // Not open when the answer has just come, open one second later.
-    EXPECT_EQ(r.state(13)["windows"], engine::Json::array()) << r.answer(13);
-    EXPECT_EQ(r.state(15)["windows"], engine::Json::array({"CommonReward"})) << r.answer(15);
+    EXPECT_EQ(r.state(15)["windows"], engine::Json::array()) << r.answer(15);
+    EXPECT_EQ(r.state(17)["windows"], engine::Json::array({"CommonReward"})) << r.answer(17);
     const std::string shown =
         "OnLevelWin: reward popup for " + std::to_string(entries[0].amount) + " ZED";
     EXPECT_EQ(count(r.log, shown), 1u) << r.log;
