@@ -345,6 +345,8 @@ TEST_F(RewardEndToEnd, DoublingByVideoFliesTwiceAndTheLedgerGrowsByTheAmountOnce
     run({"frames 3", "settle"}, true);
     const std::vector<std::string> script = {"frames 3",
                                              "settle",
+                                             "wait 0.5",
+                                             "tap DailyCanvasOversea/main/Hide",
                                              "tap Pack_a1",
                                              "wait 0.4",
                                              "tap Level1",
@@ -366,14 +368,14 @@ TEST_F(RewardEndToEnd, DoublingByVideoFliesTwiceAndTheLedgerGrowsByTheAmountOnce
                                              "frames 2",
                                              "state"};  // line 22: closed and refreshed
     const GameRun r = run(script, true);
-    EXPECT_EQ(r.state(13)["windows"], engine::Json::parse(R"(["CommonReward"])")) << r.log;
-    EXPECT_EQ(r.state(17)["windows"], engine::Json::parse(R"(["CommonReward","CashIncreaseFly"])"));
+    EXPECT_EQ(r.state(15)["windows"], engine::Json::parse(R"(["CommonReward"])")) << r.log;
+    EXPECT_EQ(r.state(19)["windows"], engine::Json::parse(R"(["CommonReward","CashIncreaseFly"])"));
     const auto entries = ledger();
     ASSERT_EQ(entries.size(), 2u) << r.log;
     EXPECT_EQ(entries[0].claim, "level:0");
     EXPECT_EQ(entries[1].amount, entries[0].amount);  // credited once more, not twice
-    EXPECT_EQ(r.state(22)["windows"], engine::Json::array());
-    EXPECT_EQ(r.state(22)["balance"], entries[0].amount + entries[1].amount);
+    EXPECT_EQ(r.state(24)["windows"], engine::Json::array());
+    EXPECT_EQ(r.state(24)["balance"], entries[0].amount + entries[1].amount);
 }
 
 TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
