@@ -10,6 +10,8 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RemoteConfigController.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityAudio.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
 #include "sdk/rewards/ButtonContainer.h"
 #include "sdk/rewards/DailyEntryController.h"
 #include "sdk/rewards/FakeController.h"
@@ -79,7 +81,7 @@ void LumoHeaderController::OnCardClick() {
 }
 
 void LumoHeaderController::OnLotteryClick() {
-    engine::log().info("header: the lucky-draw windows are not in this build; nothing opens");
+    LumoAppLuckyDrawActivityController::Show();
 }
 
 // --- the strip ------------------------------------------------------------------------------
@@ -167,9 +169,16 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     AddEntry(*entries, "CardEntry", "ScratchCard", 20, [] {
         if (LumoHeaderController* h = instance) h->OnCardClick();
     })->addComponent<FakeController>(FakeType::None);
-    AddEntry(*entries, "LotteryEntry", "LuckyDraw", -115, [] {
-        if (LumoHeaderController* h = instance) h->OnLotteryClick();
-    })->addComponent<FakeController>(FakeType::Lottery);
+    GameObject* lottery = AddEntry(*entries, "LotteryEntry", "LuckyDraw", -115, [] {});
+    lottery->addComponent<FakeController>(FakeType::Lottery);
+    // The entry carries the activity's controller, whose click is the activity's own sound, which
+    // lives here before the activity first opens.
+    lottery->addComponent<LumoAppLuckyDrawActivityAudio>();
+    engine::Ref<LumoAppLuckyDrawActivityController> lotteryController(
+        lottery->addComponent<LumoAppLuckyDrawActivityController>());
+    lottery->getComponent<engine::Button>()->onClick = [lotteryController] {
+        if (LumoAppLuckyDrawActivityController* c = lotteryController.get()) c->OnShow();
+    };
 
     GameObject* newbie = AddEntry(*entries, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
     newbie->addComponent<FakeController>(FakeType::None);

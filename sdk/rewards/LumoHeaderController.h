@@ -43,7 +43,7 @@ class LumoHeaderController : public engine::SoleInstance<LumoHeaderController> {
     void OnSlotClick();
     /// The scratch card: the host's page, then "custom_stratch_card_click".
     void OnCardClick();
-    /// The lucky-draw entry; its windows come with the lucky-draw activity.
+    /// The lucky-draw entry: opens the activity (the entry's own button runs its controller).
     void OnLotteryClick();
 
     /// Builds the header strip under `root` (the game scene's root), below the top bar.

@@ -2,11 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Button.h"
+#include "game/ui/RewardWindow.h"
 #include "rewards/RewardsFixture.h"
 #include "sdk/base/DisplayInfo.h"
+#include "sdk/base/RemoteConfigController.h"
+#include "sdk/base/Toast.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivity.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
 #include "sdk/rewards/ButtonContainer.h"
 #include "sdk/rewards/DailyEntryController.h"
 #include "sdk/rewards/FakeController.h"
+#include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/SwitchMusic.h"
 
 namespace lumo::test {
@@ -97,6 +104,26 @@ TEST_F(HeaderEntries, TheButtonRowMovesUpOnlyOnShortIosScreens) {
 
 namespace lumo::test {
 namespace {
+
+TEST_F(HeaderEntries, TheLotteryEntryOpensTheLuckyDraw) {
+    RemoteConfigController::remote_activity_lottery_entry_on = 1;
+    Toast::RegisterTemplate(engine().templates());
+    LumoAppLuckyDrawActivity::RegisterTemplates(engine().templates());
+    LumoHeaderController::Build(engine().sceneRoot());
+    frames(2);
+    engine::GameObject* strip = engine().sceneRoot().findChild("Header");
+    ASSERT_NE(strip, nullptr);
+    engine::GameObject* row = strip->findChild("other");
+    ASSERT_NE(row, nullptr);
+    engine::GameObject* entry = row->findChild("LotteryEntry");
+    ASSERT_NE(entry, nullptr);
+    ASSERT_TRUE(entry->activeSelf());
+    EXPECT_NE(entry->getComponent<LumoAppLuckyDrawActivityController>(), nullptr);
+    entry->getComponent<engine::Button>()->click();
+    frames(30);
+    EXPECT_EQ(RewardWindow::OpenWindowNames(),
+              (std::vector<std::string>{"en/LumoAppLuckyDrawActivity"}));
+}
 
 TEST_F(HeaderEntries, TheCalendarEntryHidesInFakeModeAndItsDotFollowsThePendingDays) {
     engine::GameObject* entry = engine().sceneRoot().addChild("DailyEntry");
