@@ -1,6 +1,7 @@
 #pragma once
 // The newbie withdraw programme's entry class. The puzzle and the reward layer report the
-// player's activity through IncrTaskProgress; the windows join it with the programme's screens.
+// player's activity through IncrTaskProgress; it also opens the programme's windows and holds
+// their two callbacks.
 
 #include <functional>
 
