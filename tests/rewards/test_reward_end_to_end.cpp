@@ -140,8 +140,10 @@ class RewardEndToEnd : public ::testing::Test {
     // Hosted mode: the test is the host. It sends `userInfo` at once, keeps the game's input
     // open while `script` runs, then closes it (the game saves and exits). Returns the answers
     // and the log; the host lines the game wrote are in `hostLines`.
+    // `messages` are host messages ({"object","method","text"} lines) sent three seconds after
+    // the user info, once the game scene is up.
     GameRun runHosted(const std::string& userInfo, const std::vector<std::string>& script,
-                      std::string& hostLines) {
+                      std::string& hostLines, const std::vector<std::string>& messages = {}) {
         GameRun run;
         const fs::path data = dir.path() / "data";
         fs::create_directories(data);
@@ -203,6 +205,14 @@ class RewardEndToEnd : public ::testing::Test {
         line["text"] = userInfo;
         const std::string text = engine::toCompactJson(line) + "\n";
         EXPECT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+        if (!messages.empty()) {
+            std::this_thread::sleep_for(std::chrono::seconds(3));
+            for (const std::string& message : messages) {
+                const std::string lineText = message + "\n";
+                EXPECT_EQ(write(in[1], lineText.data(), lineText.size()),
+                          static_cast<ssize_t>(lineText.size()));
+            }
+        }
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
         while (std::chrono::steady_clock::now() < deadline) {
             std::ifstream answers(outFile);
@@ -468,6 +478,44 @@ TEST_F(RewardEndToEnd, FakeModeSendsNoRewardRequestAndOpensNoWindow) {
             EXPECT_EQ(claims(), std::vector<std::string>{"level:0"});
         }
     }
+}
+
+// Hosted: the host's "NativeShowRewardWindow" with 500 opens the reward popup for 500 ZED and
+// asks the host for the medium rectangle on "common-reward".
+TEST_F(RewardEndToEnd, TheHostsRewardWindowOpensThePopupAndItsMediumRectangle) {
+    run({"frames 3", "settle"}, true);  // dev mode once: the next launch is none
+    const auto session = login("hosted-window");
+    ASSERT_TRUE(session) << "lumo-api login failed";
+    engine::Json info = engine::Json::object();
+    info["fake"] = false;
+    info["environment"] = {{"isOversea", true},
+                           {"deviceCountry", "us"},
+                           {"deviceId", "hosted-window"},
+                           {"token", session->first},
+                           {"mac", session->second}};
+    engine::Json message = engine::Json::object();
+    message["object"] = "LumoSystem";
+    message["method"] = "NativeShowRewardWindow";
+    message["text"] = R"({"rewardCashAmount":500,"rewardCashFormat":"$0.02"})";
+    std::string host;
+    const std::vector<std::string> script = {"frames 3", "wait 2", "state",   // line 3
+                                             "wait 4",   "settle", "state"};  // line 6
+    const GameRun r =
+        runHosted(engine::toCompactJson(info), script, host, {engine::toCompactJson(message)});
+    std::string answers;
+    for (const auto& a : r.answers) answers += a.dump() + "\n";
+    SCOPED_TRACE(answers);
+    EXPECT_EQ(r.exitCode, 0) << r.log;
+    // The new day's calendar may open first; the popup is on top of it.
+    const engine::Json windows = r.state(6)["windows"];
+    ASSERT_FALSE(windows.empty()) << r.log;
+    EXPECT_EQ(windows.back(), "CommonReward") << r.log;
+    EXPECT_EQ(count(r.log, "NativeShowRewardWindow: reward popup for 500 ZED"), 1u) << r.log;
+    EXPECT_NE(
+        host.find(
+            R"({"call":"gameToggleMrec","args":["{\"status\":1,\"channel\":\"common-reward\"}"]})"),
+        std::string::npos)
+        << host;
 }
 
 }  // namespace
