@@ -2,13 +2,8 @@
 // real lumo-sandbox the test starts: the check-in calendar across days and the wallet.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sqlite3.h>
-#include <sys/prctl.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
-#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -16,6 +11,7 @@
 
 #include "engine/formats/Json.h"
 #include "flow/GameRun.h"
+#include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
 
 namespace lumo::test {
@@ -25,22 +21,6 @@ namespace fs = std::filesystem;
 
 const std::string kFixtureAssets = LUMO_TEST_FIXTURES "/flow/assets";
 const std::string kCalendar = "DailyCanvasOversea";
-
-std::string deploymentJson(int port) {
-    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-    engine::Json d = engine::Json::object();
-    for (const std::string env : {"DEBUG", "STAGING", "PRODUCTION"}) {
-        std::string lower = env;
-        for (char& c : lower) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        d["BASE_API_" + env] = origin + "/" + lower;
-        d["BASE_API_" + env + "_CN"] = origin + "/" + lower + "-cn";
-    }
-    d["BASIC_AUTH_USERNAME_DEBUG"] = "checkin_e2e";
-    d["BASIC_AUTH_PASSWORD_DEBUG"] = "check_pw1";
-    d["BASIC_AUTH_USERNAME_PRODUCTION"] = "CheckInEndToEndProduction001";
-    d["BASIC_AUTH_PASSWORD_PRODUCTION"] = "CheckInEndToEndProduction002";
-    return d.dump();
-}
 
 bool HasWindow(const engine::Json& state, const std::string& name) {
     const auto windows = state.find("windows");
@@ -52,52 +32,14 @@ bool HasWindow(const engine::Json& state, const std::string& name) {
 
 class CheckInEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::ofstream(dir.path() / "sandbox.json") << deploymentJson(1);
-        startSandbox();
-        ASSERT_GT(port_, 0) << "lumo-sandbox did not start";
-        std::ofstream(dir.path() / "deployment.json") << deploymentJson(port_);
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-    void startSandbox() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const std::string binary = LUMO_BINARY_DIR "/tools/lumo-sandbox";
-        const std::string deployment = (dir.path() / "sandbox.json").string();
-        const std::string db = (dir.path() / "ledger.db").string();
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--deployment",
-                  deployment.c_str(), "--quiet", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        FILE* in = fdopen(fds[0], "r");
-        char line[256] = {};
-        if (in && std::fgets(line, sizeof line, in)) {
-            const std::string text = line;
-            const size_t colon = text.rfind(':');
-            if (colon != std::string::npos) port_ = std::atoi(text.c_str() + colon + 1);
-        }
-        if (in) std::fclose(in);
-    }
+    void SetUp() override { ASSERT_TRUE(sandbox.running()) << "lumo-sandbox did not start"; }
 
     // The amounts credited so far, oldest first (every device: each run logs in anew).
     std::vector<long long> credits() const {
         std::vector<long long> out;
         sqlite3* db = nullptr;
-        const std::string path = (dir.path() / "ledger.db").string();
-        if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) {
+        if (sqlite3_open_v2(sandbox.dbPath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr) !=
+            SQLITE_OK) {
             ADD_FAILURE() << "cannot open the ledger";
             sqlite3_close(db);
             return out;
@@ -114,17 +56,14 @@ class CheckInEndToEnd : public ::testing::Test {
     // One run of the game on the same data folder, at local time `now`.
     GameRun run(const std::vector<std::string>& script, const std::string& now) {
         const std::vector<std::string> extra = {
-            "--deployment", (dir.path() / "deployment.json").string(),
-            "--assets",     kFixtureAssets,
-            "--now",        now};
+            "--deployment", sandbox.deploymentPath(), "--assets", kFixtureAssets, "--now", now};
         GameRun result = RunGame(dir.path() / "data", script, extra);
         EXPECT_EQ(result.exitCode, 0) << result.log;
         return result;
     }
 
+    SandboxProcess sandbox;
     TempDir dir;
-    pid_t pid_ = -1;
-    int port_ = -1;
 };
 
 // Country "in" (development mode): day d pays table[d] x 5 hundredths x 10 ZED.
