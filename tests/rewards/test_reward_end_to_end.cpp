@@ -22,6 +22,7 @@
 
 #include "engine/formats/Json.h"
 #include "flow/GameRun.h"
+#include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
 
 namespace lumo::test {
@@ -31,23 +32,6 @@ namespace fs = std::filesystem;
 
 const std::string kFixtureAssets = LUMO_TEST_FIXTURES "/flow/assets";
 
-std::string deploymentJson(int port) {
-    const std::string origin = "http://127.0.0.1:" + std::to_string(port);
-    engine::Json d = engine::Json::object();
-    for (const char* env : {"DEBUG", "STAGING", "PRODUCTION"}) {
-        const std::string lower = env == std::string("DEBUG")     ? "debug"
-                                  : env == std::string("STAGING") ? "staging"
-                                                                  : "production";
-        d[std::string("BASE_API_") + env] = origin + "/" + lower;
-        d[std::string("BASE_API_") + env + "_CN"] = origin + "/" + lower + "-cn";
-    }
-    d["BASIC_AUTH_USERNAME_DEBUG"] = "reward_e2e";
-    d["BASIC_AUTH_PASSWORD_DEBUG"] = "reward_pw";
-    d["BASIC_AUTH_USERNAME_PRODUCTION"] = "RewardEndToEndProduction0001";
-    d["BASIC_AUTH_PASSWORD_PRODUCTION"] = "RewardEndToEndProduction0002";
-    return d.dump();
-}
-
 struct LedgerEntry {
     std::string reason;
     std::string claim;
@@ -56,47 +40,8 @@ struct LedgerEntry {
 
 class RewardEndToEnd : public ::testing::Test {
   protected:
-    void SetUp() override {
-        std::ofstream(dir.path() / "sandbox.json") << deploymentJson(1);
-        startSandbox();
-        ASSERT_GT(port_, 0) << "lumo-sandbox did not start";
-        std::ofstream(dir.path() / "deployment.json") << deploymentJson(port_);
-    }
-    void TearDown() override {
-        if (pid_ > 0) {
-            kill(pid_, SIGTERM);
-            waitpid(pid_, nullptr, 0);
-        }
-    }
-
-    void startSandbox() {
-        int fds[2];
-        ASSERT_EQ(pipe(fds), 0);
-        const std::string binary = LUMO_BINARY_DIR "/tools/lumo-sandbox";
-        const std::string deployment = (dir.path() / "sandbox.json").string();
-        const std::string db = ledgerPath().string();
-        pid_ = fork();
-        ASSERT_GE(pid_, 0);
-        if (pid_ == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            dup2(fds[1], STDOUT_FILENO);
-            close(fds[0]);
-            close(fds[1]);
-            execl(binary.c_str(), binary.c_str(), "--port", "0", "--db", db.c_str(), "--deployment",
-                  deployment.c_str(), "--quiet", static_cast<char*>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        FILE* in = fdopen(fds[0], "r");
-        char line[256] = {};
-        if (in && std::fgets(line, sizeof line, in)) {
-            const std::string text = line;
-            const size_t colon = text.rfind(':');
-            if (colon != std::string::npos) port_ = std::atoi(text.c_str() + colon + 1);
-        }
-        if (in) std::fclose(in);
-    }
-    fs::path ledgerPath() const { return dir.path() / "ledger.db"; }
+    void SetUp() override { ASSERT_TRUE(sandbox.running()) << "lumo-sandbox did not start"; }
+    fs::path ledgerPath() const { return sandbox.dbPath(); }
 
     // Every credit of the ledger, oldest first.
     std::vector<LedgerEntry> ledger() const {
@@ -130,8 +75,7 @@ class RewardEndToEnd : public ::testing::Test {
 
     GameRun run(const std::vector<std::string>& script, bool fixture, fs::path data = {}) {
         if (data.empty()) data = dir.path() / "data";
-        std::vector<std::string> extra = {"--deployment",
-                                          (dir.path() / "deployment.json").string()};
+        std::vector<std::string> extra = {"--deployment", sandbox.deploymentPath()};
         if (fixture) extra.insert(extra.end(), {"--assets", kFixtureAssets});
         GameRun result = RunGame(data, script, extra);
         EXPECT_EQ(result.exitCode, 0) << result.log;
@@ -159,11 +103,10 @@ class RewardEndToEnd : public ::testing::Test {
         if (pipe(in) != 0 || pipe(out) != 0) return run;
         const std::string binary = LUMO_BINARY_DIR "/app/lumo";
         const std::vector<std::string> args = {
-            binary,         "--headless",     "--host",
-            "stdio",        "--script",       scriptFile.string(),
-            "--script-out", outFile.string(), "--data-dir",
-            data.string(),  "--deployment",   (dir.path() / "deployment.json").string(),
-            "--assets",     kFixtureAssets};
+            binary,       "--headless",        "--host",       "stdio",
+            "--script",   scriptFile.string(), "--script-out", outFile.string(),
+            "--data-dir", data.string(),       "--deployment", sandbox.deploymentPath(),
+            "--assets",   kFixtureAssets};
         const pid_t pid = fork();
         if (pid == 0) {
             const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
@@ -237,8 +180,8 @@ class RewardEndToEnd : public ::testing::Test {
     // Signs `device` in through lumo-api: its token and signing key.
     std::optional<std::pair<std::string, std::string>> login(const std::string& device) const {
         const std::string command = std::string(LUMO_BINARY_DIR "/app/lumo-api --deployment ") +
-                                    (dir.path() / "deployment.json").string() + " --device-id " +
-                                    device + " login 2>/dev/null";
+                                    sandbox.deploymentPath() + " --device-id " + device +
+                                    " login 2>/dev/null";
         FILE* pipe = popen(command.c_str(), "r");
         if (!pipe) return std::nullopt;
         std::string text;
@@ -266,8 +209,7 @@ class RewardEndToEnd : public ::testing::Test {
     }
 
     TempDir dir;
-    pid_t pid_ = -1;
-    int port_ = -1;
+    SandboxProcess sandbox;
 };
 
 TEST_F(RewardEndToEnd, GuideWinOpensTheNewbieBox) {
