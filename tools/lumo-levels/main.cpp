@@ -4,7 +4,11 @@
 //                        [--prefix b1p01] [--start 1] --out DIR
 //   lumo-levels check FILE... [--content assets/levels/content.json]
 //   lumo-levels solve FILE
+//   lumo-levels hard-set --out DIR [--seed S]
+//   lumo-levels bench DIR... [--seconds 60] [--megabytes 4096]
 
+#include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <CLI/CLI.hpp>
 
@@ -25,6 +29,7 @@
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
+#include "tools/lumo-levels/HardSet.h"
 
 namespace fs = std::filesystem;
 using namespace lumo;
@@ -208,6 +213,134 @@ int RunSolve(const std::string& file) {
     return result.solutions == 1 ? 0 : 1;
 }
 
+// The project's hard boards: open 12x12 to 15x15 boards with 6 to 16 long, winding lines.
+int RunHardSet(const std::string& out, std::uint64_t seed) {
+    std::error_code ec;
+    fs::create_directories(out, ec);
+    for (int size = 12; size <= 15; ++size)
+        for (int lines = 6; lines <= 16; lines += 2) {
+            char name[32];
+            std::snprintf(name, sizeof name, "hard-%dx%d-%02d", size, size, lines);
+            std::optional<LevelFile> level;
+            for (std::uint64_t attempt = 0; !level && attempt < 100; ++attempt)
+                level = HardSet::Plant(size, size, lines,
+                                       Rng::Mix(seed, Rng::Mix(size * 100 + lines, attempt)));
+            if (!level) {
+                std::cerr << "hard-set: cannot plant " << name << "\n";
+                return 1;
+            }
+            level->id = name;
+            std::ofstream file(fs::path(out) / (std::string(name) + ".txt"),
+                               std::ios::binary | std::ios::trunc);
+            file << level->ToText();
+            if (!file) {
+                std::cerr << "hard-set: cannot write into " << out << "\n";
+                return 1;
+            }
+        }
+    return 0;
+}
+
+struct BenchArgs {
+    std::vector<std::string> paths;
+    int seconds = 60;
+    int megabytes = 4096;
+};
+
+// One proof in a child process, so that each board's peak memory is its own and a board that
+// blows up is stopped at the time or memory limit without taking the run down.
+int RunBench(const BenchArgs& args) {
+    std::vector<fs::path> files;
+    for (const auto& path : args.paths) {
+        if (fs::is_directory(path)) {
+            std::vector<fs::path> inDir;
+            for (const auto& entry : fs::recursive_directory_iterator(path))
+                if (entry.is_regular_file() && entry.path().extension() == ".txt")
+                    inDir.push_back(entry.path());
+            std::sort(inDir.begin(), inDir.end());
+            files.insert(files.end(), inDir.begin(), inDir.end());
+        } else {
+            files.emplace_back(path);
+        }
+    }
+    double totalMs = 0, worstMs = 0, worstMb = 0;
+    int capped = 0;
+    std::printf("%-44s %9s %8s %10s  %s\n", "board", "ms", "peak MB", "states", "verdict");
+    for (const auto& file : files) {
+        const auto text = ReadFile(file);
+        if (!text) {
+            std::printf("%s: cannot read\n", file.string().c_str());
+            continue;
+        }
+        int pipeFd[2];
+        if (pipe(pipeFd) != 0) return 1;
+        std::fflush(stdout);
+        const pid_t child = fork();
+        if (child < 0) return 1;
+        if (child == 0) {
+            close(pipeFd[0]);
+            rlimit memory{};
+            memory.rlim_cur = memory.rlim_max = static_cast<rlim_t>(args.megabytes) << 20;
+            setrlimit(RLIMIT_AS, &memory);
+            alarm(static_cast<unsigned>(args.seconds));
+            std::string verdict;
+            std::size_t states = 0;
+            const auto started = std::chrono::steady_clock::now();
+            try {
+                const auto result = LevelChecker::CheckText(*text);
+                verdict = result.Ok() ? "one solution" : result.reason;
+                states = result.solverStates;
+            } catch (const std::bad_alloc&) {
+                _exit(3);
+            }
+            const double ms = std::chrono::duration<double, std::milli>(
+                                  std::chrono::steady_clock::now() - started)
+                                  .count();
+            const std::string line =
+                std::to_string(ms) + " " + std::to_string(states) + " " + verdict;
+            [[maybe_unused]] const auto written = write(pipeFd[1], line.data(), line.size());
+            _exit(0);
+        }
+        close(pipeFd[1]);
+        std::string reply;
+        char buffer[256];
+        for (ssize_t got; (got = read(pipeFd[0], buffer, sizeof buffer)) > 0;)
+            reply.append(buffer, static_cast<std::size_t>(got));
+        close(pipeFd[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        const std::string name = file.string();
+        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            std::istringstream in(reply);
+            double ms = 0;
+            std::size_t states = 0;
+            std::string verdict;
+            in >> ms >> states;
+            std::getline(in >> std::ws, verdict);
+            totalMs += ms;
+            worstMs = std::max(worstMs, ms);
+            worstMb = std::max(worstMb, peakMb);
+            std::printf("%-44s %9.1f %8.1f %10zu  %s\n", name.c_str(), ms, peakMb, states,
+                        verdict.c_str());
+        } else {
+            ++capped;
+            const char* why = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM
+                                  ? "stopped at the time limit"
+                                  : "stopped at the memory limit";
+            const double cpuMs = static_cast<double>(usage.ru_utime.tv_sec) * 1000.0 +
+                                 static_cast<double>(usage.ru_utime.tv_usec) / 1000.0;
+            std::printf("%-44s %9.1f %8.1f %10s  %s\n", name.c_str(), cpuMs, peakMb, "-", why);
+        }
+    }
+    std::printf(
+        "%zu boards: %.1f ms in all, slowest %.1f ms, largest peak %.1f MB, %d capped "
+        "(%d s, %d MB)\n",
+        files.size(), totalMs, worstMs, worstMb, capped, args.seconds, args.megabytes);
+    return capped == 0 ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -245,7 +378,24 @@ int main(int argc, char** argv) {
     auto* solve = app.add_subcommand("solve", "Print the solution of a level");
     solve->add_option("file", solveFile, "Level file")->required();
 
+    std::string hardOut;
+    std::uint64_t hardSeed = 17;
+    auto* hardSet = app.add_subcommand("hard-set", "Write the project's hard boards");
+    hardSet->add_option("--out", hardOut, "Output folder")->required();
+    hardSet->add_option("--seed", hardSeed, "Seed")->capture_default_str();
+
+    BenchArgs benchArgs;
+    auto* bench = app.add_subcommand(
+        "bench", "Prove level files one by one: per board time, peak memory and verdict");
+    bench->add_option("paths", benchArgs.paths, "Level files or folders")->required();
+    bench->add_option("--seconds", benchArgs.seconds, "Time limit per board")
+        ->capture_default_str();
+    bench->add_option("--megabytes", benchArgs.megabytes, "Memory limit per board")
+        ->capture_default_str();
+
     CLI11_PARSE(app, argc, argv);
+    if (hardSet->parsed()) return RunHardSet(hardOut, hardSeed);
+    if (bench->parsed()) return RunBench(benchArgs);
     if (generate->parsed()) return RunGenerate(gen);
     if (check->parsed()) {
         if (files.empty() && content.empty()) {
