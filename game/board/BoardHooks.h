@@ -44,6 +44,8 @@ struct BoardHooks {
     std::function<void()> resetting = [] {};
     /// The board was reset.
     std::function<void()> reset = [] {};
+    /// The guide level refused a gesture that began anywhere but on its start cell.
+    std::function<void()> gestureRefused = [] {};
 
     // --- in-level helpers ------------------------------------------------------------------
     /// A gesture starts on a line: the hint button stops glowing.

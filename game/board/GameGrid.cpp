@@ -181,8 +181,13 @@ std::optional<CellPos> GameGrid::GuideStart() const {
 void GameGrid::OnPointerDown(const engine::PointerEvent& pointer) {
     if (hooks.isLevelComplete()) return;
     const auto cell = PointerToCell(pointer.position);
-    const auto result = model_.PointerDown(pointer.pointerId, cell, GuideStart());
-    if (!result.accepted) return;
+    const auto guide = GuideStart();
+    const auto result = model_.PointerDown(pointer.pointerId, cell, guide);
+    if (!result.accepted) {
+        // In the guide only the shown dot may start a line: the player is told so.
+        if (guide && cell && !model_.isPointerActive()) hooks.gestureRefused();
+        return;
+    }
     if (result.lineActivated) {
         cursorImage_->color = GetLineColor(model_.activeLineIndex()).withAlpha(kCursorAlpha);
         cursor_->rect().setSize({currentCellSize_ * kCursorCells, currentCellSize_ * kCursorCells});
@@ -234,10 +239,17 @@ bool GameGrid::CheckLevelComplete() {
     }
     const auto completion = model_.CheckLevelComplete();
     fillTipShown_ = completion == LineModel::Completion::BoardNotFull;
-    if (fillTipShown_)
+    if (fillTipShown_) {
         hooks.showFillTip();
-    else
+        // Every pair is joined: the cells still empty show where the lines must go.
+        for (int r = 0; r < model_.rows(); ++r)
+            for (int c = 0; c < model_.cols(); ++c)
+                if (GridCell* view = CellView(CellPos(r, c));
+                    view && view->IsFillable() && model_.cell(CellPos(r, c)).lineIndex < 0)
+                    view->PulseEmpty();
+    } else {
         hooks.hideFillTip();
+    }
     return completion == LineModel::Completion::Complete;
 }
 
@@ -293,6 +305,14 @@ void GameGrid::CheckLightBall() {
     }
 }
 
+void GameGrid::CelebrateWin() {
+    constexpr float kStep = 0.045f;
+    for (int r = 0; r < model_.rows(); ++r)
+        for (int c = 0; c < model_.cols(); ++c)
+            if (GridCell* view = CellView(CellPos(r, c)); view && view->IsFillable())
+                view->FlashWin(kStep * static_cast<float>(r + c));
+}
+
 void GameGrid::HideDotMarksOfOpenLines(bool lights, bool hints) {
     for (const auto& line : model_.placedLines()) {
         if (line.IsConnected()) continue;
@@ -335,6 +355,19 @@ DotMark GameGrid::GetLineMark(int lineIndex) const {
     if (lineMarks.empty()) return DotMark::None;
     const int n = static_cast<int>(lineMarks.size());
     return lineMarks[((lineIndex % n) + n) % n];
+}
+
+std::string GameGrid::LineLabel(int lineIndex) {
+    if (lineIndex < 0) return "";
+    if (lineIndex < 26) return std::string(1, static_cast<char>('A' + lineIndex));
+    if (lineIndex < 52) return std::string(1, static_cast<char>('a' + lineIndex - 26));
+    return std::to_string(lineIndex + 1);
+}
+
+void GameGrid::SetDotLabels(bool on) {
+    if (dotLabels_ == on) return;
+    dotLabels_ = on;
+    if (model_.HasLevel()) DrawLines();
 }
 
 void GameGrid::PositionCursor(engine::Vec2 screenPosition) {
@@ -406,6 +439,7 @@ void GameGrid::PaintDot(const CellPos& pos, int lineIndex, ConnectedDirection di
     ConnectCheck(*view);
     view->SetColor(color);
     view->SetDotMark(GetLineMark(lineIndex));
+    view->SetDotLabel(dotLabels_ ? LineLabel(lineIndex) : std::string());
     if (placed) view->SetPlaced(color);
 }
 
@@ -418,6 +452,7 @@ void GameGrid::PaintSegment(const CellPos& pos, int lineIndex, bool cut, bool to
         view->SetLineSegment(false, top, bottom, left, right);
         LeaveEndList(*view);
         view->SetColor(color);
+        view->SetDotMark(GetLineMark(lineIndex));
     }
     if (placed) view->SetPlaced(color);
 }

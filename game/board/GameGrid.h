@@ -80,11 +80,18 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     void ResetBoard();
     /// Lights the dots of every connected line.
     void CheckLightBall();
+    /// The win's flash: a wave of light runs across the board from its top-left corner.
+    void CelebrateWin();
 
     // --- painting ----------------------------------------------------------------------------
     void DrawLines() { model_.DrawLines(); }
     engine::Color GetLineColor(int lineIndex) const;
     DotMark GetLineMark(int lineIndex) const;
+    /// The letter of a line in colour-blind mode: A to Z, then a to z, then numbers from 53.
+    static std::string LineLabel(int lineIndex);
+    /// Turns the dots' letters on or off and repaints.
+    void SetDotLabels(bool on);
+    bool dotLabels() const { return dotLabels_; }
     /// Moves the cursor marker to the pointer's canvas position.
     void PositionCursor(engine::Vec2 screenPosition);
 
@@ -160,6 +167,7 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     std::string fillText_;
     bool fillTipShown_ = false;
     bool undoEnabled_ = false;
+    bool dotLabels_ = false;
 };
 
 }  // namespace lumo

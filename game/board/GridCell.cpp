@@ -4,6 +4,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace lumo {
 namespace {
@@ -13,9 +14,11 @@ using engine::Shape;
 using engine::Vec2;
 
 constexpr float kHalf = GridCell::kSize / 2.0f;
-constexpr float kBar = 28.0f;       // width of a line piece
-constexpr float kDot = 62.0f;       // diameter of a dot
-constexpr float kMark = 22.0f;      // diameter of a dot's centre mark
+// Sizes are fractions of the cell, so big boards keep thick lines and big dots.
+constexpr float kBar = 40.0f;       // width of a line piece
+constexpr float kDot = 70.0f;       // diameter of a dot
+constexpr float kMark = 24.0f;      // diameter of a dot's centre mark
+constexpr float kLineMark = 16.0f;  // the same mark along a line
 constexpr float kInnerLine = 2.0f;  // grid line between two cells (drawn by both)
 constexpr float kBorder = 6.0f;     // the board's outline
 // How far a line piece reaches past its cell's edge into the neighbour, whose piece of the same
@@ -84,6 +87,9 @@ void GridCell::Build() {
     background_ = &AddShape(root, "background", Shape::Rect, kBackground, full, {})->gameObject();
     block_ =
         &AddShape(root, "block", Shape::RoundedRect, kBlock, {80, 80}, {}, 12.0f)->gameObject();
+    emptyPulseImage_ = AddShape(root, "emptyPulse", Shape::Rect, Color::clear(), full, {});
+    emptyPulse_ = root.children().back().get();
+    emptyPulse_->setActive(false);
 
     const char* lineNames[] = {"topLine", "bottomLine", "leftLine", "rightLine"};
     const char* borderNames[] = {"topBorder", "bottomBorder", "leftBorder", "rightBorder"};
@@ -198,13 +204,36 @@ void GridCell::Build() {
                 &AddShape(*piece, "markRing", Shape::Ring, kBackground,
                           {kDot * 0.66f, kDot * 0.66f}, {}, 6.0f)
                      ->gameObject();
-            for (engine::GameObject* mark : view.marks)
-                if (mark) mark->setActive(false);
-        } else if (p >= unconnectedTop) {
-            circle("joint", kBar);  // rounds a stub's end and a corner's bend
+        } else {
+            if (p >= unconnectedTop) circle("joint", kBar);  // rounds a stub's end and a bend
+            // The line carries its dots' mark in every cell, so two lines of like colours stay
+            // apart along their whole length. A bar crosses the line.
+            const bool across =
+                p == straightHorizontal || p == unconnectedLeft || p == unconnectedRight;
+            view.marks[static_cast<int>(DotMark::Centre)] =
+                &AddShape(*piece, "markCentre", Shape::Circle, kBackground, {kLineMark, kLineMark},
+                          {})
+                     ->gameObject();
+            view.marks[static_cast<int>(DotMark::Bar)] =
+                &AddShape(*piece, "markBar", Shape::Rect, kBackground,
+                          across ? Vec2{8.0f, kBar * 0.65f} : Vec2{kBar * 0.65f, 8.0f}, {})
+                     ->gameObject();
+            view.marks[static_cast<int>(DotMark::Ring)] =
+                &AddShape(*piece, "markRing", Shape::Ring, kBackground,
+                          {kLineMark * 1.5f, kLineMark * 1.5f}, {}, 4.0f)
+                     ->gameObject();
         }
+        for (engine::GameObject* mark : view.marks)
+            if (mark) mark->setActive(false);
         piece->setActive(false);
     }
+
+    // The dot's letter of the colour-blind mode, over whichever dot piece shows.
+    label_ = root.addChild("label");
+    label_->rect().setSize({kDot, kDot});
+    labelText_ = label_->addComponent<engine::Text>("", 44.0f, kBackground);
+    labelText_->bold = true;
+    label_->setActive(false);
 
     hint_ = &AddShape(root, "hint", Shape::Ring, kHint, {84, 84}, {}, 6.0f)->gameObject();
     lightingImage_ = AddShape(root, "lighting", Shape::Circle, Color::clear(), {90, 90}, {});
@@ -239,6 +268,8 @@ void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank
     corners_[1]->setActive(open && topBlank && rightBlank);
     corners_[2]->setActive(open && bottomBlank && leftBlank);
     corners_[3]->setActive(open && bottomBlank && rightBlank);
+    fillable_ = open && !isBlock;
+    StopEmptyPulse();
     HideHintIcon();
     HideLightBall();
     // A pooled view starts each level without the colour of its last one, so that the connect
@@ -286,6 +317,11 @@ void GridCell::SetDotMark(DotMark mark) {
     if (!batching_) Apply();
 }
 
+void GridCell::SetDotLabel(const std::string& label) {
+    labelString_ = label;
+    if (!batching_) Apply();
+}
+
 void GridCell::SetPlaced(engine::Color placedColor) {
     placedShown_ = true;
     placedColor_ = placedColor;
@@ -322,12 +358,16 @@ void GridCell::Apply() {
         appliedColor_ = activeColor_;
     }
     if (mark_ != appliedMark_) {
-        for (int p = endUnConnected; p <= endRight; ++p)
+        for (int p = 0; p < kPieceCount; ++p)
             for (size_t m = 0; m < pieceViews_[p].marks.size(); ++m)
                 if (engine::GameObject* mark = pieceViews_[p].marks[m])
                     mark->setActive(static_cast<int>(mark_) == static_cast<int>(m));
         appliedMark_ = mark_;
     }
+    constexpr uint32_t dots = (1u << (endRight + 1)) - 1u;
+    const bool labelShown = !labelString_.empty() && (pieces_ & dots) != 0;
+    if (label_->activeSelf() != labelShown) label_->setActive(labelShown);
+    if (labelShown && labelText_->text != labelString_) labelText_->text = labelString_;
     if (placedShown_ != appliedPlaced_) {
         placed_->setActive(placedShown_);
         appliedPlaced_ = placedShown_;
@@ -361,6 +401,46 @@ void GridCell::HideLightBall() {
     lightBall_->setActive(false);
     engine().tweens().kill(*lighting_);
     lighting_->setActive(false);
+}
+
+void GridCell::PulseEmpty() {
+    if (!emptyPulse_) return;
+    auto& tweens = engine().tweens();
+    tweens.kill(*emptyPulse_);
+    emptyPulseImage_->color = Color::clear();
+    emptyPulse_->setActive(true);
+    engine::GameObject* pulse = emptyPulse_;
+    const Color bright = Color::white().withAlpha(0.3f);
+    auto sequence = tweens.sequence(emptyPulse_);
+    sequence->append(tweens.color(*emptyPulseImage_, bright, 0.22f))
+        .append(tweens.color(*emptyPulseImage_, Color::clear(), 0.3f))
+        .append(tweens.color(*emptyPulseImage_, bright, 0.22f))
+        .append(tweens.color(*emptyPulseImage_, Color::clear(), 0.3f))
+        .appendCallback([pulse] { pulse->setActive(false); });
+}
+
+void GridCell::FlashWin(float delay) {
+    if (!emptyPulse_) return;
+    auto& tweens = engine().tweens();
+    tweens.kill(*emptyPulse_);
+    emptyPulseImage_->color = Color::clear();
+    emptyPulse_->setActive(true);
+    engine::GameObject* flash = emptyPulse_;
+    auto sequence = tweens.sequence(emptyPulse_);
+    sequence->appendInterval(delay)
+        .append(tweens.color(*emptyPulseImage_, Color::white().withAlpha(0.45f), 0.12f))
+        .append(tweens.color(*emptyPulseImage_, Color::clear(), 0.4f))
+        .appendCallback([flash] { flash->setActive(false); });
+}
+
+void GridCell::StopEmptyPulse() {
+    if (!emptyPulse_) return;
+    engine().tweens().kill(*emptyPulse_);
+    emptyPulse_->setActive(false);
+}
+
+bool GridCell::IsPulsing() const {
+    return emptyPulse_ && emptyPulse_->activeSelf();
 }
 
 void GridCell::ScaleOnPointerDown() {

@@ -20,6 +20,7 @@
 namespace engine {
 class GameObject;
 class Image;
+class Text;
 }  // namespace engine
 
 namespace lumo {
@@ -64,8 +65,12 @@ class GridCell : public engine::Component {
     void SetLineSegment(bool isLineEnd, bool top, bool bottom, bool left, bool right);
     /// Colours every line piece and the light.
     void SetColor(engine::Color color);
-    /// The mark inside this cell's dot pieces.
+    /// The mark inside this cell's dot pieces and along its line pieces.
     void SetDotMark(DotMark mark);
+    /// A letter or number written on this cell's dot (empty: none), for players who tell the
+    /// colours apart badly. Only dot pieces show it.
+    void SetDotLabel(const std::string& label);
+    const std::string& dotLabel() const { return labelString_; }
     /// Shows the placed background in the colour's red, green and blue at its own alpha.
     void SetPlaced(engine::Color placedColor);
     /// Shows or hides the hint mark.
@@ -77,6 +82,14 @@ class GridCell : public engine::Component {
     void ShowLightBall();
     /// Puts the light out and stops its flash.
     void HideLightBall();
+    /// Flashes the cell's background twice: an open cell that the lines leave empty.
+    void PulseEmpty();
+    void StopEmptyPulse();
+    /// The win's wave: the cell lights up briefly after `delay` seconds.
+    void FlashWin(float delay);
+    bool IsPulsing() const;
+    /// An open cell that a line may cover (neither blank nor a block).
+    bool IsFillable() const { return fillable_; }
     /// Pulses the unconnected dot piece (up to 1.24 and back, 0.25 s each way).
     void ScaleOnPointerDown();
     /// The view's rectangle.
@@ -112,9 +125,13 @@ class GridCell : public engine::Component {
     std::array<PieceView, kPieceCount> pieceViews_{};
     engine::GameObject* background_ = nullptr;
     engine::GameObject* block_ = nullptr;
+    engine::GameObject* emptyPulse_ = nullptr;
+    engine::Image* emptyPulseImage_ = nullptr;
     engine::GameObject* placed_ = nullptr;
     engine::Image* placedImage_ = nullptr;
     engine::GameObject* hint_ = nullptr;
+    engine::GameObject* label_ = nullptr;
+    engine::Text* labelText_ = nullptr;
     engine::GameObject* lightBall_ = nullptr;
     engine::Image* lightBallImage_ = nullptr;
     engine::GameObject* lighting_ = nullptr;
@@ -130,6 +147,7 @@ class GridCell : public engine::Component {
     engine::Color appliedColor_ = kNoColor;
     DotMark mark_ = DotMark::None;
     DotMark appliedMark_ = DotMark::None;
+    std::string labelString_;
     bool placedShown_ = false;
     bool appliedPlaced_ = false;
     engine::Color placedColor_ = kNoColor;
@@ -138,6 +156,7 @@ class GridCell : public engine::Component {
     bool lightShown_ = false;
     bool hintShown_ = false;
     bool batching_ = false;
+    bool fillable_ = false;
 };
 
 }  // namespace lumo

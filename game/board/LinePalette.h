@@ -1,10 +1,9 @@
 #pragma once
-// The default line styles: 32 distinct colours in four sets of eight, each set with its own mark
-// inside the dots, so that a pair is found by shape as well as by colour even where two hues
-// look alike to a colour-blind player. The first set is Okabe-Ito (a neutral grey standing in for
-// its black, which would vanish on the dark board), the second Paul Tol's "light" set, the third
-// Tol's "vibrant" and "muted" sets, the fourth the rest of "muted" with IBM's colour-blind-safe
-// set. Levels have up to about 30 lines; colours repeat only beyond 32.
+// The default line styles: 32 distinct colours. The first sixteen are far apart in a perceptual
+// colour space (OKLab) in the order lines use them; the second sixteen resemble colours of the
+// first and so carry a mark (a dark centre or a dark bar) on their dots and along their lines,
+// which tells a pair apart by shape as well as by colour. Levels have up to about 30 lines;
+// colours repeat only beyond 32.
 
 #include <vector>
 
@@ -16,7 +15,7 @@ namespace lumo {
 enum class DotMark : int {
     None = 0,    // a plain dot
     Centre = 1,  // a small dark centre
-    Bar = 2,     // a dark horizontal bar
+    Bar = 2,     // a dark bar across
     Ring = 3,    // a dark ring inside the dot
 };
 
@@ -31,5 +30,16 @@ const std::vector<LineStyle>& DefaultLinePalette();
 std::vector<engine::Color> DefaultLineColors();
 /// The dot marks of the default palette, in order.
 std::vector<DotMark> DefaultLineMarks();
+
+/// A colour in OKLab (lightness 0..1 and the two opponent axes).
+struct OkLab {
+    double L = 0.0;
+    double a = 0.0;
+    double b = 0.0;
+};
+/// The OKLab coordinates of an sRGB colour (alpha ignored).
+OkLab ToOkLab(engine::Color color);
+/// Euclidean distance of two colours in OKLab: about 0.02 is just noticeable, 0.1 plainly apart.
+double OkLabDistance(engine::Color a, engine::Color b);
 
 }  // namespace lumo
