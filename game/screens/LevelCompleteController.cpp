@@ -1,13 +1,22 @@
 #include "game/screens/LevelCompleteController.h"
 
+#include <fmt/format.h>
+
+#include <algorithm>
+
+#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/levels/LevelData.h"
+#include "game/levels/PackInfo.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
+#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
@@ -16,18 +25,99 @@ void LevelCompleteController::awake() {
     gameObject().setActive(false);
 }
 
-void LevelCompleteController::Open() {
+void LevelCompleteController::ShowOutcome() {
+    // The level just won is still the active one while its page opens.
+    const GameManager* flow = GameManager::instance;
+    const LevelData* won = flow ? flow->ActiveLevelData : nullptr;
+    const PackInfo* wonPack = flow ? flow->ActivePackInfo : nullptr;
+    const bool guide = won && LumoGameUtils::GetLevelPlaying() == 0;
+    const bool starEarned = flow && flow->LastStarEarned();
+
+    if (engine::Text* name = levelNameText.get()) {
+        if (!won || !wonPack)
+            name->text.clear();
+        else if (guide)
+            name->text = "You know how to play";
+        else
+            name->text =
+                fmt::format("{} \u00B7 Level {}", wonPack->packName, won->LevelIndex() + 1);
+    }
+    if (engine::Text* title = normalTitle.get())
+        title->text = guide ? "Well done!" : "Level complete!";
     if (engine::Text* result = resultText.get()) {
-        const GameManager* flow = GameManager::instance;
         if (!flow)
             result->text.clear();
-        else if (flow->LastStarEarned())
+        else if (starEarned)
             result->text = "Perfect! A star for " + std::to_string(flow->LastMoves()) +
                            (flow->LastMoves() == 1 ? " move" : " moves");
         else
-            result->text = "Done in " + std::to_string(flow->LastMoves()) + " moves. Take " +
-                           std::to_string(flow->LastLines()) + " for a star";
+            result->text = "No star this time";
     }
+    if (engine::Text* moves = movesText.get()) {
+        if (!flow || starEarned)
+            moves->text.clear();
+        else
+            moves->text = fmt::format("You took {} moves. Finish in {} for a star.",
+                                      flow->LastMoves(), flow->LastLines());
+    }
+
+    auto& tweens = engine().tweens();
+    if (engine::GameObject* s = star.get()) {
+        s->setActive(starEarned);
+        tweens.kill(*s);
+        if (starEarned) {
+            s->rect().scale = {0.0f, 0.0f};
+            auto grow = tweens.scale(*s, 1.25f, kStarSeconds * 0.6f);
+            grow->setEase(engine::Ease::OutBack);
+            auto pop = tweens.sequence(s);
+            pop->appendInterval(0.15f).append(grow).append(
+                tweens.scale(*s, 1.0f, kStarSeconds * 0.4f));
+        }
+    }
+    if (engine::GameObject* shine = starShine.get()) {
+        shine->setActive(starEarned);
+        tweens.kill(*shine);
+        if (starEarned) {
+            shine->rect().scale = {0.6f, 0.6f};
+            auto grow = tweens.scale(*shine, 1.1f, 0.6f);
+            grow->setEase(engine::Ease::OutCubic);
+            auto glow = tweens.sequence(shine);
+            glow->appendInterval(0.15f)
+                .append(grow)
+                .append(tweens.scale(*shine, 0.95f, 0.8f))
+                .append(tweens.scale(*shine, 1.05f, 0.8f));
+        }
+    }
+    if (engine::GameObject* empty = noStar.get()) empty->setActive(flow && !starEarned);
+
+    const bool showPack = wonPack && !guide && flow;
+    if (engine::GameObject* row = packProgress.get()) row->setActive(showPack);
+    const int total = wonPack ? static_cast<int>(wonPack->levelFiles.size()) : 0;
+    const int done = showPack ? flow->progress.GetNumCompletedLevels(*wonPack) : 0;
+    if (showPack) {
+        if (engine::Text* name = packNameText.get()) name->text = wonPack->packName;
+        if (engine::Text* count = packProgressText.get())
+            count->text = fmt::format("{} / {}", done, total);
+        if (engine::GameObject* fill = packProgressFill.get()) {
+            const float share = total > 0 ? static_cast<float>(done) / total : 0.0f;
+            fill->rect().sizeDelta.x = packProgressWidth * std::clamp(share, 0.0f, 1.0f);
+        }
+    }
+    // The level that finished its pack: the pack-complete moment.
+    const bool packFinished = showPack && won && won->LevelIndex() + 1 == total &&
+                              flow->progress.IsPackFinished(*wonPack);
+    if (engine::GameObject* ribbon = packComplete.get()) {
+        ribbon->setActive(packFinished);
+        tweens.kill(*ribbon);
+        if (packFinished) {
+            ribbon->rect().scale = {0.3f, 0.3f};
+            tweens.scale(*ribbon, 1.0f, 0.5f)->setEase(engine::Ease::OutBack);
+        }
+    }
+}
+
+void LevelCompleteController::Open() {
+    ShowOutcome();
     gameObject().setActive(true);
     gameObject().setAsLastSibling();
     ui::PopIn(gameObject());
@@ -47,8 +137,25 @@ void LevelCompleteController::Show() {
 }
 
 void LevelCompleteController::Show(const std::string& title, const std::string& message) {
-    if (engine::Text* text = lastOneTitle.get()) text->text = title;
-    if (engine::Text* text = lastOneMessage.get()) text->text = message;
+    // The internal title and message stay in their fields for automation; the player reads
+    // their own words in their place.
+    const bool allPacks = title == kBundleCompleteTitle;
+    if (engine::Text* text = lastOneTitle.get()) {
+        text->text = title;
+        text->gameObject().setActive(!allPacks);
+    }
+    if (engine::Text* text = lastOneMessage.get()) {
+        text->text = message;
+        text->gameObject().setActive(!allPacks);
+    }
+    if (engine::Text* text = lastOneHeading.get()) {
+        text->text = kAllPacksCompleteHeading;
+        text->gameObject().setActive(allPacks);
+    }
+    if (engine::Text* text = lastOneBody.get()) {
+        text->text = message == kBundleCompleteMessage ? kAllPacksCompleteBody : message;
+        text->gameObject().setActive(allPacks);
+    }
     if (engine::GameObject* normal = Normal.get()) normal->setActive(false);
     if (engine::GameObject* last = LastOne.get()) last->setActive(true);
     _packInfo = nullptr;

@@ -1,6 +1,9 @@
 #pragma once
-// The popup shown after a level is completed: the next level (played with one hint, or with
-// three after a rewarded video), or, after the last level of the bundle, the last-level view.
+// The popup shown after a level is completed, the reward moment: the level's name, the star
+// popping in when earned (or a plain "no star" line with the moves to beat), the pack's progress,
+// a ribbon when the level finished its pack, and one clear way on: the next level (played with
+// one hint, or with three after a rewarded video), or, when no next level is offered, the
+// last-level view.
 
 #include <string>
 
@@ -23,6 +26,13 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     static constexpr const char* kBundleCompleteMessage =
         "You have finished every pack of this bundle. Well done!";
     static constexpr const char* kPackCompleteTitle = "Pack complete!";
+    /// What the player reads for kBundleCompleteTitle and kBundleCompleteMessage: the player's
+    /// words for the page of packs.
+    static constexpr const char* kAllPacksCompleteHeading = "Every pack complete!";
+    static constexpr const char* kAllPacksCompleteBody =
+        "You have finished every pack on this page. Well done!";
+    /// How long the star takes to pop in, seconds.
+    static constexpr float kStarSeconds = 0.45f;
 
     /// The view shown after the last level of a bundle.
     engine::ObjectRef LastOne;
@@ -31,8 +41,30 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     /// The last-level view's title and message.
     engine::Ref<engine::Text> lastOneTitle;
     engine::Ref<engine::Text> lastOneMessage;
-    /// The line under the title: how the level went.
+    /// The last-level view's title and message in the player's words, shown in their place
+    /// when those carry the internal ones (kBundleComplete...).
+    engine::Ref<engine::Text> lastOneHeading;
+    engine::Ref<engine::Text> lastOneBody;
+    /// The normal view's title.
+    engine::Ref<engine::Text> normalTitle;
+    /// The line under the star: how the level went.
     engine::Ref<engine::Text> resultText;
+    /// Without a star: the moves taken and the moves to beat.
+    engine::Ref<engine::Text> movesText;
+    /// "First Steps · Level 4".
+    engine::Ref<engine::Text> levelNameText;
+    /// The earned star, its shine, and the empty star.
+    engine::ObjectRef star;
+    engine::ObjectRef starShine;
+    engine::ObjectRef noStar;
+    /// The pack's progress: the row, the pack's name, "4 / 75" and the bar's fill.
+    engine::ObjectRef packProgress;
+    engine::Ref<engine::Text> packNameText;
+    engine::Ref<engine::Text> packProgressText;
+    engine::ObjectRef packProgressFill;
+    float packProgressWidth = 0.0f;
+    /// The ribbon shown when the level finished its pack.
+    engine::ObjectRef packComplete;
     /// Set by a successful video: the next level starts with three hints.
     bool hintDouble = false;
     PackInfo* _packInfo = nullptr;
@@ -61,6 +93,7 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
 
   private:
     void Open();
+    void ShowOutcome();
 };
 
 }  // namespace lumo

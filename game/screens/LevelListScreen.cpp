@@ -1,5 +1,7 @@
 #include "game/screens/LevelListScreen.h"
 
+#include <fmt/format.h>
+
 #include <algorithm>
 
 #include "engine/scene/GameObject.h"
@@ -11,6 +13,7 @@
 #include "game/screens/LevelConfirmController.h"
 #include "game/screens/LevelListItem.h"
 #include "game/ui/Widgets.h"
+#include "sdk/base/ToastController.h"
 
 namespace lumo {
 
@@ -102,9 +105,18 @@ void LevelListScreen::RefreshVisible() {
     if (engine::RecycleList* list = levelListContainer.get(); list && listMade_) list->refresh();
 }
 
+std::string LevelListScreen::LockedLevelMessage(int levelIndex) {
+    return fmt::format("Finish level {} to open level {}", levelIndex, levelIndex + 1);
+}
+
 void LevelListScreen::OnLevelListItemClicked(const LevelData& levelData) {
     GameManager* flow = GameManager::instance;
-    if (!flow || flow->progress.IsLevelLocked(levelData)) return;
+    if (!flow) return;
+    if (flow->progress.IsLevelLocked(levelData)) {
+        // Nothing opens, but the player learns why.
+        ToastController::OnShow(LockedLevelMessage(levelData.LevelIndex()));
+        return;
+    }
     PackInfo* pack = flow->FindPack(currentPackInfo);
     LevelConfirmController* popup = LevelConfirmController::instance;
     if (!pack || !popup) return;

@@ -22,7 +22,9 @@
 #include "game/flow/GameManagerController.h"
 #include "game/screens/BottomBar.h"
 #include "game/screens/BundleScreen.h"
+#include "game/screens/GuideOverlay.h"
 #include "game/screens/HintButtonController.h"
+#include "game/screens/InLevelButtons.h"
 #include "game/screens/LevelBundleTab.h"
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/LevelConfirmController.h"
@@ -32,6 +34,7 @@
 #include "game/screens/PackListItem.h"
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
+#include "game/screens/WinCelebration.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SaveManager.h"
@@ -282,14 +285,16 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     object->addComponent<Screen>("game");
 
     GameObject* counters = ui::AddObject(*object, "Counters", {1000, 150}, {0, 655});
-    GameObject* boardObject = ui::AddObject(*object, "Board", {1000, 1000}, {0, 20});
+    // The board takes the canvas's whole width (square boards are limited by it) and the height
+    // between the counters and the fill tip.
+    GameObject* boardObject = ui::AddObject(*object, "Board", {1068, 1068}, {0, 24});
     GameGrid* grid = boardObject->addComponent<GameGrid>();
     parts.grid = grid;
     grid->moveAmountText = AddCounter(*counters, "Moves", "MOVES", -340);
     grid->lineAmountText = AddCounter(*counters, "Lines", "LINES", 0);
     grid->fillAmountText = AddCounter(*counters, "Fill", "FILL", 340);
 
-    GameObject* tip = ui::AddObject(*object, "FillTip", {1000, 90}, {0, -555});
+    GameObject* tip = ui::AddObject(*object, "FillTip", {1000, 90}, {0, -565});
     ui::AddBox(*tip, "Back", {860, 84}, {0, 0}, colors::kCardHigh, Shape::RoundedRect, 42.0f);
     ui::AddLabel(*tip, "Text", "Every line is joined. Now fill every cell!", fonts::kSmall,
                  colors::kAccent, {840, 80}, {0, 0}, true);
@@ -302,6 +307,11 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     engine::Button* hint =
         ui::AddButton(*buttons, "HintButton", "Hint", {290, 140}, {340, 0}, colors::kBlue);
     grid->undoButton = undo;
+    auto* inLevel = buttons->addComponent<InLevelButtons>();
+    inLevel->undo = undo;
+    inLevel->reset = reset;
+    inLevel->hint = hint;
+    inLevel->grid = grid;
     engine::Ref<GameGrid> gridRef(grid);
     ui::SetOnClick(*undo, [gridRef] {
         if (GameGrid* g = gridRef.get(); g && !GameManager::isComplete) g->UndoLastMove();
@@ -325,12 +335,32 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     parts.hintAmount = ui::AddLabel(badge->gameObject(), "HintAmount", "1", 44.0f,
                                     colors::kBackground, {76, 76}, {0, 2}, true);
 
-    GameObject* finger = ui::AddObject(*object, "Finger", {110, 110}, {0, 0});
-    finger->addComponent<engine::Image>(Color::white().withAlpha(0.55f), Shape::Circle)
-        ->blocksPointer = false;
-    ui::AddBox(*finger, "Ring", {150, 150}, {0, 0}, Color::white().withAlpha(0.8f), Shape::Ring,
-               8.0f);
+    // The win's confetti falls over the board.
+    GameObject* celebration = ui::AddObject(*object, "Celebration", {1068, 1400}, {0, 24});
+    celebration->addComponent<WinCelebration>()->grid = grid;
+
+    // The guide: its instruction in place of the in-level buttons (the guide has none), and the
+    // finger that shows the way.
+    GameObject* guideText = ui::AddObject(*object, "GuideText", {1000, 90}, {0, -745});
+    ui::AddBox(*guideText, "Back", {860, 84}, {0, 0}, colors::kCardHigh, Shape::RoundedRect, 42.0f);
+    engine::Text* instruction = ui::AddLabel(*guideText, "Text", GuideOverlay::kInstruction,
+                                             fonts::kBody, colors::kText, {840, 80}, {0, 0}, true);
+    guideText->setActive(false);
+    GameObject* finger = ui::AddObject(*object, "Finger", {150, 150}, {0, 0});
+    auto* fingerFade = finger->addComponent<engine::FadeGroup>();
+    fingerFade->blocksRaycasts = false;
+    ui::AddBox(*finger, "Ring", {120, 120}, {0, 0}, Color::white().withAlpha(0.75f), Shape::Ring,
+               7.0f);
+    // The hand's fingertip is at the object's centre, on the dot it points to.
+    engine::Image* hand = ui::AddBox(*finger, "Hand", {150, 150}, {38, -62}, Color::white());
+    hand->sprite = "Finger";
     finger->setActive(false);
+    auto* guide = object->addComponent<GuideOverlay>();
+    guide->finger = finger;
+    guide->fingerFade = fingerFade;
+    guide->instruction = guideText;
+    guide->instructionText = instruction;
+    guide->board = boardObject;
     helpers.finger = finger;
     return parts;
 }
@@ -448,42 +478,102 @@ void BuildLevelConfirm(GameObject& root) {
 }
 
 void BuildLevelComplete(GameObject& root) {
-    GameObject* popup = BuildPopupFrame(root, "LevelComplete", {900, 900});
+    GameObject* popup = BuildPopupFrame(root, "LevelComplete", {920, 1240});
     GameObject& panel = *popup->findChild("Panel");
     auto* controller = popup->addComponent<LevelCompleteController>();
     engine::Ref<LevelCompleteController> self(controller);
-    controller->resultText =
-        ui::AddLabel(panel, "Result", "", fonts::kBody, colors::kText, {800, 70}, {0, 200});
 
-    GameObject* normal = ui::AddObject(panel, "Normal", {900, 900});
+    // The pack-complete moment: a ribbon over the panel's top edge.
+    GameObject* packDone = ui::AddObject(panel, "PackComplete", {760, 200}, {0, 640});
+    ui::AddBox(*packDone, "Ribbon", {760, 200}, {0, 0}, Color::white())->sprite = "Ribbon";
+    ui::AddLabel(*packDone, "Title", LevelCompleteController::kPackCompleteTitle, 60.0f,
+                 colors::kText, {520, 90}, {0, 18}, true);
+    controller->packComplete = packDone;
+    packDone->setActive(false);
+
+    controller->levelNameText =
+        ui::AddLabel(panel, "LevelName", "", fonts::kBody, colors::kMuted, {820, 64}, {0, 440});
+    // The star: gold and popping in when earned, an empty outline when not.
+    GameObject* starArea = ui::AddObject(panel, "StarArea", {300, 300}, {0, 260});
+    engine::Image* shine =
+        ui::AddBox(*starArea, "Shine", {420, 420}, {0, 0}, Color::white().withAlpha(0.8f));
+    shine->sprite = "Shine";
+    controller->starShine = &shine->gameObject();
+    engine::Image* star = ui::AddBox(*starArea, "Star", {240, 240}, {0, 0}, Color::white());
+    star->sprite = "Star";
+    controller->star = &star->gameObject();
+    engine::Image* noStar = ui::AddBox(*starArea, "NoStar", {200, 200}, {0, 0}, Color::white());
+    noStar->sprite = "StarEmpty";
+    controller->noStar = &noStar->gameObject();
+    controller->resultText =
+        ui::AddLabel(panel, "Result", "", 52.0f, colors::kText, {820, 76}, {0, 90}, true);
+    controller->movesText =
+        ui::AddLabel(panel, "MovesToBeat", "", fonts::kSmall, colors::kMuted, {820, 56}, {0, 28});
+
+    // The pack's progress: its name, "4 / 75" and a bar.
+    GameObject* progress = ui::AddObject(panel, "PackProgress", {760, 120}, {0, -70});
+    controller->packProgress = progress;
+    controller->packNameText = Left(ui::AddLabel(*progress, "PackName", "", fonts::kSmall,
+                                                 colors::kMuted, {500, 56}, {-130, 28}));
+    controller->packProgressText = ui::AddLabel(*progress, "Count", "", fonts::kBody, colors::kText,
+                                                {260, 56}, {250, 28}, true);
+    controller->packProgressText->align = engine::TextAlign::Right;
+    GameObject* barBack = &ui::AddBox(*progress, "Bar", {760, 22}, {0, -28}, colors::kCardHigh,
+                                      Shape::RoundedRect, 11.0f)
+                               ->gameObject();
+    GameObject* fill =
+        &ui::AddBox(*barBack, "Fill", {0, 22}, {0, 0}, colors::kGreen, Shape::RoundedRect, 11.0f)
+             ->gameObject();
+    fill->rect().anchorMin = {0.0f, 0.5f};
+    fill->rect().anchorMax = {0.0f, 0.5f};
+    fill->rect().pivot = {0.0f, 0.5f};
+    controller->packProgressFill = fill;
+    controller->packProgressWidth = 760.0f;
+
+    GameObject* normal = ui::AddObject(panel, "Normal", {920, 1240});
     controller->Normal = normal;
-    ui::AddLabel(*normal, "Title", "Level complete!", fonts::kTitle, colors::kAccent, {800, 110},
-                 {0, 330}, true);
-    ui::SetOnClick(
-        *ui::AddButton(*normal, "NextButton", "Next level", {660, 140}, {0, 40}, colors::kGreen),
-        [self] {
-            if (LevelCompleteController* c = self.get()) c->Play();
-        });
-    ui::SetOnClick(*ui::AddButton(*normal, "TipsButton", "\u25B6 Next with 3 hints", {660, 140},
-                                  {0, -130}, colors::kBlue, 48.0f),
+    controller->normalTitle = ui::AddLabel(*normal, "Title", "Level complete!", fonts::kTitle,
+                                           colors::kAccent, {820, 110}, {0, 530}, true);
+    // One clear way on; the other two are quieter.
+    ui::SetOnClick(*ui::AddButton(*normal, "NextButton", "Next level", {700, 160}, {0, -240},
+                                  colors::kGreen, 60.0f),
+                   [self] {
+                       if (LevelCompleteController* c = self.get()) c->Play();
+                   });
+    ui::SetOnClick(*ui::AddButton(*normal, "TipsButton", "\u25B6 Next level with 3 hints",
+                                  {700, 110}, {0, -395}, colors::kButton, fonts::kSmall),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->GetTip();
                    });
-    ui::SetOnClick(*ui::AddButton(*normal, "BackButton", "Level list", {660, 130}, {0, -300}),
+    ui::SetOnClick(*ui::AddButton(*normal, "BackButton", "Level list", {700, 100}, {0, -520},
+                                  colors::kPanel, fonts::kSmall),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
+    // Other rows (a best, a record) go into this place.
+    ui::AddObject(*normal, "Extras", {820, 80}, {0, -150});
 
-    GameObject* last = ui::AddObject(panel, "LastOne", {900, 900});
+    GameObject* last = ui::AddObject(panel, "LastOne", {920, 1240});
     controller->LastOne = last;
     controller->lastOneTitle =
         ui::AddLabel(*last, "Title", LevelCompleteController::kBundleCompleteTitle, fonts::kTitle,
-                     colors::kAccent, {800, 110}, {0, 330}, true);
+                     colors::kAccent, {820, 110}, {0, 530}, true);
     controller->lastOneMessage =
         ui::AddLabel(*last, "Message", LevelCompleteController::kBundleCompleteMessage,
-                     fonts::kBody, colors::kText, {760, 150}, {0, 40});
+                     fonts::kBody, colors::kText, {780, 170}, {0, -230});
     controller->lastOneMessage->wrap = true;
-    ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {660, 140}, {0, -250}),
+    // In their place when they carry internal words.
+    controller->lastOneHeading =
+        ui::AddLabel(*last, "Heading", LevelCompleteController::kAllPacksCompleteHeading,
+                     fonts::kTitle, colors::kAccent, {820, 110}, {0, 530}, true);
+    controller->lastOneBody =
+        ui::AddLabel(*last, "Body", LevelCompleteController::kAllPacksCompleteBody, fonts::kBody,
+                     colors::kText, {780, 170}, {0, -230});
+    controller->lastOneBody->wrap = true;
+    controller->lastOneHeading->gameObject().setActive(false);
+    controller->lastOneBody->gameObject().setActive(false);
+    ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {700, 160}, {0, -460},
+                                  colors::kGreen, 60.0f),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
@@ -642,6 +732,9 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     };
     game.grid->hooks.showFillTip = [] {
         if (GameManagerController* c = GameManagerController::instance) c->ShowFillTip();
+    };
+    game.grid->hooks.gestureRefused = [] {
+        if (GuideOverlay* guide = GuideOverlay::instance) guide->OnRefused();
     };
     game.grid->hooks.hideFillTip = [] {
         if (GameManagerController* c = GameManagerController::instance) c->HideFillTip();
