@@ -93,8 +93,14 @@ bool SdlWindowPlatform::translate(const SDL_Event& e, PlatformEvent& out) {
                 case SDL_WINDOWEVENT_MINIMIZED:
                     return lifecycle(true);
                 case SDL_WINDOWEVENT_FOCUS_GAINED:
-                case SDL_WINDOWEVENT_RESTORED:
                     return lifecycle(false);
+                case SDL_WINDOWEVENT_RESTORED:
+                    renderer_->invalidate();
+                    return lifecycle(false);
+                case SDL_WINDOWEVENT_EXPOSED:
+                    // The window system lost the picture: the next frame draws it again.
+                    renderer_->invalidate();
+                    return false;
                 default:
                     return false;
             }

@@ -54,8 +54,11 @@ class Renderer {
     /// Restricts drawing to `r` intersected with the current clip, until the matching popClip.
     virtual void pushClip(const Rect& r) = 0;
     virtual void popClip() = 0;
-    /// Ends the frame (presents it on a window backend).
+    /// Ends the frame (presents it on a window backend). A renderer may keep the last picture
+    /// where the frame draws exactly what the last one drew.
     virtual void endFrame() = 0;
+    /// The picture shown was lost (a window exposed): the next frame is drawn whole.
+    virtual void invalidate() {}
     /// Writes the last finished frame as PNG. On failure returns false and sets `error`.
     virtual bool saveScreenshot(const std::string& path, std::string& error) = 0;
     /// False for a renderer that keeps no picture; the loop then skips drawing altogether.

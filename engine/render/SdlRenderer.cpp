@@ -70,59 +70,49 @@ Outline roundedRect(const Rect& r, float radius) {
     return o;
 }
 
-class Mesh {
-  public:
+// Triangles of a shape: positions and each vertex's share of the colour's alpha.
+struct MeshBuilder {
+    std::vector<float> xy;
+    std::vector<float> alpha;
+    std::vector<int> indices;
+
+    int vertex(float x, float y, float a) {
+        xy.push_back(x);
+        xy.push_back(y);
+        alpha.push_back(a);
+        return static_cast<int>(alpha.size()) - 1;
+    }
     // Rings of the outline pushed out by each offset, consecutive rings joined by strips.
-    void band(const Outline& o, std::initializer_list<std::pair<float, Uint8>> rings, SDL_Color c) {
+    void band(const Outline& o, std::initializer_list<std::pair<float, float>> rings) {
         int n = static_cast<int>(o.p.size());
-        int first = static_cast<int>(verts_.size());
-        for (auto [offset, alpha] : rings)
+        int first = static_cast<int>(alpha.size());
+        for (auto [offset, a] : rings)
             for (int i = 0; i < n; ++i)
-                verts_.push_back({{o.p[i].x + o.n[i].x * offset, o.p[i].y + o.n[i].y * offset},
-                                  {c.r, c.g, c.b, alpha},
-                                  {0, 0}});
+                vertex(o.p[i].x + o.n[i].x * offset, o.p[i].y + o.n[i].y * offset, a);
         int count = static_cast<int>(rings.size());
         for (int ring = 0; ring + 1 < count; ++ring) {
             int a = first + ring * n, b = a + n;
             for (int i = 0; i < n; ++i) {
                 int j = (i + 1) % n;
-                indices_.insert(indices_.end(), {a + i, b + i, a + j, a + j, b + i, b + j});
+                indices.insert(indices.end(), {a + i, b + i, a + j, a + j, b + i, b + j});
             }
         }
     }
     // A fan from `center` to the outline pushed out by `offset`.
-    void fan(const Outline& o, SDL_FPoint center, float offset, SDL_Color c) {
+    void fan(const Outline& o, SDL_FPoint center, float offset) {
         int n = static_cast<int>(o.p.size());
-        int mid = static_cast<int>(verts_.size());
-        verts_.push_back({center, c, {0, 0}});
+        int mid = vertex(center.x, center.y, 1.0f);
         for (int i = 0; i < n; ++i)
-            verts_.push_back(
-                {{o.p[i].x + o.n[i].x * offset, o.p[i].y + o.n[i].y * offset}, c, {0, 0}});
+            vertex(o.p[i].x + o.n[i].x * offset, o.p[i].y + o.n[i].y * offset, 1.0f);
         for (int i = 0; i < n; ++i)
-            indices_.insert(indices_.end(), {mid, mid + 1 + i, mid + 1 + (i + 1) % n});
+            indices.insert(indices.end(), {mid, mid + 1 + i, mid + 1 + (i + 1) % n});
     }
-    void draw(SDL_Renderer* r) const {
-        SDL_RenderGeometry(r, nullptr, verts_.data(), static_cast<int>(verts_.size()),
-                           indices_.data(), static_cast<int>(indices_.size()));
+    // A filled outline whose alpha falls to zero over the pixel across its edge.
+    void fill(const Outline& o, SDL_FPoint center) {
+        fan(o, center, -0.5f);
+        band(o, {{-0.5f, 1.0f}, {0.5f, 0.0f}});
     }
-
-  private:
-    std::vector<SDL_Vertex> verts_;
-    std::vector<int> indices_;
 };
-
-void fillOutline(SDL_Renderer* r, const Outline& o, SDL_FPoint center, SDL_Color c) {
-    Mesh m;
-    m.fan(o, center, -0.5f, c);
-    m.band(o, {{-0.5f, c.a}, {0.5f, 0}}, c);
-    m.draw(r);
-}
-
-Rect intersect(const Rect& a, const Rect& b) {
-    float x0 = std::max(a.x, b.x), y0 = std::max(a.y, b.y);
-    float x1 = std::min(a.x + a.w, b.x + b.w), y1 = std::min(a.y + a.h, b.y + b.h);
-    return {x0, y0, std::max(0.0f, x1 - x0), std::max(0.0f, y1 - y0)};
-}
 
 }  // namespace
 
@@ -180,13 +170,21 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int w, int h,
         new SdlRenderer(renderer, surface, std::move(fonts), spritesDir));
 }
 
+struct SdlRenderer::Batch {
+    std::vector<SDL_Rect> rects;
+    SDL_Color rectColor{};
+    std::vector<SDL_Vertex> vertices;
+    std::vector<int> indices;
+};
+
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface,
                          std::unique_ptr<FontLibrary> fonts, std::string spritesDir)
     : renderer_(renderer),
       surface_(surface),
       fonts_(std::move(fonts)),
       layout_(*fonts_),
-      spritesDir_(std::move(spritesDir)) {
+      spritesDir_(std::move(spritesDir)),
+      batch_(std::make_unique<Batch>()) {
     SDL_GetRendererOutputSize(renderer_, &w_, &h_);
     ensureFrameTargets();
     SDL_RendererInfo info{};
@@ -202,8 +200,8 @@ SdlRenderer::~SdlRenderer() {
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, entry] : vectors_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
-    for (SDL_Texture* frame : frames_)
-        if (frame) SDL_DestroyTexture(frame);
+    if (work_) SDL_DestroyTexture(work_);
+    if (finished_) SDL_DestroyTexture(finished_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -211,97 +209,101 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::ensureFrameTargets() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (frames_[0] && w == w_ && h == h_) return;
+    if (work_ && w == w_ && h == h_) return;
     // A new output size (window resized or moved to another display) starts fresh targets.
-    for (SDL_Texture*& frame : frames_) {
-        if (frame) SDL_DestroyTexture(frame);
-        frame = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                  std::max(w, 1), std::max(h, 1));
-        if (frame) SDL_SetTextureBlendMode(frame, SDL_BLENDMODE_NONE);
+    for (SDL_Texture** target : {&work_, &finished_}) {
+        if (*target) SDL_DestroyTexture(*target);
+        *target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                                    std::max(w, 1), std::max(h, 1));
+        if (*target) SDL_SetTextureBlendMode(*target, SDL_BLENDMODE_NONE);
     }
-    if (!frames_[0] || !frames_[1]) log().warn("cannot create frame targets: {}", SDL_GetError());
+    if (!work_ || !finished_) log().warn("cannot create frame targets: {}", SDL_GetError());
     w_ = w;
     h_ = h;
     haveFinished_ = false;
+    fullRedraw_ = true;
 }
 
 void SdlRenderer::beginFrame(Color clear) {
     ensureFrameTargets();
-    SDL_SetRenderTarget(renderer_, frames_[drawing_]);
+    current_.reset();
+    current_.clear = clear;
+    current_.w = w_;
+    current_.h = h_;
     clips_.clear();
-    applyClip();
-    SDL_Color c = toSdl(clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-    SDL_RenderClear(renderer_);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
     inFrame_ = true;
 }
 
-void SdlRenderer::endFrame() {
-    if (!inFrame_) return;
-    inFrame_ = false;
-    SDL_SetRenderTarget(renderer_, nullptr);
-    SDL_RenderSetClipRect(renderer_, nullptr);
-    if (frames_[drawing_]) SDL_RenderCopy(renderer_, frames_[drawing_], nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
-    haveFinished_ = frames_[drawing_] != nullptr;
-    drawing_ ^= 1;
-    ++frame_;
-    evictTexts();
+SdlRenderer::IRect SdlRenderer::currentClip() const {
+    return clips_.empty() ? IRect{0, 0, w_, h_} : clips_.back();
+}
+
+namespace {
+
+// The pixels a rectangle may touch: whole pixels, `margin` more on each side.
+struct PixelBox {
+    int x0, y0, x1, y1;
+};
+PixelBox pixelsOf(const Rect& r, float margin) {
+    return {static_cast<int>(std::floor(r.x - margin)), static_cast<int>(std::floor(r.y - margin)),
+            static_cast<int>(std::ceil(r.x + r.w + margin)),
+            static_cast<int>(std::ceil(r.y + r.h + margin))};
+}
+
+// Each edge goes to the nearest pixel boundary, so rectangles that share an edge share it on
+// screen too: no seam and no overlap, whatever their fractions.
+SDL_Rect snapped(const Rect& r) {
+    const int x0 = static_cast<int>(std::lround(r.x));
+    const int y0 = static_cast<int>(std::lround(r.y));
+    const int x1 = static_cast<int>(std::lround(r.x + r.w));
+    const int y1 = static_cast<int>(std::lround(r.y + r.h));
+    return {x0, y0, x1 - x0, y1 - y0};
+}
+
+}  // namespace
+
+void SdlRenderer::record(Command command) {
+    const IRect clip = currentClip();
+    IRect& b = command.bounds;
+    b.x0 = std::max(b.x0, clip.x0);
+    b.y0 = std::max(b.y0, clip.y0);
+    b.x1 = std::min(b.x1, clip.x1);
+    b.y1 = std::min(b.y1, clip.y1);
+    if (b.empty()) return;  // draws nothing
+    current_.commands.push_back(command);
+}
+
+int SdlRenderer::addString(const std::string& text) {
+    if (current_.stringCount == current_.strings.size())
+        current_.strings.push_back(text);
+    else
+        current_.strings[current_.stringCount] = text;
+    return static_cast<int>(current_.stringCount++);
 }
 
 void SdlRenderer::drawShape(Shape shape, const Rect& r, Color color, float param) {
-    if (clipEmpty_ || r.w <= 0.0f || r.h <= 0.0f) return;
+    if (!inFrame_ || r.w <= 0.0f || r.h <= 0.0f) return;
     SDL_Color c = toSdl(color);
     if (c.a == 0) return;
-    SDL_FPoint center{r.x + r.w * 0.5f, r.y + r.h * 0.5f};
-    float rx = r.w * 0.5f, ry = r.h * 0.5f;
-    switch (shape) {
-        case Shape::Rect: {
-            // Each edge goes to the nearest pixel boundary, so rectangles that share an edge
-            // share it on screen too: no seam and no overlap, whatever their fractions.
-            const int x0 = static_cast<int>(std::lround(r.x));
-            const int y0 = static_cast<int>(std::lround(r.y));
-            const int x1 = static_cast<int>(std::lround(r.x + r.w));
-            const int y1 = static_cast<int>(std::lround(r.y + r.h));
-            if (x1 <= x0 || y1 <= y0) return;
-            SDL_SetRenderDrawColor(renderer_, c.r, c.g, c.b, c.a);
-            const SDL_Rect ir{x0, y0, x1 - x0, y1 - y0};
-            SDL_RenderFillRect(renderer_, &ir);
-            return;
-        }
-        case Shape::RoundedRect: {
-            float radius = std::min({param, rx, ry});
-            if (radius < 0.5f) {
-                drawShape(Shape::Rect, r, color);
-                return;
-            }
-            fillOutline(renderer_, roundedRect(r, radius), center, c);
-            return;
-        }
-        case Shape::Circle:
-            fillOutline(renderer_, ellipse(center, rx, ry), center, c);
-            return;
-        case Shape::Ring: {
-            float t = std::max(param, 0.0f);
-            if (t <= 0.0f) return;
-            if (t >= std::min(rx, ry) - 0.5f) {
-                fillOutline(renderer_, ellipse(center, rx, ry), center, c);
-                return;
-            }
-            // Offsets from the ring's centre line; a hairline keeps one pixel of width and
-            // shows its thinness through alpha instead.
-            float half = std::max(t, 1.0f) * 0.5f;
-            Uint8 a = t >= 1.0f ? c.a : static_cast<Uint8>(c.a * t);
-            Outline mid = ellipse(center, rx - t * 0.5f, ry - t * 0.5f);
-            Mesh m;
-            m.band(mid, {{half + 0.5f, 0}, {half - 0.5f, a}, {-half + 0.5f, a}, {-half - 0.5f, 0}},
-                   c);
-            m.draw(renderer_);
-            return;
-        }
+    Command command;
+    command.kind = Command::Kind::Shape;
+    command.shape = shape;
+    command.r = r;
+    command.color = color;
+    command.param = param;
+    if (shape == Shape::RoundedRect && std::min({param, r.w * 0.5f, r.h * 0.5f}) < 0.5f)
+        command.shape = Shape::Rect;
+    if (command.shape == Shape::Rect) {
+        const SDL_Rect px = snapped(r);
+        if (px.w <= 0 || px.h <= 0) return;
+        command.param = 0.0f;
+        command.bounds = {px.x, px.y, px.x + px.w, px.y + px.h};
+    } else {
+        if (shape == Shape::Ring && param <= 0.0f) return;
+        const PixelBox box = pixelsOf(r, 1.0f);
+        command.bounds = {box.x0, box.y0, box.x1, box.y1};
     }
+    record(command);
 }
 
 int SdlRenderer::VectorRasterSide(float needed) {
@@ -349,46 +351,49 @@ SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) 
 }
 
 bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint) {
+    SDL_Texture* texture = nullptr;
+    bool found = false;
     if (r.w > 0.0f && r.h > 0.0f && !artDir_.empty()) {
-        if (SDL_Texture* texture = vectorTexture(name, r)) {
-            SDL_Color c = toSdl(tint);
-            if (clipEmpty_ || c.a == 0) return true;
-            SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-            SDL_SetTextureAlphaMod(texture, c.a);
-            SDL_FRect dst{r.x, r.y, r.w, r.h};
-            SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
-            return true;
-        }
-        if (auto known = vectorFiles_.find(name);
-            known != vectorFiles_.end() && !known->second.empty())
+        if ((texture = vectorTexture(name, r))) {
+            found = true;
+        } else if (auto known = vectorFiles_.find(name);
+                   known != vectorFiles_.end() && !known->second.empty()) {
             return false;
-    }
-    auto it = sprites_.find(name);
-    if (it == sprites_.end()) {
-        SDL_Texture* texture = nullptr;
-        std::string path = spritesDir_.empty() ? "" : spritesDir_ + "/" + name + ".png";
-        if (SDL_Surface* img = path.empty() ? nullptr : IMG_Load(path.c_str())) {
-            texture = SDL_CreateTextureFromSurface(renderer_, img);
-            SDL_FreeSurface(img);
-            if (texture) {
-                SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
-                SDL_SetTextureScaleMode(texture, SDL_ScaleModeLinear);
-            } else {
-                log().warn("cannot make a texture of sprite {}: {}", name, SDL_GetError());
-            }
-        } else {
-            log().warn("sprite {} not found ({})", name, path.empty() ? "no sprite folder" : path);
         }
-        it = sprites_.emplace(name, texture).first;
     }
-    SDL_Texture* texture = it->second;
-    if (!texture) return false;
-    SDL_Color c = toSdl(tint);
-    if (clipEmpty_ || c.a == 0 || r.w <= 0.0f || r.h <= 0.0f) return true;
-    SDL_SetTextureColorMod(texture, c.r, c.g, c.b);
-    SDL_SetTextureAlphaMod(texture, c.a);
-    SDL_FRect dst{r.x, r.y, r.w, r.h};
-    SDL_RenderCopyF(renderer_, texture, nullptr, &dst);
+    if (!found) {
+        auto it = sprites_.find(name);
+        if (it == sprites_.end()) {
+            SDL_Texture* loaded = nullptr;
+            std::string path = spritesDir_.empty() ? "" : spritesDir_ + "/" + name + ".png";
+            if (SDL_Surface* img = path.empty() ? nullptr : IMG_Load(path.c_str())) {
+                loaded = SDL_CreateTextureFromSurface(renderer_, img);
+                SDL_FreeSurface(img);
+                if (loaded) {
+                    SDL_SetTextureBlendMode(loaded, SDL_BLENDMODE_BLEND);
+                    SDL_SetTextureScaleMode(loaded, SDL_ScaleModeLinear);
+                } else {
+                    log().warn("cannot make a texture of sprite {}: {}", name, SDL_GetError());
+                }
+            } else {
+                log().warn("sprite {} not found ({})", name,
+                           path.empty() ? "no sprite folder" : path);
+            }
+            it = sprites_.emplace(name, loaded).first;
+        }
+        texture = it->second;
+        if (!texture) return false;
+    }
+    if (!inFrame_ || toSdl(tint).a == 0 || r.w <= 0.0f || r.h <= 0.0f) return true;
+    Command command;
+    command.kind = Command::Kind::Sprite;
+    command.r = r;
+    command.color = tint;
+    command.texture = texture;
+    command.index = addString(name);
+    const PixelBox box = pixelsOf(r, 1.0f);
+    command.bounds = {box.x0, box.y0, box.x1, box.y1};
+    record(command);
     return true;
 }
 
@@ -411,10 +416,8 @@ Vec2 SdlRenderer::measureText(const std::string& utf8, const TextStyle& style) {
     return {static_cast<float>(block.width), static_cast<float>(block.height)};
 }
 
-void SdlRenderer::drawText(const std::string& utf8, const Rect& box, const TextStyle& style) {
-    if (utf8.empty() || clipEmpty_) return;
-    SDL_Color c = toSdl(style.color);
-    if (c.a == 0) return;
+SdlRenderer::TextEntry* SdlRenderer::textEntry(const std::string& utf8, const TextStyle& style,
+                                               SDL_Color c) {
     int size = std::max(1, static_cast<int>(std::lround(style.sizePx)));
     int wrap = std::max(0, static_cast<int>(std::lround(style.wrapWidthPx)));
     uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
@@ -436,19 +439,366 @@ void SdlRenderer::drawText(const std::string& utf8, const Rect& box, const TextS
         }
         it = texts_.emplace(std::move(key), entry).first;
     }
-    TextEntry& entry = it->second;
-    entry.lastUsed = frame_;
-    if (!entry.texture) return;
+    it->second.lastUsed = frame_;
+    return &it->second;
+}
+
+void SdlRenderer::drawText(const std::string& utf8, const Rect& box, const TextStyle& style) {
+    if (utf8.empty() || !inFrame_) return;
+    SDL_Color c = toSdl(style.color);
+    if (c.a == 0) return;
+    TextEntry* entry = textEntry(utf8, style, c);
+    if (!entry->texture) return;
     float x = style.align == TextAlign::Left ? box.x
               : style.align == TextAlign::Center
-                  ? box.x + (box.w - static_cast<float>(entry.w)) * 0.5f
-                  : box.x + box.w - static_cast<float>(entry.w);
-    float y = box.y + (box.h - static_cast<float>(entry.h)) * 0.5f;
+                  ? box.x + (box.w - static_cast<float>(entry->w)) * 0.5f
+                  : box.x + box.w - static_cast<float>(entry->w);
+    float y = box.y + (box.h - static_cast<float>(entry->h)) * 0.5f;
     // Whole pixels keep the glyphs as crisp as they were rendered.
-    SDL_Rect dst{static_cast<int>(std::lround(x)), static_cast<int>(std::lround(y)), entry.w,
-                 entry.h};
-    SDL_SetTextureAlphaMod(entry.texture, c.a);
-    SDL_RenderCopy(renderer_, entry.texture, nullptr, &dst);
+    const int px = static_cast<int>(std::lround(x)), py = static_cast<int>(std::lround(y));
+    Command command;
+    command.kind = Command::Kind::Text;
+    command.r = box;
+    command.color = style.color;
+    command.texture = entry->texture;
+    command.texW = entry->w;
+    command.texH = entry->h;
+    command.texX = px;
+    command.texY = py;
+    command.index = addString(utf8);
+    command.param = static_cast<float>(current_.styles.size());
+    current_.styles.push_back(style);
+    command.bounds = {px, py, px + entry->w, py + entry->h};
+    record(command);
+}
+
+void SdlRenderer::pushClip(const Rect& r) {
+    const IRect outer = currentClip();
+    IRect clip{static_cast<int>(std::lround(r.x)), static_cast<int>(std::lround(r.y)),
+               static_cast<int>(std::lround(r.x + r.w)), static_cast<int>(std::lround(r.y + r.h))};
+    clip.x0 = std::max(clip.x0, outer.x0);
+    clip.y0 = std::max(clip.y0, outer.y0);
+    clip.x1 = std::max(std::min(clip.x1, outer.x1), clip.x0);
+    clip.y1 = std::max(std::min(clip.y1, outer.y1), clip.y0);
+    clips_.push_back(clip);
+    if (!inFrame_) return;
+    Command command;
+    command.kind = Command::Kind::PushClip;
+    command.bounds = clip;
+    current_.commands.push_back(command);
+}
+
+void SdlRenderer::popClip() {
+    if (clips_.empty()) return;
+    clips_.pop_back();
+    if (!inFrame_) return;
+    Command command;
+    command.kind = Command::Kind::PopClip;
+    current_.commands.push_back(command);
+}
+
+bool SdlRenderer::sameCommand(const Command& a, const Command& b) const {
+    if (a.kind != b.kind || !(a.bounds == b.bounds)) return false;
+    switch (a.kind) {
+        case Command::Kind::PushClip:
+        case Command::Kind::PopClip:
+            return true;
+        case Command::Kind::Shape:
+            return a.shape == b.shape && a.r == b.r && a.color == b.color && a.param == b.param;
+        case Command::Kind::Sprite:
+            return a.r == b.r && a.color == b.color &&
+                   current_.strings[a.index] == shown_.strings[b.index];
+        case Command::Kind::Text: {
+            if (!(a.r == b.r) || !(a.color == b.color) ||
+                current_.strings[a.index] != shown_.strings[b.index])
+                return false;
+            const TextStyle& sa = current_.styles[static_cast<size_t>(a.param)];
+            const TextStyle& sb = shown_.styles[static_cast<size_t>(b.param)];
+            return sa.sizePx == sb.sizePx && sa.align == sb.align && sa.bold == sb.bold &&
+                   sa.wrapWidthPx == sb.wrapWidthPx && sa.font == sb.font;
+        }
+    }
+    return false;
+}
+
+namespace {
+
+constexpr int kMaxDirtyRects = 8;
+// Areas this close are drawn as one: a command drawn twice costs more than a few pixels.
+constexpr int kMergeDistance = 16;
+
+}  // namespace
+
+void SdlRenderer::collectDirty(std::vector<IRect>& dirty) const {
+    const IRect all{0, 0, w_, h_};
+    if (fullRedraw_ || !haveFinished_ || !(current_.clear == shown_.clear) ||
+        current_.w != shown_.w || current_.h != shown_.h) {
+        dirty.push_back(all);
+        return;
+    }
+    auto add = [&](IRect r) {
+        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
+        if (r.empty()) return;
+        // Merge with every area it is near, until it stands alone.
+        for (bool merged = true; merged;) {
+            merged = false;
+            for (size_t i = 0; i < dirty.size(); ++i) {
+                const IRect& d = dirty[i];
+                if (r.x0 - kMergeDistance < d.x1 && d.x0 - kMergeDistance < r.x1 &&
+                    r.y0 - kMergeDistance < d.y1 && d.y0 - kMergeDistance < r.y1) {
+                    r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1),
+                         std::max(r.y1, d.y1)};
+                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
+                    merged = true;
+                    break;
+                }
+            }
+        }
+        dirty.push_back(r);
+        if (dirty.size() > kMaxDirtyRects) {
+            IRect u = dirty.front();
+            for (const IRect& d : dirty)
+                u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
+                     std::max(u.y1, d.y1)};
+            dirty.assign(1, u);
+        }
+    };
+    const auto& now = current_.commands;
+    const auto& before = shown_.commands;
+    auto drawn = [](const Command& c) {
+        return c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
+    };
+    if (now.size() == before.size()) {
+        for (size_t i = 0; i < now.size(); ++i)
+            if (!sameCommand(now[i], before[i])) {
+                if (drawn(now[i])) add(now[i].bounds);
+                if (drawn(before[i])) add(before[i].bounds);
+            }
+    } else {
+        // Commands came or went: what lies between the common start and the common end changed.
+        size_t head = 0;
+        const size_t shorter = std::min(now.size(), before.size());
+        while (head < shorter && sameCommand(now[head], before[head])) ++head;
+        size_t tail = 0;
+        while (tail < shorter - head &&
+               sameCommand(now[now.size() - 1 - tail], before[before.size() - 1 - tail]))
+            ++tail;
+        for (size_t i = head; i < now.size() - tail; ++i)
+            if (drawn(now[i])) add(now[i].bounds);
+        for (size_t i = head; i < before.size() - tail; ++i)
+            if (drawn(before[i])) add(before[i].bounds);
+    }
+    int64_t area = 0;
+    for (const IRect& d : dirty) area += d.area();
+    // Mostly changed: one pass over everything is cheaper than several.
+    if (area * 10 > all.area() * 6) dirty.assign(1, all);
+}
+
+void SdlRenderer::endFrame() {
+    if (!inFrame_) return;
+    inFrame_ = false;
+    clips_.clear();
+    stats_ = {};
+    stats_.commands = static_cast<int>(current_.commands.size());
+    std::vector<IRect> dirty;
+    collectDirty(dirty);
+    if (!dirty.empty() && work_ && finished_) {
+        SDL_SetRenderTarget(renderer_, work_);
+        for (const IRect& area : dirty) redraw(area);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        // The finished frame takes the changed areas; the output too.
+        SDL_SetRenderTarget(renderer_, finished_);
+        for (const IRect& d : dirty) {
+            const SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+            SDL_RenderCopy(renderer_, work_, &r, &r);
+            stats_.dirtyPixels += d.area();
+        }
+        SDL_SetRenderTarget(renderer_, nullptr);
+        if (surface_) {
+            for (const IRect& d : dirty) {
+                const SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
+                SDL_RenderCopy(renderer_, finished_, &r, &r);
+            }
+        } else {
+            SDL_RenderCopy(renderer_, finished_, nullptr, nullptr);
+        }
+        SDL_RenderPresent(renderer_);
+        stats_.dirtyRects = static_cast<int>(dirty.size());
+        haveFinished_ = true;
+        fullRedraw_ = false;
+    }
+    std::swap(current_, shown_);
+    ++frame_;
+    evictTexts();
+}
+
+void SdlRenderer::redraw(const IRect& area) {
+    std::vector<IRect> clips{area};
+    bool clipSet = false;
+    auto applyClip = [&] {
+        const IRect& c = clips.back();
+        const SDL_Rect rect{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        clipSet = true;
+    };
+    applyClip();
+    const SDL_Color clear = toSdl(current_.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    const SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    SDL_RenderFillRect(renderer_, &all);
+    for (const Command& command : current_.commands) {
+        switch (command.kind) {
+            case Command::Kind::PushClip: {
+                const IRect& outer = clips.back();
+                const IRect& b = command.bounds;
+                IRect c{std::max(b.x0, outer.x0), std::max(b.y0, outer.y0),
+                        std::min(b.x1, outer.x1), std::min(b.y1, outer.y1)};
+                c.x1 = std::max(c.x1, c.x0);
+                c.y1 = std::max(c.y1, c.y0);
+                clips.push_back(c);
+                clipSet = false;
+                continue;
+            }
+            case Command::Kind::PopClip:
+                if (clips.size() > 1) clips.pop_back();
+                clipSet = false;
+                continue;
+            default:
+                break;
+        }
+        const IRect& c = clips.back();
+        const IRect& b = command.bounds;
+        if (b.x1 <= c.x0 || c.x1 <= b.x0 || b.y1 <= c.y0 || c.y1 <= b.y0) continue;
+        if (!clipSet) {
+            flush();
+            applyClip();
+        }
+        drawCommand(command);
+    }
+    flush();
+}
+
+const SdlRenderer::CachedMesh& SdlRenderer::meshFor(Shape shape, const Rect& r, float param) {
+    auto q = [](float v) { return static_cast<int>(std::lround(v * 16.0f)); };
+    MeshKey key{static_cast<int>(shape), q(r.w), q(r.h), q(param)};
+    auto it = meshes_.find(key);
+    if (it == meshes_.end()) {
+        const float w = static_cast<float>(std::get<1>(key)) / 16.0f;
+        const float h = static_cast<float>(std::get<2>(key)) / 16.0f;
+        const float p = static_cast<float>(std::get<3>(key)) / 16.0f;
+        const SDL_FPoint center{w * 0.5f, h * 0.5f};
+        const float rx = w * 0.5f, ry = h * 0.5f;
+        MeshBuilder m;
+        switch (shape) {
+            case Shape::Rect:
+                break;
+            case Shape::RoundedRect:
+                m.fill(roundedRect({0, 0, w, h}, std::min({p, rx, ry})), center);
+                break;
+            case Shape::Circle:
+                m.fill(ellipse(center, rx, ry), center);
+                break;
+            case Shape::Ring: {
+                const float t = p;
+                if (t >= std::min(rx, ry) - 0.5f) {
+                    m.fill(ellipse(center, rx, ry), center);
+                    break;
+                }
+                // Offsets from the ring's centre line; a hairline keeps one pixel of width and
+                // shows its thinness through alpha instead.
+                const float half = std::max(t, 1.0f) * 0.5f;
+                const float a = t >= 1.0f ? 1.0f : t;
+                m.band(ellipse(center, rx - t * 0.5f, ry - t * 0.5f), {{half + 0.5f, 0.0f},
+                                                                       {half - 0.5f, a},
+                                                                       {-half + 0.5f, a},
+                                                                       {-half - 0.5f, 0.0f}});
+                break;
+            }
+        }
+        CachedMesh mesh;
+        for (size_t i = 0; i < m.alpha.size(); ++i)
+            mesh.vertices.push_back({m.xy[2 * i], m.xy[2 * i + 1], m.alpha[i]});
+        mesh.indices = std::move(m.indices);
+        it = meshes_.emplace(key, std::move(mesh)).first;
+    }
+    it->second.lastUsed = frame_;
+    return it->second;
+}
+
+void SdlRenderer::drawCommand(const Command& command) {
+    switch (command.kind) {
+        case Command::Kind::Shape: {
+            const SDL_Color c = toSdl(command.color);
+            if (command.shape == Shape::Rect) {
+                if (!batch_->vertices.empty()) flushGeometry();
+                if (!batch_->rects.empty() &&
+                    (batch_->rectColor.r != c.r || batch_->rectColor.g != c.g ||
+                     batch_->rectColor.b != c.b || batch_->rectColor.a != c.a))
+                    flushRects();
+                batch_->rectColor = c;
+                batch_->rects.push_back(snapped(command.r));
+                return;
+            }
+            if (!batch_->rects.empty()) flushRects();
+            const CachedMesh& mesh = meshFor(command.shape, command.r, command.param);
+            const int base = static_cast<int>(batch_->vertices.size());
+            for (const MeshVertex& v : mesh.vertices)
+                batch_->vertices.push_back(
+                    {{command.r.x + v.x, command.r.y + v.y},
+                     {c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * v.alpha))},
+                     {0, 0}});
+            for (int i : mesh.indices) batch_->indices.push_back(base + i);
+            return;
+        }
+        case Command::Kind::Sprite: {
+            flush();
+            const SDL_Color c = toSdl(command.color);
+            SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(command.texture, c.a);
+            const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
+            SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
+            return;
+        }
+        case Command::Kind::Text: {
+            flush();
+            SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
+            const SDL_Rect at{command.texX, command.texY, command.texW, command.texH};
+            SDL_RenderCopy(renderer_, command.texture, nullptr, &at);
+            return;
+        }
+        case Command::Kind::PushClip:
+        case Command::Kind::PopClip:
+            return;
+    }
+}
+
+void SdlRenderer::flushRects() {
+    if (batch_->rects.empty()) return;
+    // Opaque fills need no blending: the software renderer then fills whole rows at once.
+    SDL_SetRenderDrawBlendMode(
+        renderer_, batch_->rectColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+    SDL_SetRenderDrawColor(renderer_, batch_->rectColor.r, batch_->rectColor.g, batch_->rectColor.b,
+                           batch_->rectColor.a);
+    SDL_RenderFillRects(renderer_, batch_->rects.data(), static_cast<int>(batch_->rects.size()));
+    batch_->rects.clear();
+    ++stats_.geometryCalls;
+}
+
+void SdlRenderer::flushGeometry() {
+    if (batch_->vertices.empty()) return;
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+    SDL_RenderGeometry(renderer_, nullptr, batch_->vertices.data(),
+                       static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
+                       static_cast<int>(batch_->indices.size()));
+    batch_->vertices.clear();
+    batch_->indices.clear();
+    ++stats_.geometryCalls;
+}
+
+void SdlRenderer::flush() {
+    flushRects();
+    flushGeometry();
 }
 
 void SdlRenderer::evictTexts() {
@@ -470,36 +820,7 @@ void SdlRenderer::evictTexts() {
             ++it;
         }
     }
-}
-
-void SdlRenderer::pushClip(const Rect& r) {
-    clips_.push_back(clips_.empty() ? r : intersect(clips_.back(), r));
-    applyClip();
-}
-
-void SdlRenderer::popClip() {
-    if (!clips_.empty()) clips_.pop_back();
-    applyClip();
-}
-
-void SdlRenderer::applyClip() {
-    clipEmpty_ = false;
-    if (clips_.empty()) {
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        return;
-    }
-    const Rect& c = clips_.back();
-    int x0 = static_cast<int>(std::lround(c.x)), y0 = static_cast<int>(std::lround(c.y));
-    int x1 = static_cast<int>(std::lround(c.x + c.w)),
-        y1 = static_cast<int>(std::lround(c.y + c.h));
-    // SDL treats an empty clip rectangle as no clipping on some renderers, so an empty clip is
-    // kept here and drawing skipped instead.
-    if (x1 <= x0 || y1 <= y0) {
-        clipEmpty_ = true;
-        return;
-    }
-    SDL_Rect rect{x0, y0, x1 - x0, y1 - y0};
-    SDL_RenderSetClipRect(renderer_, &rect);
+    std::erase_if(meshes_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path, std::string& error) {
@@ -513,12 +834,11 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string& error) {
         return false;
     }
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, frames_[drawing_ ^ 1]);
+    SDL_SetRenderTarget(renderer_, finished_);
     int read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
     if (read != 0) error = std::string("cannot read the frame: ") + SDL_GetError();
     SDL_SetRenderTarget(renderer_, previous);
-    if (previous) applyClip();  // switching targets dropped the clip of the frame being drawn
     bool ok = read == 0;
     if (ok && IMG_SavePNG(shot, path.c_str()) != 0) {
         error = "cannot write " + path + ": " + IMG_GetError();

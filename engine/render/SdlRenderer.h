@@ -1,8 +1,14 @@
 #pragma once
 // Renderer on an SDL_Renderer: a window's (accelerated, or software where no GPU is usable) or a
-// software renderer over a surface of its own for offscreen pictures. Each frame is drawn into
-// one of two target textures and then copied to the output, so the last finished frame can be
-// read back for a screenshot at any time, even in the middle of the next frame.
+// software renderer over a surface of its own for offscreen pictures.
+//
+// A frame's drawing calls are recorded, not drawn at once. At the end of the frame the record is
+// compared with the last one: where nothing visible changed nothing is drawn at all (the last
+// picture stays), else only the pixel areas whose commands differ are drawn again, with every
+// command that touches them, in order. Shapes are drawn from meshes kept per size, and runs of
+// shapes go to SDL in one call. The picture lives in a work texture; the finished frame is kept
+// in a second one, so a screenshot taken at any time, even in the middle of the next frame, is
+// the last finished frame.
 
 #include <cstdint>
 #include <map>
@@ -50,6 +56,20 @@ class SdlRenderer final : public Renderer {
     void endFrame() override;
     bool saveScreenshot(const std::string& path, std::string& error) override;
 
+    /// Draws the next frame whole, as after a change of output size (the window was exposed).
+    void invalidate() override { fullRedraw_ = true; }
+
+    /// What the last endFrame did.
+    struct FrameStats {
+        int commands = 0;         ///< drawing commands recorded
+        int dirtyRects = 0;       ///< pixel areas drawn again (0: the frame was not drawn)
+        int64_t dirtyPixels = 0;  ///< their area in pixels
+        int geometryCalls = 0;    ///< SDL calls that drew the shapes
+    };
+    const FrameStats& lastFrameStats() const { return stats_; }
+    /// Shape meshes kept, one per shape and size.
+    size_t cachedMeshCount() const { return meshes_.size(); }
+
     /// Folder of vector pictures: a sprite `name` is drawn from `<dir>/<name>.svg` when that file
     /// exists, rasterised at the size it is drawn (in steps of a quarter octave) and cached.
     void setArtDir(std::string dir) { artDir_ = std::move(dir); }
@@ -67,6 +87,51 @@ class SdlRenderer final : public Renderer {
     static constexpr uint64_t kTextKeepFrames = 120;
 
   private:
+    struct IRect {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+        bool empty() const { return x1 <= x0 || y1 <= y0; }
+        int64_t area() const { return empty() ? 0 : int64_t{x1 - x0} * (y1 - y0); }
+        bool operator==(const IRect&) const = default;
+    };
+    struct TextEntry;
+    // One recorded drawing call.
+    struct Command {
+        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip };
+        Kind kind = Kind::Shape;
+        Shape shape = Shape::Rect;
+        Rect r;  // shape or sprite rectangle, text box, clip rectangle
+        Color color;
+        float param = 0.0f;
+        IRect bounds;    // pixels it may touch, clipped (clips: the clip itself)
+        int index = -1;  // sprite name or text in Frame::strings, text style in styles
+        SDL_Texture* texture = nullptr;  // sprite or text texture, valid in its own frame only
+        int texX = 0, texY = 0, texW = 0, texH = 0;  // text: where its texture goes
+    };
+    struct Frame {
+        std::vector<Command> commands;
+        std::vector<std::string> strings;
+        std::vector<TextStyle> styles;
+        size_t stringCount = 0;  // strings in use (the vector keeps its capacity)
+        Color clear;
+        int w = 0, h = 0;
+        void reset() {
+            commands.clear();
+            styles.clear();
+            stringCount = 0;
+        }
+    };
+    // A shape's triangles for one size, relative to its rectangle's top-left corner.
+    struct MeshVertex {
+        float x, y;
+        float alpha;  // share of the colour's alpha
+    };
+    struct CachedMesh {
+        std::vector<MeshVertex> vertices;
+        std::vector<int> indices;
+        uint64_t lastUsed = 0;
+    };
+    using MeshKey = std::tuple<int, int, int, int>;  // shape, w, h, param (1/16 px)
+
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<FontLibrary> fonts,
                 std::string spritesDir);
 
@@ -92,9 +157,21 @@ class SdlRenderer final : public Renderer {
 
     const TextBlock& layoutFor(const std::string& utf8, const TextStyle& style);
     void ensureFrameTargets();
-    void applyClip();
     void evictTexts();
     SDL_Texture* vectorTexture(const std::string& name, const Rect& r);
+    TextEntry* textEntry(const std::string& utf8, const TextStyle& style, SDL_Color c);
+
+    IRect currentClip() const;
+    void record(Command command);
+    int addString(const std::string& s);
+    bool sameCommand(const Command& a, const Command& b) const;
+    void collectDirty(std::vector<IRect>& dirty) const;
+    void redraw(const IRect& area);
+    void drawCommand(const Command& command);
+    const CachedMesh& meshFor(Shape shape, const Rect& r, float param);
+    void flushRects();
+    void flushGeometry();
+    void flush();
 
     SDL_Renderer* renderer_;
     SDL_Surface* surface_;  // owned; the output of an offscreen renderer, else null
@@ -105,14 +182,22 @@ class SdlRenderer final : public Renderer {
     int w_ = 0;
     int h_ = 0;
 
-    SDL_Texture* frames_[2] = {nullptr, nullptr};
-    int drawing_ = 0;  // the frame target being drawn
+    SDL_Texture* work_ = nullptr;      // the picture, drawn where it changed
+    SDL_Texture* finished_ = nullptr;  // the last finished frame
     bool inFrame_ = false;
-    bool haveFinished_ = false;  // frames_[drawing_ ^ 1] holds a finished frame
+    bool haveFinished_ = false;
+    bool fullRedraw_ = true;
     uint64_t frame_ = 0;
 
-    std::vector<Rect> clips_;
-    bool clipEmpty_ = false;
+    Frame current_;             // being recorded
+    Frame shown_;               // what the picture shows
+    std::vector<IRect> clips_;  // clip stack while recording
+    FrameStats stats_;
+
+    // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
+    struct Batch;
+    std::unique_ptr<Batch> batch_;
+    std::map<MeshKey, CachedMesh> meshes_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;

@@ -19,7 +19,13 @@ engine::FadeGroup& fadeGroupOf(engine::GameObject& object) {
 }  // namespace
 
 void Popup::awake() {
-    fadeGroupOf(gameObject());
+    // A popup is closed until it is shown, from the frame it is built in.
+    engine::FadeGroup& fade = fadeGroupOf(gameObject());
+    if (!open_) {
+        fade.alpha = 0.0f;
+        fade.blocksRaycasts = false;
+        fade.interactable = false;
+    }
 }
 
 void Popup::Show(bool immediate) {

@@ -3,6 +3,7 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
+#include "game/ui/ScreenManager.h"
 #include "sdk/base/DisplayInfo.h"
 
 namespace lumo {
@@ -20,7 +21,14 @@ engine::FadeGroup& fadeGroupOf(engine::GameObject& object) {
 }  // namespace
 
 void Screen::awake() {
-    fadeGroupOf(gameObject());
+    engine::FadeGroup& fade = fadeGroupOf(gameObject());
+    // Only the home screen is visible before the ScreenManager starts: the frame in which the
+    // scene is built is drawn before any start(), and must not show every screen at once.
+    if (id != ScreenManager::kHomeScreenId) {
+        fade.alpha = 0.0f;
+        fade.blocksRaycasts = false;
+        fade.interactable = false;
+    }
 }
 
 void Screen::start() {

@@ -48,8 +48,9 @@ struct ScreenScene {
         return nullptr;
     }
 
-    /// Builds the scene as scene 1 and loads it; the screens start on the next frame.
-    void load(engine::Engine& engine) {
+    /// Builds the scene as scene 1 and loads it; the screens start on the next frame. With
+    /// `now` false the load waits for the end of the next frame, as a scene change in play does.
+    void load(engine::Engine& engine, bool now = true) {
         engine.scenes().registerScene(1, "Game", [this](engine::Scene& scene) {
             engine::GameObject* root = scene.root().addChild("Screens");
             root->rect().stretchToParent();
@@ -67,7 +68,10 @@ struct ScreenScene {
                              "Collect more stars to open this pack.");
             MakeMessagePopup(*popupRoot, "settings", "Settings", "Nothing to set yet.");
         });
-        engine.scenes().loadSceneNow(1);
+        if (now)
+            engine.scenes().loadSceneNow(1);
+        else
+            engine.scenes().loadScene(1);
     }
 };
 
