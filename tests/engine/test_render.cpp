@@ -268,6 +268,88 @@ TEST_F(OffscreenTest, RectanglesThatShareAnEdgeLeaveNoSeam) {
     EXPECT_EQ(pic->at(static_cast<int>(3.3f + cell * 8) + 1, y).r, 0);
 }
 
+// A scene of shapes, texts and a clipped strip; `shift` moves one small circle.
+void drawScene(Renderer& r, float shift) {
+    r.beginFrame(Color::hex(0x101820));
+    r.drawShape(Shape::RoundedRect, {10, 10, 140, 60}, Color{0.2f, 0.4f, 0.8f, 1}, 12);
+    r.drawShape(Shape::Circle, {200.0f + shift, 40, 30, 30}, kRed);
+    r.drawShape(Shape::Ring, {20, 90, 50, 50}, Color{0, 1, 0, 0.7f}, 4);
+    r.pushClip({100, 80, 120, 60});
+    r.drawShape(Shape::Rect, {90.3f, 85.6f, 200, 20}, Color{1, 1, 0, 0.5f});
+    r.drawText("clip", {100, 100, 120, 40}, {});
+    r.popClip();
+    r.drawText("Lumo", {0, 0, 320, 160}, {});
+    r.endFrame();
+}
+
+// Every pixel of two pictures, as one string per row, for a readable comparison.
+bool samePixels(const Picture& a, const Picture& b, std::string& where) {
+    for (int y = 0; y < a.h(); ++y)
+        for (int x = 0; x < a.w(); ++x) {
+            SDL_Color p = a.at(x, y), q = b.at(x, y);
+            if (p.r != q.r || p.g != q.g || p.b != q.b) {
+                where = std::to_string(x) + "," + std::to_string(y);
+                return false;
+            }
+        }
+    return true;
+}
+
+TEST_F(OffscreenTest, UnchangedFramesAreNotDrawnAndChangesRedrawOnlyTheirArea) {
+    drawScene(*renderer, 0);
+    EXPECT_EQ(renderer->lastFrameStats().dirtyRects, 1);  // the first frame is drawn whole
+    EXPECT_EQ(renderer->lastFrameStats().dirtyPixels, 320 * 160);
+    auto first = snapshot(*renderer);
+    ASSERT_TRUE(first);
+
+    // The same drawing again: nothing is drawn, and the screenshot is still the picture.
+    drawScene(*renderer, 0);
+    EXPECT_EQ(renderer->lastFrameStats().dirtyRects, 0);
+    auto same = snapshot(*renderer);
+    ASSERT_TRUE(same);
+    std::string where;
+    EXPECT_TRUE(samePixels(*first, *same, where)) << "differs at " << where;
+
+    // One circle moves: only the area around its old and new place is drawn again, and the
+    // picture is what a renderer drawing everything anew makes of the same frame.
+    drawScene(*renderer, 7.5f);
+    EXPECT_EQ(renderer->lastFrameStats().dirtyRects, 1);
+    EXPECT_GT(renderer->lastFrameStats().dirtyPixels, 0);
+    EXPECT_LT(renderer->lastFrameStats().dirtyPixels, 50 * 40);
+    auto moved = snapshot(*renderer);
+    ASSERT_TRUE(moved);
+    std::string error;
+    auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+    ASSERT_TRUE(fresh) << error;
+    drawScene(*fresh, 7.5f);
+    auto whole = snapshot(*fresh);
+    ASSERT_TRUE(whole);
+    EXPECT_TRUE(samePixels(*moved, *whole, where)) << "differs at " << where;
+    EXPECT_FALSE(samePixels(*moved, *first, where));
+
+    // A lost picture (an exposed window) is drawn whole again.
+    renderer->invalidate();
+    drawScene(*renderer, 7.5f);
+    EXPECT_EQ(renderer->lastFrameStats().dirtyPixels, 320 * 160);
+}
+
+// Shapes of one size share one mesh, and a run of shapes is drawn in few calls.
+TEST_F(OffscreenTest, ShapeMeshesAreKeptPerSizeAndShapesBatched) {
+    renderer->beginFrame(Color::black());
+    for (int i = 0; i < 20; ++i)
+        renderer->drawShape(Shape::Circle, {5.0f + 15.0f * static_cast<float>(i), 10, 12, 12},
+                            Color{0, 0, 1, 1});
+    for (int i = 0; i < 20; ++i)
+        renderer->drawShape(Shape::Rect, {5.0f + 15.0f * static_cast<float>(i), 40, 12, 12}, kRed);
+    renderer->endFrame();
+    EXPECT_EQ(renderer->cachedMeshCount(), 1u);
+    EXPECT_EQ(renderer->lastFrameStats().geometryCalls, 2);
+    auto pic = snapshot(*renderer);
+    ASSERT_TRUE(pic);
+    EXPECT_EQ(pic->at(11 + 15 * 19, 16).b, 255);
+    EXPECT_EQ(pic->at(11 + 15 * 19, 46).r, 255);
+}
+
 TEST_F(OffscreenTest, NestedClipsIntersectAndPopRestores) {
     renderer->beginFrame(Color::black());
     renderer->pushClip({0, 0, 100, 100});
