@@ -17,6 +17,7 @@
 #include "engine/storage/DataDir.h"
 #include "game/levels/solver/LevelChecker.h"
 #include "game/screens/PuzzleAutomation.h"
+#include "game/screens/PuzzleAutomationPlayer.h"
 #include "game/ui/GameAutomation.h"
 #include "sdk/api/DeploymentSettings.h"
 #include "sdk/base/DisplayInfo.h"
@@ -148,10 +149,10 @@ int main(int argc, char** argv) {
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
     if (!args.script.empty() &&
-        !lumo::AttachAutomation(
-            *engine, args.script, args.scriptOut, error,
-            {lumo::WindowsState, lumo::BalanceState, lumo::LevelFlowState},
-            {lumo::RegisterBoardCommands, lumo::RegisterNewbWithdrawCommands})) {
+        !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error,
+                                {lumo::WindowsState, lumo::BalanceState, lumo::LevelFlowState},
+                                {lumo::RegisterBoardCommands, lumo::RegisterNewbWithdrawCommands,
+                                 lumo::RegisterPlayerFeatureCommands})) {
         std::fprintf(stderr, "error: %s\n", error.c_str());
         return 1;
     }

@@ -19,6 +19,9 @@ struct BoardHooks {
     std::function<int()> levelPlaying = [] { return 1; };
     /// The guide level's start cell: the only cell a gesture may begin on.
     std::function<CellPos()> guideStartCell = [] { return CellPos(0, 0); };
+    /// The level is played apart from the numbered levels (the daily puzzle): its playing level
+    /// number is 0 as well, but no rule of the guide applies.
+    std::function<bool()> isSideLevel = [] { return false; };
     /// The level is complete and waits for its complete page: pointer down is ignored.
     std::function<bool()> isLevelComplete = [] { return false; };
 

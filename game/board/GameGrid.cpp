@@ -174,7 +174,7 @@ engine::Vec2 GameGrid::CellCenter(const CellPos& cell) const {
 }
 
 std::optional<CellPos> GameGrid::GuideStart() const {
-    if (hooks.levelPlaying() != 0) return std::nullopt;
+    if (hooks.levelPlaying() != 0 || hooks.isSideLevel()) return std::nullopt;
     return hooks.guideStartCell();
 }
 

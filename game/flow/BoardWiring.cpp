@@ -3,6 +3,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "game/board/LumoAudio.h"
 #include "game/flow/GameEventManager.h"
+#include "game/flow/GameManager.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/AdChannel.h"
@@ -24,6 +25,9 @@ BoardHooks MakeBoardHooks(LumoAudio* audio, LumoTimer* timer) {
     engine::Ref<LumoAudio> sound(audio);
     engine::Ref<LumoTimer> clock(timer);
     hooks.levelPlaying = [] { return LumoGameUtils::GetLevelPlaying(); };
+    hooks.isSideLevel = [] {
+        return GameManager::instance && GameManager::instance->IsSideLevel();
+    };
     hooks.lineBroken = [sound](int line) {
         if (LumoAudio* a = sound.get()) a->PlayLineBroken(line);
     };

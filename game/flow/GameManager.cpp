@@ -13,8 +13,10 @@
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
+#include "game/board/SolutionPlayer.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManagerController.h"
+#include "game/flow/PlayRecorder.h"
 #include "game/screens/HintButtonController.h"
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/LevelConfirmController.h"
@@ -115,6 +117,17 @@ void GameManager::onDestroy() {
 // --- level start and completion ----------------------------------------------------------------
 
 void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
+    Begin(pack, level, false);
+}
+
+void GameManager::StartSideLevel(PackInfo& pack, LevelData& level) {
+    Begin(pack, level, true);
+}
+
+void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
+    // A solution on show gives the board back before it takes the new level.
+    if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
+    sideLevel_ = side;
     progress.HintAmount = 1;
     LevelConfirmController* confirm = LevelConfirmController::instance;
     LevelCompleteController* complete = LevelCompleteController::instance;
@@ -126,7 +139,8 @@ void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
 
     // Every start begins with an empty board.
     auto record = std::make_shared<LevelSaveData>();
-    progress.levelSaveDatas[level.Id()] = record;
+    // A side level's record is never saved.
+    if (!side) progress.levelSaveDatas[level.Id()] = record;
     activeRecord_ = record;
     level.undoPlacedLineSegments.reset();
     level.undoNumMoves = 0;
@@ -143,20 +157,22 @@ void GameManager::StartLevel(PackInfo& pack, LevelData& level) {
     SendGameEvent(GameEventManager::LevelStarted);
     if (ScreenManager* screens = ScreenManager::instance) screens->Show(kGameScreenId);
 
-    if (progress.NumLevelsTillAd < 1) progress.NumLevelsTillAd = numLevelsBetweenAds;
+    if (!side && progress.NumLevelsTillAd < 1) progress.NumLevelsTillAd = numLevelsBetweenAds;
 
     if (GameGrid* grid = gameGrid.get()) grid->CheckLightBall();
-    LumoController::OnLevelEnter();
+    if (!side) LumoController::OnLevelEnter();
 
     const int playing = LumoGameUtils::GetLevelPlaying();
+    // The guide's toggles: a side level numbers 0 too, but is played with the usual buttons.
+    const bool guide = playing == 0 && !side;
     if (GameManagerController* helpers = GameManagerController::instance) {
         if (engine::GameObject* buttons = helpers->buttonContainer.get())
-            buttons->setActive(playing != 0);
-        if (engine::GameObject* finger = helpers->finger.get()) finger->setActive(playing == 0);
+            buttons->setActive(!guide);
+        if (engine::GameObject* finger = helpers->finger.get()) finger->setActive(guide);
     }
     isComplete = false;
-    engine::log().info("level started: pack {} level {} (global {}, playing {})", pack.packId,
-                       level.LevelIndex(), GetCurrentLevel(), playing);
+    engine::log().info("level started: pack {} level {} (global {}, playing {}){}", pack.packId,
+                       level.LevelIndex(), GetCurrentLevel(), playing, side ? ", apart" : "");
 }
 
 LevelData* GameManager::LevelAt(PackInfo& pack, int index) {
@@ -181,6 +197,10 @@ void GameManager::OnActiveLevelComplete(int moves) {
     LevelData* level = ActiveLevelData;
     // A level completes once: a hint or a reset while the page is due cannot complete it again.
     if (!level || isComplete) return;
+    if (sideLevel_) {
+        CompleteSideLevel(*level, moves);
+        return;
+    }
     const int lines = static_cast<int>(level->LinePositions().size());
     const bool starEarned = moves <= lines;
     lastStarEarned_ = starEarned;
@@ -221,6 +241,25 @@ void GameManager::OnActiveLevelComplete(int moves) {
             return;
         }
         ShowCompletePage();
+    });
+}
+
+void GameManager::CompleteSideLevel(LevelData& level, int moves) {
+    lastMoves_ = moves;
+    lastLines_ = static_cast<int>(level.LinePositions().size());
+    lastStarEarned_ = moves <= lastLines_;
+    if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
+    if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
+    isComplete = true;
+    engine::log().info("level completed: {} (apart from the packs) in {} moves", level.Id(), moves);
+    const LevelData* played = &level;
+    engine().schedule(kCompletePageDelay, &gameObject(), [this, played, moves] {
+        if (!isComplete || ActiveLevelData != played) return;
+        if (const ScreenManager* screens = ScreenManager::instance;
+            screens && screens->CurrentScreenId() != kGameScreenId)
+            return;
+        if (SoundManager* sounds = SoundManager::instance) sounds->Play(sounds::kLevelCompleted);
+        onSideLevelCompleted(moves);
     });
 }
 
@@ -296,6 +335,9 @@ void GameManager::ShowHint() {
     GameGrid* grid = gameGrid.get();
     // A hint is only taken when the board can show it.
     if (isComplete || !grid || grid->isPointerActive()) return;
+    // The board shows a solution: there is no level to help with.
+    if (SolutionPlayer* solution = SolutionPlayer::instance; solution && solution->IsActive())
+        return;
     if (progress.HintAmount < 1 && !freeHints) {
         LumoSystem* system = LumoSystem::instance;
         if (!system) {
@@ -313,6 +355,7 @@ void GameManager::ShowHint() {
     progress.HintAmount = std::max(progress.HintAmount - 1, 0);
     UpdateHintAmountText();
     grid->ShowHint();
+    if (PlayRecorder* recorder = PlayRecorder::instance) recorder->OnHintUsed();
 }
 
 void GameManager::GiveHints(int amount) {

@@ -16,6 +16,7 @@
 // A level status is 0 (completed) or 1 (completed with a star); "level_statuses" lists
 // index "_" status pairs joined by "_".
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
@@ -77,6 +78,17 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     // --- level start and completion ----------------------------------------------------------
     /// Starts `level` of `pack` on the board with an empty record and shows the screen "game".
     void StartLevel(PackInfo& pack, LevelData& level);
+    /// Starts a level played apart from the packs (the daily puzzle): on the board like any
+    /// level, but its record stays out of the save file, its completion changes no progress,
+    /// star or ad count, the reward layer's level hooks are not told, and one second after
+    /// completion `onSideLevelCompleted` runs instead of the complete page.
+    void StartSideLevel(PackInfo& pack, LevelData& level);
+    /// Whether the level on the board is a side level.
+    bool IsSideLevel() const { return sideLevel_; }
+    /// The side level's complete page, with the move count.
+    std::function<void(int moves)> onSideLevelCompleted = [](int) {};
+    /// The record of the level being played (null before the first start).
+    const LevelSaveData* ActiveRecord() const { return activeRecord_.get(); }
     /// Starts the next / previous level of the active pack, when there is one.
     void NextLevel();
     void LastLevel();
@@ -134,12 +146,15 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
 
   private:
     LevelData* LevelAt(PackInfo& pack, int index);
+    void Begin(PackInfo& pack, LevelData& level, bool side);
+    void CompleteSideLevel(LevelData& level, int moves);
 
     SaveManager* registeredWith_ = nullptr;
     std::shared_ptr<LevelSaveData> activeRecord_;
     bool lastStarEarned_ = false;
     int lastMoves_ = 0;
     int lastLines_ = 0;
+    bool sideLevel_ = false;
 };
 
 }  // namespace lumo

@@ -1,6 +1,7 @@
 #include "game/screens/HintButtonController.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/flow/GameManager.h"
 #include "game/ui/ScreenManager.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -65,6 +66,8 @@ void HintButtonController::update(float) {
 void HintButtonController::ExitGame() {
     if (!exitPending_) return;
     exitPending_ = false;
+    // A level played apart from the packs (the daily puzzle) is not the reward layer's.
+    if (GameManager::instance && GameManager::instance->IsSideLevel()) return;
     LumoController::OnLevelExit();
 }
 

@@ -30,14 +30,18 @@ void LevelCompleteController::ShowOutcome() {
     const GameManager* flow = GameManager::instance;
     const LevelData* won = flow ? flow->ActiveLevelData : nullptr;
     const PackInfo* wonPack = flow ? flow->ActivePackInfo : nullptr;
-    const bool guide = won && LumoGameUtils::GetLevelPlaying() == 0;
-    const bool starEarned = flow && flow->LastStarEarned();
+    // A side level (the daily puzzle) numbers 0 like the guide, but earns no star.
+    const bool side = flow && flow->IsSideLevel();
+    const bool guide = won && !side && LumoGameUtils::GetLevelPlaying() == 0;
+    const bool starEarned = flow && !side && flow->LastStarEarned();
 
     if (engine::Text* name = levelNameText.get()) {
         if (!won || !wonPack)
             name->text.clear();
         else if (guide)
             name->text = "You know how to play";
+        else if (side)
+            name->text = wonPack->packName;
         else
             name->text =
                 fmt::format("{} \u00B7 Level {}", wonPack->packName, won->LevelIndex() + 1);
@@ -47,6 +51,9 @@ void LevelCompleteController::ShowOutcome() {
     if (engine::Text* result = resultText.get()) {
         if (!flow)
             result->text.clear();
+        else if (flow->IsSideLevel())
+            result->text = "Solved in " + std::to_string(flow->LastMoves()) +
+                           (flow->LastMoves() == 1 ? " move" : " moves");
         else if (starEarned)
             result->text = "Perfect! A star for " + std::to_string(flow->LastMoves()) +
                            (flow->LastMoves() == 1 ? " move" : " moves");
@@ -54,7 +61,7 @@ void LevelCompleteController::ShowOutcome() {
             result->text = "No star this time";
     }
     if (engine::Text* moves = movesText.get()) {
-        if (!flow || starEarned)
+        if (!flow || starEarned || side)
             moves->text.clear();
         else
             moves->text = fmt::format("You took {} moves. Finish in {} for a star.",
@@ -88,9 +95,9 @@ void LevelCompleteController::ShowOutcome() {
                 .append(tweens.scale(*shine, 1.05f, 0.8f));
         }
     }
-    if (engine::GameObject* empty = noStar.get()) empty->setActive(flow && !starEarned);
+    if (engine::GameObject* empty = noStar.get()) empty->setActive(flow && !starEarned && !side);
 
-    const bool showPack = wonPack && !guide && flow;
+    const bool showPack = wonPack && !guide && !side && flow;
     if (engine::GameObject* row = packProgress.get()) row->setActive(showPack);
     const int total = wonPack ? static_cast<int>(wonPack->levelFiles.size()) : 0;
     const int done = showPack ? flow->progress.GetNumCompletedLevels(*wonPack) : 0;

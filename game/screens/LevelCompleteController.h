@@ -87,6 +87,8 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     void GetTip();
     /// Back to the level list.
     void Back();
+    /// Shows the popup again as it was last shown (after a look at the solution).
+    void Reopen() { Open(); }
     /// Hides the popup.
     void Hide();
     bool IsShown() const;

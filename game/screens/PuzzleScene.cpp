@@ -16,10 +16,14 @@
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
+#include "game/board/SolutionPlayer.h"
 #include "game/flow/BoardWiring.h"
+#include "game/flow/DailyPuzzleController.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerController.h"
+#include "game/flow/PlayRecorder.h"
+#include "game/flow/SolutionController.h"
 #include "game/screens/BottomBar.h"
 #include "game/screens/BundleScreen.h"
 #include "game/screens/GuideOverlay.h"
@@ -649,6 +653,29 @@ void BuildFrameworkPopups(GameObject& root) {
                    });
 }
 
+// The solution's parts on the game screen: the offer of a level that resists, and the bar
+// shown under a drawn solution.
+void BuildSolutionParts(GameObject& gameScreen, SolutionController& solution) {
+    engine::Ref<SolutionController> self(&solution);
+    engine::Button* offer = ui::AddButton(gameScreen, "ShowSolutionButton", "Show solution",
+                                          {520, 96}, {0, -610}, colors::kButton, 44.0f);
+    ui::SetOnClick(*offer, [self] {
+        if (SolutionController* c = self.get()) c->Show();
+    });
+    solution.offer = &offer->gameObject();
+    offer->gameObject().setActive(false);
+    GameObject* bar = ui::AddObject(gameScreen, "SolutionBar", {1000, 160}, {0, -745});
+    ui::AddBox(*bar, "Back", {1000, 150}, {0, 0}, colors::kCard, Shape::RoundedRect, 40.0f);
+    Left(ui::AddLabel(*bar, "Title", "The solution", fonts::kBody, colors::kAccent, {520, 90},
+                      {-200, 0}, true));
+    ui::SetOnClick(*ui::AddButton(*bar, "DoneButton", "Done", {300, 120}, {320, 0}, colors::kGreen),
+                   [self] {
+                       if (SolutionController* c = self.get()) c->Close();
+                   });
+    solution.bar = bar;
+    bar->setActive(false);
+}
+
 void ShowContentError(GameObject& root, const std::string& error) {
     ui::AddLabel(root, "ContentError", "The levels cannot be read:\n" + error, fonts::kBody,
                  colors::kAccent, {1000, 600})
@@ -713,6 +740,10 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     flow->progress.unlockAllLevels = options.unlockAllLevels;
     flow->freeHints = options.freeHints;
     flow->startingStars = options.startingStars;
+    // After the level flow: they hear of a completion once the flow has taken it.
+    root.addChild("PlayRecorder")->addComponent<PlayRecorder>();
+    root.addChild("DailyPuzzle")->addComponent<DailyPuzzleController>();
+    auto* solution = root.addChild("Solution")->addComponent<SolutionController>();
     auto* helpers = root.addChild("GameManagerController")->addComponent<GameManagerController>();
     helpers->guidePackInfo = std::move(options.content->guidePack);
 
@@ -740,6 +771,10 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
         if (GameManagerController* c = GameManagerController::instance) c->HideFillTip();
     };
     helpers->HideFillTip();
+    auto* solutionPlayer = game.grid->gameObject().addComponent<SolutionPlayer>();
+    solutionPlayer->grid = game.grid;
+    solution->player = solutionPlayer;
+    BuildSolutionParts(*screensObject->findChild("game"), *solution);
     if (DisplayInfo::AspectRatio() > TopBar::kTallRatio)
         MakeRoomAtTop(*screensObject, TopBar::kTallOffset);
     if (options.headerRoom > 0.0f) MakeRoomAtTop(*screensObject, options.headerRoom);
