@@ -28,6 +28,9 @@ class Image : public Component {
     /// object's rectangle, and with blocksPointer takes pointer input anywhere: the dim layer
     /// behind a modal window.
     bool fillsOutput = false;
+    /// Reaches on to the output's edge on every side where the rectangle meets the canvas's
+    /// edge: a bar spans a window of another shape, while content stays inside the canvas.
+    bool bleeds = false;
 
     void draw(DrawContext& context) override;
     bool raycastTarget() const override { return blocksPointer; }

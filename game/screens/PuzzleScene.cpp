@@ -374,7 +374,8 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
 void BuildTopBar(GameObject& root) {
     GameObject* object = root.addChild("TopBar");
     AnchorEdge(*object, true, 210.0f);
-    object->addComponent<engine::Image>(colors::kBar)->blocksPointer = true;
+    // The bar's colour reaches the window's edges on windows of another shape.
+    object->addComponent<engine::Image>(colors::kBar)->bleeds = true;
     auto* bar = object->addComponent<TopBar>();
     // No switch is announced at start: the bar begins as the home screen wants it.
     bar->headerText = ui::AddLabel(*object, "Header", "BUNDLES", fonts::kHeader, colors::kText,

@@ -129,8 +129,10 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     r.sizeDelta = {0.0f, kHeight};
     const float tall = DisplayInfo::AspectRatio() > kTallRatio ? kTallOffset : 0.0f;
     r.position = {0.0f, -kTopBarHeight - tall};
-    strip->addComponent<engine::Image>(Color::hex(0x121A27))->blocksPointer = true;
-    ui::AddBox(*strip, "line", {1080, 3}, {0, -kHeight / 2 + 1}, colors::kCardHigh);
+    auto* stripLook = strip->addComponent<engine::Image>(Color::hex(0x121A27));
+    stripLook->blocksPointer = true;
+    stripLook->bleeds = true;  // spans windows wider than the canvas
+    ui::AddBox(*strip, "line", {1080, 3}, {0, -kHeight / 2 + 1}, colors::kCardHigh)->bleeds = true;
 
     GameObject* balance = ui::AddObject(*strip, "cashBalance", {390, 112}, {-320, 0});
     balance->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 56.0f);

@@ -12,10 +12,14 @@
 #include <filesystem>
 #include <fstream>
 
+#include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/platform/Platform.h"
 #include "engine/render/SdlRenderer.h"
+#include "engine/scene/GameObject.h"
 #include "engine/text/TextLayout.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 
 namespace engine {
 namespace {
@@ -547,6 +551,47 @@ TEST(HeadlessPlatform, NeedsNoVideo) {
     EXPECT_FALSE(platform->pollEvent(event));
     EXPECT_EQ(platform->renderer().width(), 540);
     EXPECT_EQ(SDL_WasInit(SDL_INIT_VIDEO), 0u);
+}
+
+// A window wider and a window taller than the canvas: a bar along the canvas's top reaches the
+// window's edges, a panel inside the canvas does not, and nothing else leaves the canvas.
+TEST(CanvasBleed, BarsReachTheWindowEdgesAndContentStaysInside) {
+    struct Case {
+        int width, height;
+    };
+    for (const Case c : {Case{384, 108}, Case{108, 384}}) {
+        SCOPED_TRACE(std::to_string(c.width) + "x" + std::to_string(c.height));
+        EngineOptions options;
+        options.headless = true;
+        options.needPicture = true;
+        options.windowWidth = c.width;
+        options.windowHeight = c.height;
+        std::string error;
+        auto engine = Engine::create(options, error);
+        ASSERT_TRUE(engine) << error;
+        engine->canvas().clearColor = Color::black();
+        GameObject* bar = engine->sceneRoot().addChild("Bar");
+        bar->rect().anchorMin = {0.0f, 1.0f};
+        bar->rect().anchorMax = {1.0f, 1.0f};
+        bar->rect().pivot = {0.5f, 1.0f};
+        bar->rect().sizeDelta = {0.0f, 400.0f};
+        bar->addComponent<Image>(kRed)->bleeds = true;
+        GameObject* panel = engine->sceneRoot().addChild("Panel");
+        panel->rect().sizeDelta = {800.0f, 400.0f};
+        panel->addComponent<Image>(Color{0, 1, 0, 1})->bleeds = true;
+        engine->step();
+        const std::string path = tempPath("bleed.png");
+        ASSERT_TRUE(engine->saveScreenshot(path, error)) << error;
+        SDL_Surface* loaded = IMG_Load(path.c_str());
+        ASSERT_TRUE(loaded) << IMG_GetError();
+        Picture pic(SDL_ConvertSurfaceFormat(loaded, SDL_PIXELFORMAT_RGBA32, 0));
+        SDL_FreeSurface(loaded);
+        EXPECT_EQ(pic.at(0, 0).r, 255);                       // the window's corner
+        EXPECT_EQ(pic.at(c.width - 1, 0).r, 255);             // the other corner
+        EXPECT_EQ(pic.at(0, c.height - 1).r, 0);              // the bottom stays clear
+        EXPECT_EQ(pic.at(c.width / 2, c.height / 2).g, 255);  // the panel
+        EXPECT_EQ(pic.at(1, c.height / 2).g, 0);              // but only inside the canvas
+    }
 }
 
 // With SDL's offscreen video driver a real window (and its event queue) exists without a
