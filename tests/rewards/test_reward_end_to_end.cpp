@@ -22,6 +22,7 @@
 
 #include "engine/formats/Json.h"
 #include "flow/GameRun.h"
+#include "support/HostedGame.h"
 #include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
 
@@ -81,120 +82,22 @@ class RewardEndToEnd : public ::testing::Test {
         EXPECT_EQ(result.exitCode, 0) << result.log;
         return result;
     }
-    // Hosted mode: the test is the host. It sends `userInfo` at once, keeps the game's input
-    // open while `script` runs, then closes it (the game saves and exits). Returns the answers
-    // and the log; the host lines the game wrote are in `hostLines`.
-    // `messages` are host messages ({"object","method","text"} lines) sent three seconds after
-    // the user info, once the game scene is up.
+    // Hosted mode: the test is the host (support/HostedGame.h). `messages` are host messages
+    // sent three seconds after the user info, once the game scene is up.
     GameRun runHosted(const std::string& userInfo, const std::vector<std::string>& script,
                       std::string& hostLines, const std::vector<std::string>& messages = {}) {
-        GameRun run;
-        const fs::path data = dir.path() / "data";
-        fs::create_directories(data);
-        const fs::path scriptFile = dir.path() / "hosted.script";
-        const fs::path outFile = dir.path() / "hosted.out";
-        const fs::path errFile = dir.path() / "hosted.err";
-        {
-            std::ofstream out(scriptFile);
-            for (const auto& line : script) out << line << "\n";
-        }
-        fs::remove(outFile);  // of an earlier run
-        int in[2], out[2];
-        if (pipe(in) != 0 || pipe(out) != 0) return run;
-        const std::string binary = LUMO_BINARY_DIR "/app/lumo";
-        const std::vector<std::string> args = {
-            binary,       "--headless",        "--host",       "stdio",
-            "--script",   scriptFile.string(), "--script-out", outFile.string(),
-            "--data-dir", data.string(),       "--deployment", sandbox.deploymentPath(),
-            "--assets",   kFixtureAssets};
-        const pid_t pid = fork();
-        if (pid == 0) {
-            const int err = ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-            dup2(in[0], 0);
-            dup2(out[1], 1);
-            dup2(err, 2);
-            close(in[1]);
-            close(out[0]);
-            std::vector<char*> argv;
-            for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-            argv.push_back(nullptr);
-            execv(argv[0], argv.data());
-            _exit(127);
-        }
-        close(in[0]);
-        close(out[1]);
-        // Reads the host lines meanwhile, so the game never blocks on a full pipe.
-        std::mutex mutex;
-        std::thread reader([&, fd = out[0]] {
-            char buffer[4096];
-            for (ssize_t n; (n = read(fd, buffer, sizeof buffer)) > 0;) {
-                std::lock_guard lock(mutex);
-                hostLines.append(buffer, static_cast<size_t>(n));
-            }
-            close(fd);
-        });
-        // As a real host does, the user info follows the game's "gameInitCompleted".
-        const auto initDeadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
-        for (bool ready = false; !ready && std::chrono::steady_clock::now() < initDeadline;) {
-            {
-                std::lock_guard lock(mutex);
-                ready = hostLines.find("\"gameInitCompleted\"") != std::string::npos;
-            }
-            if (!ready) std::this_thread::sleep_for(std::chrono::milliseconds(10));
-        }
-        engine::Json line = engine::Json::object();
-        line["object"] = "LumoSystem";
-        line["method"] = "NativeSetUserInfo";
-        line["text"] = userInfo;
-        const std::string text = engine::toCompactJson(line) + "\n";
-        EXPECT_EQ(write(in[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
-        if (!messages.empty()) {
-            std::this_thread::sleep_for(std::chrono::seconds(3));
-            for (const std::string& message : messages) {
-                const std::string lineText = message + "\n";
-                EXPECT_EQ(write(in[1], lineText.data(), lineText.size()),
-                          static_cast<ssize_t>(lineText.size()));
-            }
-        }
-        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
-        while (std::chrono::steady_clock::now() < deadline) {
-            std::ifstream answers(outFile);
-            size_t lines = 0;
-            for (std::string l; std::getline(answers, l);) lines += !l.empty();
-            if (lines >= script.size()) break;
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
-        }
-        close(in[1]);
-        int status = 0;
-        waitpid(pid, &status, 0);
-        reader.join();
-        run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream answers(outFile);
-        for (std::string l; std::getline(answers, l);)
-            if (!l.empty()) run.answers.push_back(engine::Json::parse(l, nullptr, false));
-        std::stringstream log;
-        log << std::ifstream(errFile).rdbuf();
-        run.log = log.str();
-        return run;
+        HostedGame host;
+        host.dataDir = dir.path() / "data";
+        host.deploymentPath = sandbox.deploymentPath();
+        host.extraArgs = {"--assets", kFixtureAssets};
+        host.userInfo = userInfo;
+        host.messages = messages;
+        GameRun result = host.Run(script);
+        hostLines = host.hostLines;
+        return result;
     }
-    // Signs `device` in through lumo-api: its token and signing key.
     std::optional<std::pair<std::string, std::string>> login(const std::string& device) const {
-        const std::string command = std::string(LUMO_BINARY_DIR "/app/lumo-api --deployment ") +
-                                    sandbox.deploymentPath() + " --device-id " + device +
-                                    " login 2>/dev/null";
-        FILE* pipe = popen(command.c_str(), "r");
-        if (!pipe) return std::nullopt;
-        std::string text;
-        char buffer[4096];
-        while (size_t n = fread(buffer, 1, sizeof buffer, pipe)) text.append(buffer, n);
-        pclose(pipe);
-        const size_t newline = text.find('\n');
-        if (newline == std::string::npos) return std::nullopt;
-        const auto body = engine::parseJsonObject(text.substr(newline + 1));
-        if (!body || !(*body)["token"].is_string() || !(*body)["mac_key"].is_string())
-            return std::nullopt;
-        return std::make_pair((*body)["token"].get<std::string>(),
-                              (*body)["mac_key"].get<std::string>());
+        return LoginThroughApi(sandbox.deploymentPath(), device);
     }
     static int lineOf(const std::vector<std::string>& script, const std::string& marker) {
         for (size_t i = 0; i < script.size(); ++i)
