@@ -44,10 +44,10 @@ void RewardWindow::Unlist() {
 void RewardWindow::ShowWindow(bool scaleIn) {
     engine::GameObject& root = gameObject();
     engine::GameObject& layer = Layer(engine());
-    if (root.parent() == &layer) {
-        layer.setAsLastSibling();
-        root.setAsLastSibling();
-    }
+    if (root.parent() == &layer) layer.setAsLastSibling();
+    // Last among its siblings too when it lives inside another window: a window opened from a
+    // side window lies above that side window.
+    root.setAsLastSibling();
     root.setActive(true);
     shownOrder_ = nextShownOrder();
     if (auto* fade = root.getComponent<engine::FadeGroup>()) {

@@ -111,6 +111,8 @@ void LumoAppLuckyDrawActivityItem::IncrTicket(int incrBy) {
             if (isSuccess != 1) return;
             // The ticket belongs to the slot even if its window went away meanwhile.
             const int now = LumoAppLuckyDrawActivityArchive::AddTickets(slot, incrBy);
+            // Kept at once: a ticket paid for with a video survives a quit before the close.
+            LumoAppLuckyDrawActivityArchive::SaveArchive();
             if (LumoAppLuckyDrawActivityItem* live = self.get()) {
                 live->RefreshTickets(now);
                 SetText(live->textButton, Texts::T("activity-prize-button-add-rate"));

@@ -88,6 +88,8 @@ void LumoAppLuckyDrawActivityList::OnObtainCash() {
     LumoAppLuckyDrawActivityAudio::Click();
     LumoAppInteraction::GameLogEvent("activity_consolationprize_taken", "");
     LumoAppLuckyDrawActivityArchive::MarkObtainedToday();
+    // Kept before the credit is asked for: a quit and restart cannot take it twice.
+    LumoAppLuckyDrawActivityArchive::SaveArchive();
     if (engine::Button* button = buttonObtain.get()) button->gameObject().setActive(false);
     CommonRewardController::OnShow(CreateObtainRewardZEDAmount(), true, true);
 }

@@ -4,7 +4,10 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
+#include "engine/scene/GameObject.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "luckydraw/LuckyDrawFixture.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoSystem.h"
@@ -143,6 +146,19 @@ TEST_F(LuckyDrawWindows, TheRetainDialogsDrawEarnsTicketsAndTheNextCloseCloses) 
     EXPECT_EQ(Archive::TicketCount(1), 2);
 }
 
+// What a video or the consolation earns is stored at once, not only at the close: a quit with
+// the activity open neither loses a ticket nor lets the consolation be taken twice.
+TEST_F(LuckyDrawWindows, TicketsAndTheTakenConsolationAreStoredAtOnce) {
+    Open();
+    Item(2).IncrTicket(1);
+    LumoAppLuckyDrawActivityList::instance->OnShow(
+        LumoAppLuckyDrawActivityConstant::PRIZE_CONFIG[0]);
+    LumoAppLuckyDrawActivityList::instance->OnObtainCash();
+    Start("2021-03-05T12:00:00");  // a restart, without the close
+    EXPECT_EQ(Archive::TicketCount(2), 1);
+    EXPECT_FALSE(Archive::CanObtainToday());
+}
+
 TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     auto host = std::make_shared<RecordingHostTransport>();
     LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host);
@@ -192,6 +208,24 @@ TEST_F(LuckyDrawWindows, WinnersRepeatAllDayAndTheConsolationIsTakenOncePerDay) 
     SetNow("2021-03-06T08:00:00");
     list.OnShow(prize);
     EXPECT_TRUE(list.buttonObtain->gameObject().activeSelf());
+}
+
+// The winners list opens from the results window and lies above it: its button takes the tap.
+TEST_F(LuckyDrawWindows, TheWinnersListOpenedFromTheResultsIsOnTop) {
+    LumoAppLuckyDrawActivity& activity = Open();
+    activity.OnShowResult();
+    frames(30);
+    engine::GameObject* row = activity.gameObject().find(
+        "LumoAppLuckyDrawActivityResult/main/panel/items/0/card/OnShowList");
+    ASSERT_TRUE(row);
+    row->getComponent<engine::Button>()->onClick();
+    frames(30);
+    LumoAppLuckyDrawActivityList& list = *LumoAppLuckyDrawActivityList::instance;
+    engine::GameObject& obtain = list.buttonObtain->gameObject();
+    engine::GameObject* hit = engine().canvas().raycast(
+        obtain.worldPosition(), &engine().sceneRoot(), &engine().persistentRoot());
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit, &obtain) << hit->name();
 }
 
 TEST_F(LuckyDrawWindows, TheConsolationIsOneRateForUsFiveForIndia) {

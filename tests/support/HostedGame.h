@@ -157,17 +157,15 @@ struct HostedGame {
         return run;
     }
 
-    /// The user info of a signed-in device outside fake mode (or in it).
+    /// The user info of a signed-in device, outside fake mode unless `fake`, on server `env`.
     static std::string UserInfo(const std::string& country, const std::string& deviceId,
                                 const std::pair<std::string, std::string>& session,
-                                bool fake = false) {
+                                bool fake = false, const std::string& env = "debug") {
         engine::Json info = engine::Json::object();
         info["fake"] = fake;
-        info["environment"] = {{"isOversea", country != "cn"},
-                               {"deviceCountry", country},
-                               {"deviceId", deviceId},
-                               {"token", session.first},
-                               {"mac", session.second}};
+        info["environment"] = {{"isOversea", country != "cn"}, {"deviceCountry", country},
+                               {"deviceId", deviceId},         {"token", session.first},
+                               {"mac", session.second},        {"env", env}};
         return engine::toCompactJson(info);
     }
 
