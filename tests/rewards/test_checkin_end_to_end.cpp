@@ -11,6 +11,7 @@
 
 #include "engine/formats/Json.h"
 #include "flow/GameRun.h"
+#include "support/HostedGame.h"
 #include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
 
@@ -161,6 +162,77 @@ TEST_F(CheckInEndToEnd, TheWalletShowsTheLedgerAsMoneyAndItsSwitchesSurviveARest
             "2026-04-01T12:00:00");
     EXPECT_TRUE(GameRun::visible(r.answer(5), "switchMusic/off"));
     EXPECT_TRUE(GameRun::visible(r.answer(5), "switchSound/off"));
+}
+
+// Hosted, with the host's remote speed-up switch on: the wallet offers 50 speed-ups; one by
+// video credits the ledger once and the count left, 49, survives a restart.
+TEST_F(CheckInEndToEnd, TheSpeedUpByVideoCreditsTheLedgerAndCountsDownFromFifty) {
+    // The shipped assets: the wallet's texts come from their tables. The first start is in
+    // development mode.
+    ASSERT_EQ(RunGame(dir.path() / "data", {"frames 3", "wait 0.6"},
+                      {"--deployment", sandbox.deploymentPath(), "--now", "2026-04-01T10:00:00"})
+                  .exitCode,
+              0);
+    const std::string device = "speed-device";
+    const auto session = LoginThroughApi(sandbox.deploymentPath(), device);
+    ASSERT_TRUE(session) << "lumo-api login failed";
+    HostedGame host;
+    host.dataDir = dir.path() / "data";
+    host.deploymentPath = sandbox.deploymentPath();
+    host.extraArgs = {"--now", "2026-04-01T11:00:00"};
+    host.userInfo = HostedGame::UserInfo("us", device, *session);
+    host.remoteConfig = {{"remote_speed_up_withdrawal", "1"}};
+    const std::vector<std::string> open = {"frames 3",
+                                           "wait 2",
+                                           "tap " + kCalendar + "/main/Hide",
+                                           "wait 0.5",
+                                           "tap Header/cashBalance",
+                                           "wait 1"};
+    std::vector<std::string> script = open;
+    script.insert(script.end(), {"dump",  // line 7
+                                 "tap speedBtn/SpeedWithdraw", "wait 1", "settle", "wait 0.5",
+                                 "dump"});  // line 12
+    GameRun r = host.Run(script);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    EXPECT_TRUE(GameRun::visible(r.answer(7), "speedBtn/SpeedWithdraw")) << r.log;
+    EXPECT_EQ(GameRun::text(r.answer(7), "textSpeedTimes"), "Speed-ups left 50");
+    EXPECT_EQ(GameRun::text(r.answer(12), "textSpeedTimes"), "Speed-ups left 49") << r.log;
+    EXPECT_EQ(sandbox.CountEntries(device, "cash"), 1);
+    const std::int64_t credited = sandbox.Balance(device);
+    EXPECT_GT(credited, 0);
+    // The wallet shows what the ledger holds: "$" and the credited ZED as dollars.
+    const std::string shown = GameRun::text(r.answer(12), "textCashBalance");
+    EXPECT_NE(shown.find('$'), std::string::npos) << shown;
+
+    host.extraArgs = {"--now", "2026-04-01T12:00:00"};
+    script = open;
+    script.push_back("dump");
+    r = host.Run(script);
+    EXPECT_EQ(GameRun::text(r.answer(7), "textSpeedTimes"), "Speed-ups left 49") << r.log;
+    EXPECT_EQ(sandbox.CountEntries(device, "cash"), 1);
+}
+
+// Fake mode: no header, no cash entry, and the wallet cannot be opened.
+TEST_F(CheckInEndToEnd, FakeModeHidesTheHeaderAndOpensNoWallet) {
+    run({"frames 3", "wait 0.6"}, "2026-04-01T10:00:00");
+    const auto session = LoginThroughApi(sandbox.deploymentPath(), "fake-device");
+    ASSERT_TRUE(session) << "lumo-api login failed";
+    HostedGame host;
+    host.dataDir = dir.path() / "data";
+    host.deploymentPath = sandbox.deploymentPath();
+    host.extraArgs = {"--assets", kFixtureAssets, "--now", "2026-04-02T10:00:00"};
+    host.userInfo = HostedGame::UserInfo("us", "fake-device", *session, /*fake=*/true);
+    host.remoteConfig = {{"remote_speed_up_withdrawal", "1"},
+                         {"remote_activity_lottery_entry_on", "1"}};
+    const GameRun r =
+        host.Run({"frames 3", "wait 2", "dump", "tap Header/cashBalance", "wait 1", "state"});
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    for (const char* entry :
+         {"Header/cashBalance", "DailyEntry", "LotteryEntry", "NewbieWithdrawEntry"})
+        EXPECT_FALSE(GameRun::visible(r.answer(3), entry)) << entry;
+    EXPECT_FALSE(r.answer(4).value("ok", true));
+    // A new day, yet no calendar either.
+    EXPECT_TRUE(r.state(6)["windows"].empty()) << r.state(6);
 }
 
 }  // namespace
