@@ -12,6 +12,7 @@
 #include "sdk/base/RemoteConfigController.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityAudio.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
+#include "sdk/newbwithdraw/Timing.h"
 #include "sdk/rewards/ButtonContainer.h"
 #include "sdk/rewards/DailyEntryController.h"
 #include "sdk/rewards/FakeController.h"
@@ -185,6 +186,12 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     GameObject* newbie = AddEntry(*entries, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
     newbie->addComponent<FakeController>(FakeType::None);
     auto* newbieEntry = newbie->addComponent<NewbieWithdrawEntry>();
+    // The programme's countdown rides on the entry, on a small pill under its picture.
+    ui::AddBox(*newbie, "TimingBack", {176, 40}, {0, -50}, Color::hex(0x000000, 0.6f),
+               Shape::RoundedRect, 20.0f);
+    ui::AddLabel(*newbie, "TimingTxt", "", 26.0f, Color::hex(0xFFD166), {176, 40}, {0, -50}, true)
+        ->gameObject()
+        .addComponent<Timing>();
     newbieEntry->icon = newbie->findChild("icon");
     engine::Ref<NewbieWithdrawEntry> newbieRef(newbieEntry);
     ui::SetOnClick(*newbie->getComponent<engine::Button>(), [newbieRef] {
