@@ -22,97 +22,25 @@ SDL_Color toSdl(Color c) {
     return {channel(c.r), channel(c.g), channel(c.b), channel(c.a)};
 }
 
-// A closed convex outline: points on the exact edge with their outward unit normals. Shapes are
-// drawn as bands offset along the normals, with alpha falling to zero over the outermost pixel,
-// which gives smooth edges on every SDL renderer including the software one.
-struct Outline {
-    std::vector<SDL_FPoint> p;
-    std::vector<SDL_FPoint> n;
-};
-
-int segmentsFor(float radius, int lo, int hi) {
-    // About one segment per 3 px of arc keeps the polygon within a small fraction of a pixel.
-    return std::clamp(static_cast<int>(std::ceil(2.0f * std::numbers::pi_v<float> * radius / 3.0f)),
-                      lo, hi);
+// Signed distance, in pixels, from `p` to the edge of a shape (negative inside); shapes are
+// drawn with coverage max(0, min(1, 0.5 - distance)) of each pixel's centre, which gives smooth
+// edges at any size and on any renderer.
+float ellipseDistance(float px, float py, float rx, float ry) {
+    if (rx <= 0.0f || ry <= 0.0f) return 1e9f;
+    if (std::abs(rx - ry) < 1e-3f) return std::sqrt(px * px + py * py) - rx;
+    // A first-order estimate: exact on the axes, within a small fraction of a pixel elsewhere
+    // for the ellipses a user interface draws.
+    const float k0 = std::sqrt(px * px / (rx * rx) + py * py / (ry * ry));
+    const float k1 = std::sqrt(px * px / (rx * rx * rx * rx) + py * py / (ry * ry * ry * ry));
+    if (k1 < 1e-6f) return -std::min(rx, ry);
+    return k0 * (k0 - 1.0f) / k1;
 }
 
-Outline ellipse(SDL_FPoint c, float rx, float ry) {
-    Outline o;
-    int n = segmentsFor(std::max(rx, ry), 16, 256);
-    for (int i = 0; i < n; ++i) {
-        float t = 2.0f * std::numbers::pi_v<float> * static_cast<float>(i) / static_cast<float>(n);
-        float cs = std::cos(t), sn = std::sin(t);
-        o.p.push_back({c.x + rx * cs, c.y + ry * sn});
-        float nx = cs / rx, ny = sn / ry, len = std::sqrt(nx * nx + ny * ny);
-        o.n.push_back({nx / len, ny / len});
-    }
-    return o;
+float roundedRectDistance(float px, float py, float hw, float hh, float radius) {
+    const float qx = std::abs(px) - (hw - radius), qy = std::abs(py) - (hh - radius);
+    const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
+    return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
 }
-
-Outline roundedRect(const Rect& r, float radius) {
-    Outline o;
-    int k = segmentsFor(radius, 8, 256) / 4;
-    const SDL_FPoint centers[4] = {{r.x + r.w - radius, r.y + radius},
-                                   {r.x + r.w - radius, r.y + r.h - radius},
-                                   {r.x + radius, r.y + r.h - radius},
-                                   {r.x + radius, r.y + radius}};
-    for (int corner = 0; corner < 4; ++corner) {
-        // Corners in clockwise order (y down), starting at the top right one.
-        float start = (static_cast<float>(corner) - 1.0f) * std::numbers::pi_v<float> * 0.5f;
-        for (int i = 0; i <= k; ++i) {
-            float t = start + std::numbers::pi_v<float> * 0.5f * static_cast<float>(i) /
-                                  static_cast<float>(k);
-            float cs = std::cos(t), sn = std::sin(t);
-            o.p.push_back({centers[corner].x + radius * cs, centers[corner].y + radius * sn});
-            o.n.push_back({cs, sn});
-        }
-    }
-    return o;
-}
-
-// Triangles of a shape: positions and each vertex's share of the colour's alpha.
-struct MeshBuilder {
-    std::vector<float> xy;
-    std::vector<float> alpha;
-    std::vector<int> indices;
-
-    int vertex(float x, float y, float a) {
-        xy.push_back(x);
-        xy.push_back(y);
-        alpha.push_back(a);
-        return static_cast<int>(alpha.size()) - 1;
-    }
-    // Rings of the outline pushed out by each offset, consecutive rings joined by strips.
-    void band(const Outline& o, std::initializer_list<std::pair<float, float>> rings) {
-        int n = static_cast<int>(o.p.size());
-        int first = static_cast<int>(alpha.size());
-        for (auto [offset, a] : rings)
-            for (int i = 0; i < n; ++i)
-                vertex(o.p[i].x + o.n[i].x * offset, o.p[i].y + o.n[i].y * offset, a);
-        int count = static_cast<int>(rings.size());
-        for (int ring = 0; ring + 1 < count; ++ring) {
-            int a = first + ring * n, b = a + n;
-            for (int i = 0; i < n; ++i) {
-                int j = (i + 1) % n;
-                indices.insert(indices.end(), {a + i, b + i, a + j, a + j, b + i, b + j});
-            }
-        }
-    }
-    // A fan from `center` to the outline pushed out by `offset`.
-    void fan(const Outline& o, SDL_FPoint center, float offset) {
-        int n = static_cast<int>(o.p.size());
-        int mid = vertex(center.x, center.y, 1.0f);
-        for (int i = 0; i < n; ++i)
-            vertex(o.p[i].x + o.n[i].x * offset, o.p[i].y + o.n[i].y * offset, 1.0f);
-        for (int i = 0; i < n; ++i)
-            indices.insert(indices.end(), {mid, mid + 1 + i, mid + 1 + (i + 1) % n});
-    }
-    // A filled outline whose alpha falls to zero over the pixel across its edge.
-    void fill(const Outline& o, SDL_FPoint center) {
-        fan(o, center, -0.5f);
-        band(o, {{-0.5f, 1.0f}, {0.5f, 0.0f}});
-    }
-};
 
 }  // namespace
 
@@ -173,8 +101,9 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createOffscreen(int w, int h,
 struct SdlRenderer::Batch {
     std::vector<SDL_Rect> rects;
     SDL_Color rectColor{};
-    std::vector<SDL_Vertex> vertices;
+    std::vector<SDL_Vertex> vertices;  // quads of one shape texture
     std::vector<int> indices;
+    SDL_Texture* texture = nullptr;
 };
 
 SdlRenderer::SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface,
@@ -199,6 +128,8 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [name, texture] : sprites_)
         if (texture) SDL_DestroyTexture(texture);
     for (auto& [key, entry] : vectors_)
+        if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [key, entry] : shapes_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     if (work_) SDL_DestroyTexture(work_);
     if (finished_) SDL_DestroyTexture(finished_);
@@ -679,51 +610,84 @@ void SdlRenderer::redraw(const IRect& area) {
     flush();
 }
 
-const SdlRenderer::CachedMesh& SdlRenderer::meshFor(Shape shape, const Rect& r, float param) {
-    auto q = [](float v) { return static_cast<int>(std::lround(v * 16.0f)); };
-    MeshKey key{static_cast<int>(shape), q(r.w), q(r.h), q(param)};
-    auto it = meshes_.find(key);
-    if (it == meshes_.end()) {
+SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param) {
+    // Whole pixels of the position, and its fraction in quarters of a pixel: a shape is drawn
+    // within an eighth of a pixel of where it belongs.
+    auto split = [](float v, int& whole, int& quarter) {
+        whole = static_cast<int>(std::floor(v));
+        quarter = static_cast<int>(std::lround((v - static_cast<float>(whole)) * 4.0f));
+        if (quarter == 4) {
+            ++whole;
+            quarter = 0;
+        }
+    };
+    int x0, qx, y0, qy;
+    split(r.x, x0, qx);
+    split(r.y, y0, qy);
+    auto q16 = [](float v) { return static_cast<int>(std::lround(v * 16.0f)); };
+    ShapeKey key{static_cast<int>(shape), q16(r.w), q16(r.h), q16(param), qx, qy};
+    auto it = shapes_.find(key);
+    if (it == shapes_.end()) {
         const float w = static_cast<float>(std::get<1>(key)) / 16.0f;
         const float h = static_cast<float>(std::get<2>(key)) / 16.0f;
         const float p = static_cast<float>(std::get<3>(key)) / 16.0f;
-        const SDL_FPoint center{w * 0.5f, h * 0.5f};
+        // One pixel of margin on each side holds the edge's fall-off.
+        const float ox = 1.0f + static_cast<float>(qx) * 0.25f;
+        const float oy = 1.0f + static_cast<float>(qy) * 0.25f;
+        const int tw = static_cast<int>(std::ceil(ox + w + 1.0f));
+        const int th = static_cast<int>(std::ceil(oy + h + 1.0f));
+        const float cx = ox + w * 0.5f, cy = oy + h * 0.5f;
         const float rx = w * 0.5f, ry = h * 0.5f;
-        MeshBuilder m;
-        switch (shape) {
-            case Shape::Rect:
-                break;
-            case Shape::RoundedRect:
-                m.fill(roundedRect({0, 0, w, h}, std::min({p, rx, ry})), center);
-                break;
-            case Shape::Circle:
-                m.fill(ellipse(center, rx, ry), center);
-                break;
-            case Shape::Ring: {
-                const float t = p;
-                if (t >= std::min(rx, ry) - 0.5f) {
-                    m.fill(ellipse(center, rx, ry), center);
-                    break;
-                }
-                // Offsets from the ring's centre line; a hairline keeps one pixel of width and
-                // shows its thinness through alpha instead.
-                const float half = std::max(t, 1.0f) * 0.5f;
-                const float a = t >= 1.0f ? 1.0f : t;
-                m.band(ellipse(center, rx - t * 0.5f, ry - t * 0.5f), {{half + 0.5f, 0.0f},
-                                                                       {half - 0.5f, a},
-                                                                       {-half + 0.5f, a},
-                                                                       {-half - 0.5f, 0.0f}});
-                break;
-            }
+        float thickness = p, strength = 1.0f;
+        const bool solidRing = shape == Shape::Ring && p >= std::min(rx, ry) - 0.5f;
+        if (shape == Shape::Ring && !solidRing && p < 1.0f) {
+            // A hairline keeps one pixel of width and shows its thinness through alpha.
+            strength = p;
+            thickness = 1.0f;
         }
-        CachedMesh mesh;
-        for (size_t i = 0; i < m.alpha.size(); ++i)
-            mesh.vertices.push_back({m.xy[2 * i], m.xy[2 * i + 1], m.alpha[i]});
-        mesh.indices = std::move(m.indices);
-        it = meshes_.emplace(key, std::move(mesh)).first;
+        ShapeTexture entry;
+        entry.w = tw;
+        entry.h = th;
+        if (SDL_Surface* img =
+                SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            for (int y = 0; y < th; ++y) {
+                auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(img->pixels) +
+                                                      static_cast<ptrdiff_t>(y) * img->pitch);
+                for (int x = 0; x < tw; ++x) {
+                    const float px = static_cast<float>(x) + 0.5f - cx;
+                    const float py = static_cast<float>(y) + 0.5f - cy;
+                    float d = 0.0f;
+                    switch (shape) {
+                        case Shape::Rect:
+                            d = roundedRectDistance(px, py, rx, ry, 0.0f);
+                            break;
+                        case Shape::RoundedRect:
+                            d = roundedRectDistance(px, py, rx, ry, std::min({p, rx, ry}));
+                            break;
+                        case Shape::Circle:
+                            d = ellipseDistance(px, py, rx, ry);
+                            break;
+                        case Shape::Ring:
+                            d = solidRing ? ellipseDistance(px, py, rx, ry)
+                                          : std::abs(ellipseDistance(px, py, rx - p * 0.5f,
+                                                                     ry - p * 0.5f)) -
+                                                thickness * 0.5f;
+                            break;
+                    }
+                    const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * strength;
+                    const Uint32 a = static_cast<Uint32>(std::lround(coverage * 255.0f));
+                    row[x] = (a << 24) | 0x00FFFFFFu;
+                }
+            }
+            entry.texture = SDL_CreateTextureFromSurface(renderer_, img);
+            SDL_FreeSurface(img);
+            if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
+        }
+        if (!entry.texture) log().warn("cannot make a shape texture: {}", SDL_GetError());
+        it = shapes_.emplace(key, entry).first;
     }
     it->second.lastUsed = frame_;
-    return it->second;
+    return {it->second.texture, x0 - 1, y0 - 1, it->second.w, it->second.h};
 }
 
 void SdlRenderer::drawCommand(const Command& command) {
@@ -741,14 +705,21 @@ void SdlRenderer::drawCommand(const Command& command) {
                 return;
             }
             if (!batch_->rects.empty()) flushRects();
-            const CachedMesh& mesh = meshFor(command.shape, command.r, command.param);
+            const ShapePlace place = shapeTexture(command.shape, command.r, command.param);
+            if (!place.texture) return;
+            // Shapes drawn from one texture in a row go to SDL in one call.
+            if (place.texture != batch_->texture) flushGeometry();
+            batch_->texture = place.texture;
+            const float x0 = static_cast<float>(place.x), y0 = static_cast<float>(place.y);
+            const float x1 = x0 + static_cast<float>(place.w);
+            const float y1 = y0 + static_cast<float>(place.h);
             const int base = static_cast<int>(batch_->vertices.size());
-            for (const MeshVertex& v : mesh.vertices)
-                batch_->vertices.push_back(
-                    {{command.r.x + v.x, command.r.y + v.y},
-                     {c.r, c.g, c.b, static_cast<Uint8>(std::lround(c.a * v.alpha))},
-                     {0, 0}});
-            for (int i : mesh.indices) batch_->indices.push_back(base + i);
+            batch_->vertices.push_back(SDL_Vertex{{x0, y0}, c, {0, 0}});
+            batch_->vertices.push_back(SDL_Vertex{{x1, y0}, c, {1, 0}});
+            batch_->vertices.push_back(SDL_Vertex{{x1, y1}, c, {1, 1}});
+            batch_->vertices.push_back(SDL_Vertex{{x0, y1}, c, {0, 1}});
+            batch_->indices.insert(batch_->indices.end(),
+                                   {base, base + 1, base + 2, base, base + 2, base + 3});
             return;
         }
         case Command::Kind::Sprite: {
@@ -787,12 +758,12 @@ void SdlRenderer::flushRects() {
 
 void SdlRenderer::flushGeometry() {
     if (batch_->vertices.empty()) return;
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-    SDL_RenderGeometry(renderer_, nullptr, batch_->vertices.data(),
+    SDL_RenderGeometry(renderer_, batch_->texture, batch_->vertices.data(),
                        static_cast<int>(batch_->vertices.size()), batch_->indices.data(),
                        static_cast<int>(batch_->indices.size()));
     batch_->vertices.clear();
     batch_->indices.clear();
+    batch_->texture = nullptr;
     ++stats_.geometryCalls;
 }
 
@@ -820,7 +791,14 @@ void SdlRenderer::evictTexts() {
             ++it;
         }
     }
-    std::erase_if(meshes_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    for (auto it = shapes_.begin(); it != shapes_.end();) {
+        if (stale(it->second.lastUsed)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = shapes_.erase(it);
+        } else {
+            ++it;
+        }
+    }
 }
 
 bool SdlRenderer::saveScreenshot(const std::string& path, std::string& error) {

@@ -67,8 +67,9 @@ class SdlRenderer final : public Renderer {
         int geometryCalls = 0;    ///< SDL calls that drew the shapes
     };
     const FrameStats& lastFrameStats() const { return stats_; }
-    /// Shape meshes kept, one per shape and size.
-    size_t cachedMeshCount() const { return meshes_.size(); }
+    /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
+    /// `kTextKeepFrames` frames is dropped.
+    size_t cachedShapeCount() const { return shapes_.size(); }
 
     /// Folder of vector pictures: a sprite `name` is drawn from `<dir>/<name>.svg` when that file
     /// exists, rasterised at the size it is drawn (in steps of a quarter octave) and cached.
@@ -120,17 +121,18 @@ class SdlRenderer final : public Renderer {
             stringCount = 0;
         }
     };
-    // A shape's triangles for one size, relative to its rectangle's top-left corner.
-    struct MeshVertex {
-        float x, y;
-        float alpha;  // share of the colour's alpha
-    };
-    struct CachedMesh {
-        std::vector<MeshVertex> vertices;
-        std::vector<int> indices;
+    // A shape drawn once by coverage, white with the coverage as alpha, and tinted when used.
+    struct ShapeTexture {
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
         uint64_t lastUsed = 0;
     };
-    using MeshKey = std::tuple<int, int, int, int>;  // shape, w, h, param (1/16 px)
+    // Shape, size and parameter in 1/16 px, the position's fraction in 1/4 px.
+    using ShapeKey = std::tuple<int, int, int, int, int, int>;
+    struct ShapePlace {
+        SDL_Texture* texture = nullptr;
+        int x = 0, y = 0, w = 0, h = 0;  // where the texture goes, in pixels
+    };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<FontLibrary> fonts,
                 std::string spritesDir);
@@ -168,7 +170,7 @@ class SdlRenderer final : public Renderer {
     void collectDirty(std::vector<IRect>& dirty) const;
     void redraw(const IRect& area);
     void drawCommand(const Command& command);
-    const CachedMesh& meshFor(Shape shape, const Rect& r, float param);
+    ShapePlace shapeTexture(Shape shape, const Rect& r, float param);
     void flushRects();
     void flushGeometry();
     void flush();
@@ -197,7 +199,7 @@ class SdlRenderer final : public Renderer {
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;
     std::unique_ptr<Batch> batch_;
-    std::map<MeshKey, CachedMesh> meshes_;
+    std::map<ShapeKey, ShapeTexture> shapes_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;

@@ -337,8 +337,8 @@ TEST_F(OffscreenTest, UnchangedFramesAreNotDrawnAndChangesRedrawOnlyTheirArea) {
     EXPECT_EQ(renderer->lastFrameStats().dirtyPixels, 320 * 160);
 }
 
-// Shapes of one size share one mesh, and a run of shapes is drawn in few calls.
-TEST_F(OffscreenTest, ShapeMeshesAreKeptPerSizeAndShapesBatched) {
+// Shapes of one size share one picture, and a run of shapes is drawn in few calls.
+TEST_F(OffscreenTest, ShapePicturesAreKeptPerSizeAndShapesBatched) {
     renderer->beginFrame(Color::black());
     for (int i = 0; i < 20; ++i)
         renderer->drawShape(Shape::Circle, {5.0f + 15.0f * static_cast<float>(i), 10, 12, 12},
@@ -346,7 +346,7 @@ TEST_F(OffscreenTest, ShapeMeshesAreKeptPerSizeAndShapesBatched) {
     for (int i = 0; i < 20; ++i)
         renderer->drawShape(Shape::Rect, {5.0f + 15.0f * static_cast<float>(i), 40, 12, 12}, kRed);
     renderer->endFrame();
-    EXPECT_EQ(renderer->cachedMeshCount(), 1u);
+    EXPECT_EQ(renderer->cachedShapeCount(), 1u);
     EXPECT_EQ(renderer->lastFrameStats().geometryCalls, 2);
     auto pic = snapshot(*renderer);
     ASSERT_TRUE(pic);
