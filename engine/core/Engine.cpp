@@ -251,7 +251,8 @@ void Engine::collectComponents(GameObject& object, std::vector<Component*>& out)
     if (!object.activeSelf() || object.destroyPending()) return;
     for (const auto& c : object.components())
         if (c->enabled() && !c->destroyed_) out.push_back(c.get());
-    for (const auto& child : object.children()) collectComponents(*child, out);
+    for (const auto& child : object.children())
+        if (child->activeSelf() && !child->destroyPending()) collectComponents(*child, out);
 }
 
 void Engine::broadcast(const std::function<void(Component&)>& fn) {
@@ -340,9 +341,13 @@ void Engine::step() {
         guarded("start", [c] { c->start(); });
     }
     const float delta = time_.deltaTime();
+    // Every collected component was active and enabled; that is checked again only once some
+    // hook may have changed it.
+    const uint64_t epoch = GameObject::ActivityEpoch();
     for (size_t i = 0; i < frameComponents_.size(); ++i) {
         Component* c = frameComponents_[i];
-        if (tokens[i].expired() || !c->started_ || !c->isActiveAndEnabled()) continue;
+        if (tokens[i].expired() || !c->started_) continue;
+        if (GameObject::ActivityEpoch() != epoch && !c->isActiveAndEnabled()) continue;
         guarded("update", [c, delta] { c->update(delta); });
     }
 

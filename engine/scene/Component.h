@@ -64,6 +64,10 @@ class Component {
 
     /// Draws this component's picture; only graphic components do anything.
     virtual void draw(DrawContext& /*context*/) {}
+    /// Opacity this component gives its object's subtree (fade groups).
+    virtual float subtreeAlpha() const { return 1.0f; }
+    /// Whether the drawing of the object's children is clipped to its rectangle.
+    virtual bool clipsChildren() const { return false; }
     /// True when pointer input hitting the object's rectangle should stop at this object.
     virtual bool raycastTarget() const { return false; }
 

@@ -14,6 +14,7 @@ Engine& Component::engine() const {
 void Component::setEnabled(bool enabled) {
     if (enabled_ == enabled) return;
     enabled_ = enabled;
+    ++GameObject::activityEpoch_;
     if (!owner_ || !owner_->activeInHierarchy() || destroyed_) return;
     if (enabled)
         owner_->runAwakeAndEnable(*this);
@@ -51,6 +52,7 @@ std::unique_ptr<GameObject> GameObject::detach() {
 
 void GameObject::setParent(GameObject* newParent, int index) {
     if (!newParent) return;
+    ++activityEpoch_;
     if (newParent == parent_) {
         setSiblingIndex(index);
         return;
@@ -139,6 +141,7 @@ const GameObject* GameObject::root() const {
 
 void GameObject::setActive(bool active) {
     if (activeSelf_ == active) return;
+    ++activityEpoch_;
     const bool parentActive = !parent_ || parent_->activeInHierarchy();
     activeSelf_ = active;
     if (parentActive && !destroyPending_) propagateActivation(active);
@@ -161,6 +164,7 @@ void GameObject::runAwakeAndEnable(Component& c) {
 }
 
 void GameObject::runDisable(Component& c) {
+    ++activityEpoch_;
     if (!c.enableCalled_) return;
     c.enableCalled_ = false;
     Engine::guarded("onDisable", [&] { c.onDisable(); });
@@ -212,6 +216,7 @@ void GameObject::finishDestroy() {
         c.alive_.reset();
     }
     destroyPending_ = true;
+    ++activityEpoch_;
     alive_.reset();
 }
 

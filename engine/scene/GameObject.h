@@ -2,6 +2,7 @@
 // A named node of the scene tree. It owns its children and its components, carries a layout
 // rectangle on the canvas, and is active or not. Destruction is deferred to the end of the frame.
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <type_traits>
@@ -58,6 +59,10 @@ class GameObject {
     bool activeInHierarchy() const;
     /// Shows or hides the object and its subtree; enable/disable hooks run at once.
     void setActive(bool active);
+    /// Counts changes that can make a component stop being active and enabled (any object's
+    /// activity, parent or destruction, any component's enabled flag): a list of active
+    /// components stays valid while the count stays the same.
+    static uint64_t ActivityEpoch() { return activityEpoch_; }
 
     // --- components -----------------------------------------------------------------------
     /// Adds a component; awake and onEnable run at once when the object is active.
@@ -147,6 +152,8 @@ class GameObject {
     bool activeSelf_ = true;
     bool destroyPending_ = false;
     bool isRoot_ = false;
+
+    static inline uint64_t activityEpoch_ = 0;
 };
 
 using ObjectRef = Ref<GameObject>;

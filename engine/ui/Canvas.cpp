@@ -82,9 +82,8 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
     bool clip = false;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
-        if (auto* fade = dynamic_cast<FadeGroup*>(c.get()))
-            alpha *= std::clamp(fade->alpha, 0.0f, 1.0f);
-        if (dynamic_cast<ClipRect*>(c.get())) clip = true;
+        alpha *= c->subtreeAlpha();
+        clip = clip || c->clipsChildren();
     }
     if (alpha <= 0.0005f) return;
 
@@ -94,7 +93,8 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
 
     if (clip) renderer.pushClip(toPixels(world, renderer.width(), renderer.height()));
     for (const auto& child : node.children())
-        drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha);
+        if (child->activeSelf() && !child->destroyPending())
+            drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha);
     if (clip) renderer.popClip();
 }
 

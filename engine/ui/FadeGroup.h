@@ -13,9 +13,16 @@ class FadeGroup : public Component {
     float alpha = 1.0f;          ///< 0..1, multiplies everything below
     bool blocksRaycasts = true;  ///< false: pointer input passes through the subtree
     bool interactable = true;    ///< false: buttons below ignore clicks
+
+    float subtreeAlpha() const override {
+        return alpha < 0.0f ? 0.0f : alpha > 1.0f ? 1.0f : alpha;
+    }
 };
 
 /// Clips the drawing of the object's children to its rectangle (scroll view viewports).
-class ClipRect : public Component {};
+class ClipRect : public Component {
+  public:
+    bool clipsChildren() const override { return true; }
+};
 
 }  // namespace engine
