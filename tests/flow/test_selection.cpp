@@ -318,5 +318,31 @@ TEST_F(BarPlacementTest, TallDisplaysMoveTheTopBarDown) {
     }
 }
 
+// On every display the pack list lies between the bundle header and the bottom bar, and scrolled
+// to its end it shows the last card whole.
+TEST_F(BarPlacementTest, ThePackListFitsBetweenTheBarsAndItsLastCardCanBeSeenWhole) {
+    for (const int height : {1920, 2340, 2400}) {
+        SCOPED_TRACE(height);
+        DisplayInfo::width = 1080;
+        DisplayInfo::height = height;
+        Load();
+        engine::GameObject* list = engine().sceneRoot().find("Screens/bundles/PackList");
+        engine::GameObject* header = engine().sceneRoot().find("Screens/bundles/BundleHeader");
+        engine::GameObject* bar = engine().sceneRoot().find("BottomBar");
+        ASSERT_TRUE(list && header && bar);
+        const engine::Rect view = list->worldRect();
+        EXPECT_GE(view.y, bar->worldRect().y + bar->worldRect().h);
+        EXPECT_LE(view.y + view.h, header->worldRect().y);
+        auto* scroll = list->getComponent<engine::ScrollView>();
+        scroll->setOffset(scroll->maxOffset());
+        frames(2);
+        const auto& cards = scroll->content->children();
+        ASSERT_FALSE(cards.empty());
+        const engine::Rect last = cards.back()->worldRect();
+        EXPECT_GE(last.y, view.y - 0.5f);
+        EXPECT_LE(last.y + last.h, view.y + view.h + 0.5f);
+    }
+}
+
 }  // namespace
 }  // namespace lumo::test
