@@ -25,6 +25,7 @@
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/base/ToastController.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -84,6 +85,13 @@ void GameManager::awake() {
 }
 
 void GameManager::start() {
+    // Leaving the board ends a guide replay: the level it covered comes back.
+    if (ScreenManager* screens = ScreenManager::instance)
+        screens->AddSwitchListener(&gameObject(),
+                                   [this](const std::string&, const std::string& to) {
+                                       if (replay_.active && to != kGameScreenId)
+                                           EndGuideReplay(false);
+                                   });
     if (GameEventManager* events = GameEventManager::instance)
         events->AddListener(
             GameEventManager::ActiveLevelCompleted,
@@ -128,6 +136,8 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     // A solution on show gives the board back before it takes the new level.
     if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
     sideLevel_ = side;
+    // A real start ends any guide replay: the board is this level's from now on.
+    replay_ = GuideReplay{};
     progress.HintAmount = 1;
     LevelConfirmController* confirm = LevelConfirmController::instance;
     LevelCompleteController* complete = LevelCompleteController::instance;
@@ -193,7 +203,75 @@ void GameManager::LastLevel() {
         StartLevel(*ActivePackInfo, *previous);
 }
 
+void GameManager::ReplayGuide(PackInfo& guidePack, LevelData& level) {
+    GameGrid* grid = gameGrid.get();
+    if (!grid) return;
+    if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
+    if (!replay_.active) {
+        replay_.pack = ActivePackInfo;
+        replay_.level = ActiveLevelData;
+        replay_.record = activeRecord_;
+        replay_.wasComplete = isComplete;
+    }
+    replay_.active = true;
+    replay_.practice = LevelSaveData{};
+    ScreenManager* screens = ScreenManager::instance;
+    replay_.fromOtherScreen = screens && screens->CurrentScreenId() != kGameScreenId;
+    ActivePackInfo = &guidePack;
+    ActiveLevelData = &level;
+    isComplete = false;
+    level.undoPlacedLineSegments.reset();
+    level.undoNumMoves = 0;
+    level.undoLastChangedLineIndex = -1;
+    grid->SetupLevel(level, replay_.practice);
+    SendGameEvent(GameEventManager::LevelStarted);
+    if (screens) screens->Show(kGameScreenId);
+    if (GameManagerController* helpers = GameManagerController::instance) {
+        if (engine::GameObject* buttons = helpers->buttonContainer.get()) buttons->setActive(false);
+        if (engine::GameObject* finger = helpers->finger.get()) finger->setActive(true);
+        helpers->ShowFingerGuide();
+    }
+    engine::log().info("how to play: the guide level is replayed as practice");
+}
+
+void GameManager::EndGuideReplay(bool goBack) {
+    if (!replay_.active) return;
+    GuideReplay was = std::move(replay_);
+    replay_ = GuideReplay{};
+    ActivePackInfo = was.pack;
+    ActiveLevelData = was.level;
+    isComplete = was.wasComplete;
+    GameGrid* grid = gameGrid.get();
+    if (grid && was.level && was.record) {
+        // The level that was on the board comes back as it was left.
+        grid->SetupLevel(*was.level, *was.record);
+        grid->CheckLightBall();
+        SendGameEvent(GameEventManager::LevelStarted);
+    }
+    if (GameManagerController* helpers = GameManagerController::instance) {
+        const bool guide = !was.level || LumoGameUtils::GetLevelPlaying() == 0;
+        if (engine::GameObject* buttons = helpers->buttonContainer.get())
+            buttons->setActive(!guide);
+        if (engine::GameObject* finger = helpers->finger.get()) finger->setActive(false);
+    }
+    if (goBack && was.fromOtherScreen)
+        if (ScreenManager* screens = ScreenManager::instance) screens->Back();
+}
+
 void GameManager::OnActiveLevelComplete(int moves) {
+    if (replay_.active) {
+        // Practice: the sound and the board's celebration, nothing recorded.
+        if (isComplete) return;
+        isComplete = true;
+        if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
+        engine::log().info("how to play: the guide level is done in {} moves", moves);
+        engine().schedule(kCompletePageDelay * 1.5f, &gameObject(), [this] {
+            if (!replay_.active) return;
+            EndGuideReplay(true);
+            ToastController::OnShow(kGuideReplayDone);
+        });
+        return;
+    }
     LevelData* level = ActiveLevelData;
     // A level completes once: a hint or a reset while the page is due cannot complete it again.
     if (!level || isComplete) return;

@@ -46,6 +46,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     static constexpr const char* kSaveId = "game";
     /// Seconds between the completion of a level and its complete page.
     static constexpr float kCompletePageDelay = 1.0f;
+    /// The toast at the end of a guide replay.
+    static constexpr const char* kGuideReplayDone = "You know how to play. Have fun!";
 
     // --- configuration (set with the scene) --------------------------------------------------
     std::vector<BundleInfo> bundleInfos;
@@ -99,6 +101,12 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     /// An action of the level complete popup: data[0] is "next_level", "replay",
     /// "back_to_level_list" or "back_to_bundle_list"; anything else does nothing.
     void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::string>& data);
+    /// How to play: the guide level on the board again, as practice. Nothing of it is recorded
+    /// (no progress, star, counter, win hook or host report). Its completion, or leaving the
+    /// board, puts back the level that was on the board with its lines, and a completion goes
+    /// back to the screen the replay started from.
+    void ReplayGuide(PackInfo& guidePack, LevelData& level);
+    bool IsReplayingGuide() const { return replay_.active; }
     /// Adds `amt` stars and sends "StarsIncreased".
     void IncreaseStarAmount(int amt);
     /// Whether the last completion earned a star, and its move and line counts.
@@ -148,6 +156,19 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     LevelData* LevelAt(PackInfo& pack, int index);
     void Begin(PackInfo& pack, LevelData& level, bool side);
     void CompleteSideLevel(LevelData& level, int moves);
+    /// Ends a guide replay; `goBack` returns to the screen it started from.
+    void EndGuideReplay(bool goBack);
+
+    struct GuideReplay {
+        bool active = false;
+        bool fromOtherScreen = false;
+        PackInfo* pack = nullptr;
+        LevelData* level = nullptr;
+        std::shared_ptr<LevelSaveData> record;
+        bool wasComplete = false;
+        LevelSaveData practice;
+    };
+    GuideReplay replay_;
 
     SaveManager* registeredWith_ = nullptr;
     std::shared_ptr<LevelSaveData> activeRecord_;

@@ -5,10 +5,13 @@
 #include <vector>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
 #include "game/flow/GameManager.h"
+#include "game/screens/SettingsSheet.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/SoundManager.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
@@ -193,8 +196,59 @@ void LevelFlowState(engine::Json& state) {
     state["complete"] = onBoard && GameManager::isComplete;
 }
 
+engine::Json SettingsState() {
+    engine::Json state = engine::Json::object();
+    const SettingsSheet* sheet = SettingsSheet::instance;
+    const SoundManager* sounds = SoundManager::instance;
+    state["open"] = sheet && sheet->IsOpen();
+    state["music"] = sounds && sounds->IsMusicOn();
+    state["sound"] = sounds && sounds->IsSoundEffectsOn();
+    engine::Engine* e = engine::Engine::current();
+    state["colourBlind"] = e && SettingsSheet::ColourBlindOn(e->prefs());
+    return state;
+}
+
+engine::CommandResult SettingsCommand(const engine::CommandArgs& args) {
+    const std::string verb = args.words.empty() ? "state" : args.words[0];
+    SettingsSheet* sheet = SettingsSheet::instance;
+    if (!sheet) return engine::CommandResult::error("no settings sheet in this scene");
+    if (args.words.size() > 1)
+        return engine::CommandResult::error(
+            "usage: settings [state|open|close|music|sound|colourblind|howtoplay]");
+    if (verb == "state") return engine::CommandResult::done(SettingsState());
+    if (verb == "open") {
+        SettingsSheet::Open();
+        return engine::CommandResult::done(SettingsState());
+    }
+    if (!sheet->IsOpen()) return engine::CommandResult::error("the settings sheet is not open");
+    // The sheet's own buttons, as a tap would press them.
+    engine::Button* button = nullptr;
+    if (verb == "close") {
+        sheet->Close();
+    } else if (verb == "music") {
+        button = sheet->music.button.get();
+    } else if (verb == "sound") {
+        button = sheet->sound.button.get();
+    } else if (verb == "colourblind") {
+        button = sheet->colourBlind.button.get();
+    } else if (verb == "howtoplay") {
+        if (engine::GameObject* how =
+                sheet->gameObject().find("Panel/Rows/HowToPlayRow/HowToPlayButton"))
+            button = how->getComponent<engine::Button>();
+    } else {
+        return engine::CommandResult::error(
+            "usage: settings [state|open|close|music|sound|colourblind|howtoplay]");
+    }
+    if (verb != "close") {
+        if (!button) return engine::CommandResult::error("the sheet has no " + verb + " button");
+        button->click();
+    }
+    return engine::CommandResult::done(SettingsState());
+}
+
 void RegisterBoardCommands(engine::ScriptDriver& driver) {
     driver.registerCommand("board", BoardCommand);
+    driver.registerCommand("settings", SettingsCommand);
 }
 
 }  // namespace lumo

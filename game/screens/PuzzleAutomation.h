@@ -15,6 +15,12 @@
 //   board reset         the board is reset
 //   board state         answers the board (BoardState): "lines", "connected", "cut", "moves",
 //                       "linesText", "fillText", "fillTip", "undo", "complete"
+//   settings [state]    answers the settings (SettingsState): "open", "music", "sound",
+//                       "colourBlind"
+//   settings open|close opens / closes the settings sheet
+//   settings music|sound|colourblind|howtoplay
+//                       presses that switch or button of the open sheet (an error while it is
+//                       closed), then answers the settings
 //
 // Pointer commands answer after the frame that delivered their (last) pointer event, the others
 // at once; every board command fails when no level is on the board. lumo-replay runs its hint,
@@ -42,7 +48,13 @@ engine::Json BoardState(const GameGrid& grid);
 /// Runs the "board" command with `args` (the words after "board") on the live board.
 engine::CommandResult BoardCommand(const engine::CommandArgs& args);
 
-/// Registers the "board" command on `driver`.
+/// Whether the settings sheet is open and how its switches stand.
+engine::Json SettingsState();
+
+/// Runs the "settings" command with `args` (the words after "settings").
+engine::CommandResult SettingsCommand(const engine::CommandArgs& args);
+
+/// Registers the "board" and "settings" commands on `driver`.
 void RegisterBoardCommands(engine::ScriptDriver& driver);
 
 }  // namespace lumo

@@ -26,6 +26,7 @@
 #include "game/flow/SolutionController.h"
 #include "game/screens/BottomBar.h"
 #include "game/screens/BundleScreen.h"
+#include "game/screens/FrontPage.h"
 #include "game/screens/GuideOverlay.h"
 #include "game/screens/HintButtonController.h"
 #include "game/screens/InLevelButtons.h"
@@ -36,6 +37,7 @@
 #include "game/screens/LevelListScreen.h"
 #include "game/screens/LevelPackController.h"
 #include "game/screens/PackListItem.h"
+#include "game/screens/SettingsSheet.h"
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
 #include "game/screens/WinCelebration.h"
@@ -110,7 +112,7 @@ void BuildPackListItem(GameObject& row) {
     row.rect().anchorMin = {0.0f, 1.0f};
     row.rect().anchorMax = {1.0f, 1.0f};
     row.rect().pivot = {0.5f, 1.0f};
-    row.rect().sizeDelta = {-40.0f, 230.0f};
+    row.rect().sizeDelta = {-40.0f, 204.0f};
     auto* bg = row.addComponent<engine::Image>(kPackBackgrounds[0], Shape::RoundedRect, 40.0f);
     row.addComponent<engine::Button>()->pressedScale = 0.98f;
     auto* item = row.addComponent<PackListItem>();
@@ -144,7 +146,7 @@ void BuildPackListItem(GameObject& row) {
 
     // What a shut pack's rule still asks for, under its unlock button.
     item->needText =
-        ui::AddLabel(row, "Need", "", fonts::kSmall, colors::kAccent, {380, 50}, {300, -84});
+        ui::AddLabel(row, "Need", "", fonts::kSmall, colors::kAccent, {380, 50}, {300, -76});
     lock->need = &item->needText->gameObject();
     lock->iconLock = &AddLock(row, "LockIcon", 56.0f, {195, -5}, colors::kMuted)->gameObject();
     engine::Button* unlock =
@@ -202,7 +204,22 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
         ui::AddLabel(*banner, "StarAmount", "0", 56.0f, colors::kText, {160, 90}, {100, 0}, true);
     screen->starAmountText->align = engine::TextAlign::Right;
 
-    GameObject* tabs = ui::AddObject(*object, "Tabs", {1000, 120}, {0, 650});
+    // The front page: Continue, and the place for more entries beside it.
+    GameObject* front = ui::AddObject(*object, "FrontPage", {1040, 170}, {0, 650});
+    auto* page = front->addComponent<FrontPage>();
+    engine::Button* play = ui::AddButton(*front, "ContinueButton", "Continue", {1000, 170}, {0, 0},
+                                         colors::kGreen, 64.0f);
+    ui::ButtonLabel(*play)->gameObject().rect().position = {0, 24};
+    page->continueButton = play;
+    page->detailText = ui::AddLabel(play->gameObject(), "Detail", "", fonts::kSmall,
+                                    colors::kText.withAlpha(0.85f), {900, 50}, {0, -40});
+    engine::Ref<FrontPage> pageRef(page);
+    ui::SetOnClick(*play, [pageRef] {
+        if (FrontPage* p = pageRef.get()) p->OnContinue();
+    });
+    page->entries = ui::AddObject(*front, "Entries", {300, 160}, {370, 0});
+
+    GameObject* tabs = ui::AddObject(*object, "Tabs", {1000, 110}, {0, 490});
     for (size_t i = 0; i < bundles.size(); ++i) {
         const float width = 1000.0f / static_cast<float>(bundles.size());
         const float x = -500.0f + width * (static_cast<float>(i) + 0.5f);
@@ -223,7 +240,7 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
         screen->allTabs.push_back(tab);
     }
 
-    GameObject* header = ui::AddObject(*object, "BundleHeader", {1000, 130}, {0, 515});
+    GameObject* header = ui::AddObject(*object, "BundleHeader", {1000, 120}, {0, 370});
     screen->leftBundleButton = ui::AddButton(*header, "LeftArrow", "\u25C0", {120, 120}, {-430, 0});
     screen->rightBundleButton =
         ui::AddButton(*header, "RightArrow", "\u25B6", {120, 120}, {430, 0});
@@ -236,7 +253,7 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
     screen->bundleText = ui::AddLabel(*header, "BundleTitle", "", fonts::kTitle, colors::kText,
                                       {700, 120}, {0, 0}, true);
 
-    GameObject* list = ui::AddObject(*object, "PackList", {1040, 1110}, {0, -115});
+    GameObject* list = ui::AddObject(*object, "PackList", {1040, 1050}, {0, -215});
     list->addComponent<engine::ClipRect>();
     auto* scroll = list->addComponent<engine::ScrollView>();
     screen->packListScrollView = scroll;
@@ -379,11 +396,11 @@ void BuildTopBar(GameObject& root) {
     auto* bar = object->addComponent<TopBar>();
     // No switch is announced at start: the bar begins as the home screen wants it.
     bar->headerText = ui::AddLabel(*object, "Header", "BUNDLES", fonts::kHeader, colors::kText,
-                                   {640, 90}, {0, 18}, true);
-    GameObject* gameHeader = ui::AddObject(*object, "GameHeader", {640, 50}, {0, -52});
+                                   {520, 90}, {-40, 18}, true);
+    GameObject* gameHeader = ui::AddObject(*object, "GameHeader", {520, 50}, {-40, -52});
     bar->gameHeader = gameHeader;
     bar->gameHeaderText =
-        ui::AddLabel(*gameHeader, "PackName", "", fonts::kSmall, colors::kMuted, {640, 56});
+        ui::AddLabel(*gameHeader, "PackName", "", fonts::kSmall, colors::kMuted, {520, 56});
     gameHeader->setActive(false);
     engine::Button* back = ui::AddButton(*object, "BackButton", "\u25C0", {130, 130}, {-445, 0});
     bar->backButton = &back->gameObject();
@@ -391,12 +408,22 @@ void BuildTopBar(GameObject& root) {
     ui::SetOnClick(*back, [] {
         if (TopBar* top = TopBar::instance) top->OnBackClicked();
     });
-    GameObject* stars = ui::AddObject(*object, "Stars", {220, 110}, {405, 0});
+    GameObject* stars = ui::AddObject(*object, "Stars", {200, 110}, {250, 0});
     stars->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 55.0f)->blocksPointer =
         false;
-    ui::AddLabel(*stars, "Icon", "\u2605", 56.0f, colors::kAccent, {70, 90}, {-55, 2});
+    ui::AddLabel(*stars, "Icon", "\u2605", 56.0f, colors::kAccent, {70, 90}, {-50, 2});
     bar->starText = Left(
-        ui::AddLabel(*stars, "StarCount", "0", 52.0f, colors::kText, {110, 90}, {40, 0}, true));
+        ui::AddLabel(*stars, "StarCount", "0", 52.0f, colors::kText, {100, 90}, {40, 0}, true));
+    // The settings sheet, from every screen with the bar.
+    engine::Button* settings =
+        ui::AddButton(*object, "SettingsButton", "", {130, 130}, {445, 0}, colors::kButton);
+    ui::SetOnClick(*settings, [] { SettingsSheet::Open(); });
+    ui::AddBox(settings->gameObject(), "Icon", {76, 76}, {0, 0}, colors::kText)->sprite = "Gear";
+    // The home screen carries the game's name instead of a header.
+    GameObject* logo = ui::AddObject(*object, "Logo", {400, 150}, {-40, 0});
+    ui::AddLabel(*logo, "Name", "Lumo", 96.0f, colors::kAccent, {400, 130}, {0, 0}, true);
+    bar->logo = logo;
+    bar->headerText->gameObject().setActive(false);
 }
 
 void SetToggleLabel(engine::Button& button, const std::string& what, bool on) {
@@ -605,12 +632,109 @@ void BuildUnlockPopup(GameObject& root) {
     });
 }
 
+// --- settings sheet ---------------------------------------------------------------------------
+
+// A row of the sheet: a card with its label on the left.
+GameObject* AddSheetRow(GameObject& rows, const std::string& name, const std::string& label) {
+    GameObject* row = ui::AddObject(rows, name, {820, 130});
+    row->rect().anchorMin = {0.5f, 1.0f};
+    row->rect().anchorMax = {0.5f, 1.0f};
+    row->rect().pivot = {0.5f, 1.0f};
+    row->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 36.0f)->blocksPointer =
+        false;
+    Left(ui::AddLabel(*row, "Label", label, fonts::kBody, colors::kText, {560, 80}, {-110, 0},
+                      true));
+    return row;
+}
+
+// An on/off switch at the right end of a row.
+SettingsSheet::Switch AddSwitch(GameObject& row, const std::string& name,
+                                std::function<void()> toggle) {
+    SettingsSheet::Switch s;
+    GameObject* object = ui::AddObject(row, name, {150, 84}, {305, 0});
+    auto* track = object->addComponent<engine::Image>(colors::kLocked, Shape::RoundedRect, 42.0f);
+    auto* button = object->addComponent<engine::Button>();
+    button->pressedScale = 0.95f;
+    ui::SetOnClick(*button, std::move(toggle));
+    s.button = button;
+    s.track = track;
+    s.knob = &ui::AddBox(*object, "Knob", {66, 66}, {-34, 0}, colors::kText, Shape::Circle)
+                  ->gameObject();
+    return s;
+}
+
+void BuildSettingsSheet(GameObject& popups) {
+    GameObject* object = popups.addChild(SettingsSheet::kPopupId);
+    Stretch(*object);
+    GameObject* backdrop = object->addChild("Backdrop");
+    Stretch(*backdrop);
+    backdrop->addComponent<engine::Image>(colors::kBackdrop)->fillsOutput = true;
+    GameObject* panel = &ui::AddBox(*object, "Panel", {920, 1120}, {0, 0}, colors::kPanel,
+                                    Shape::RoundedRect, 48.0f, true)
+                             ->gameObject();
+    auto* popup = object->addComponent<Popup>(SettingsSheet::kPopupId);
+    popup->panel = panel;
+    auto* sheet = object->addComponent<SettingsSheet>();
+    engine::Ref<SettingsSheet> self(sheet);
+    ui::AddLabel(*panel, "Title", "Settings", fonts::kTitle, colors::kAccent, {700, 110}, {0, 470},
+                 true);
+    engine::Button* close = ui::AddButton(*panel, "CloseButton", "\u00D7", {100, 100}, {385, 475},
+                                          colors::kButton, 56.0f);
+    ui::SetOnClick(*close, [self] {
+        if (SettingsSheet* s = self.get()) s->Close();
+    });
+
+    GameObject* rows = ui::AddObject(*panel, "Rows", {820, 0}, {0, -170});
+    rows->rect().anchorMin = {0.5f, 1.0f};
+    rows->rect().anchorMax = {0.5f, 1.0f};
+    rows->rect().pivot = {0.5f, 1.0f};
+    auto* layout = rows->addComponent<VerticalLayout>();
+    layout->spacing = 18.0f;
+    layout->padding = 0.0f;
+    sheet->music = AddSwitch(*AddSheetRow(*rows, "MusicRow", "Music"), "MusicSwitch", [self] {
+        if (SettingsSheet* s = self.get()) s->ToggleMusic();
+    });
+    sheet->sound =
+        AddSwitch(*AddSheetRow(*rows, "SoundRow", "Sound effects"), "SoundSwitch", [self] {
+            if (SettingsSheet* s = self.get()) s->ToggleSound();
+        });
+    GameObject* blind = AddSheetRow(*rows, "ColourBlindRow", "Colour-blind mode");
+    ui::AddLabel(*blind, "Note", "A letter on every dot", fonts::kSmall * 0.8f, colors::kMuted,
+                 {560, 40}, {-110, -40})
+        ->align = engine::TextAlign::Left;
+    blind->findChild("Label")->rect().position.y = 14.0f;
+    sheet->colourBlind = AddSwitch(*blind, "ColourBlindSwitch", [self] {
+        if (SettingsSheet* s = self.get()) s->ToggleColourBlind();
+    });
+    GameObject* howTo = AddSheetRow(*rows, "HowToPlayRow", "How to play");
+    ui::SetOnClick(*ui::AddButton(*howTo, "HowToPlayButton", "Show me", {220, 96}, {280, 0},
+                                  colors::kBlue, fonts::kSmall),
+                   [self] {
+                       if (SettingsSheet* s = self.get()) s->HowToPlay();
+                   });
+    GameObject* reset = AddSheetRow(*rows, "ResetRow", "Reset progress");
+    ui::SetOnClick(*ui::AddButton(*reset, "ResetProgress", "Reset", {220, 96}, {280, 0},
+                                  Color::hex(0xD64550), fonts::kSmall),
+                   [self] {
+                       if (SettingsSheet* s = self.get()) s->ResetProgress();
+                   });
+    // The player's figures go into this place, below the rows.
+    GameObject* stats = ui::AddObject(*panel, "Statistics", {820, 0}, {0, -925});
+    stats->rect().anchorMin = {0.5f, 1.0f};
+    stats->rect().anchorMax = {0.5f, 1.0f};
+    stats->rect().pivot = {0.5f, 1.0f};
+    auto* statsLayout = stats->addComponent<VerticalLayout>();
+    statsLayout->spacing = 12.0f;
+    statsLayout->padding = 0.0f;
+}
+
 void BuildFrameworkPopups(GameObject& root) {
     GameObject* object = root.addChild("Popups");
     Stretch(*object);
     object->addComponent<PopupManager>();
     MakeMessagePopup(*object, "pack_locked", "Pack locked",
                      "Collect more stars to open this pack.");
+    BuildSettingsSheet(*object);
 
     // Deleting the progress asks first.
     GameObject* reset = object->addChild(kResetPopup);
@@ -786,6 +910,21 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     BuildLevelComplete(root);
     BuildUnlockPopup(root);
     BuildFrameworkPopups(root);
+    game.grid->SetDotLabels(SettingsSheet::ColourBlindOn(e.prefs()));
+    // The bottom bar's switches follow the sheet's.
+    if (GameObject* sheetObject = root.find(std::string("Popups/") + SettingsSheet::kPopupId)) {
+        engine::Ref<engine::Button> music, sound;
+        if (GameObject* m = root.find("BottomBar/MusicButton"))
+            music = m->getComponent<engine::Button>();
+        if (GameObject* so = root.find("BottomBar/SoundButton"))
+            sound = so->getComponent<engine::Button>();
+        sheetObject->getComponent<SettingsSheet>()->onChanged = [music, sound] {
+            const SoundManager* sounds = SoundManager::instance;
+            if (!sounds) return;
+            if (music) SetToggleLabel(*music.get(), "Music", sounds->IsMusicOn());
+            if (sound) SetToggleLabel(*sound.get(), "Sound", sounds->IsSoundEffectsOn());
+        };
+    }
     root.addChild("GameEventManager")->addComponent<GameEventManager>();
     GameManager::isComplete = false;
     return true;

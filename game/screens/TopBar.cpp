@@ -58,8 +58,11 @@ void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
         if (engine::GameObject* game = gameHeader.get()) game->setActive(true);
         if (header) header->startGame();
     }
-    if (engine::GameObject* back = backButton.get())
-        back->setActive(toScreenId != ScreenManager::kHomeScreenId);
+    const bool home = toScreenId == ScreenManager::kHomeScreenId;
+    if (engine::GameObject* back = backButton.get()) back->setActive(!home);
+    // The home screen is a front page: the game's name, not the header's word.
+    if (engine::GameObject* name = logo.get()) name->setActive(home);
+    if (engine::Text* text = headerText.get()) text->gameObject().setActive(!home);
     UpdateHeaderText(toScreenId);
     RefreshStars();
 }

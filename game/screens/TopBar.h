@@ -30,6 +30,8 @@ class TopBar : public engine::SoleInstance<TopBar> {
     const BundleInfo* selectedBundleInfo = nullptr;
     /// Shown on every screen but the home screen.
     engine::ObjectRef backButton;
+    /// The game's name, shown on the home screen in place of the header text.
+    engine::ObjectRef logo;
     /// The star count.
     engine::Ref<engine::Text> starText;
 
