@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "game/ui/ScreenManager.h"
 
 namespace lumo {
 namespace {
@@ -50,6 +51,14 @@ void RewardWindow::ShowWindow(bool scaleIn) {
     root.setAsLastSibling();
     root.setActive(true);
     shownOrder_ = nextShownOrder();
+    if (!backKeyListed_)
+        if (ScreenManager* screens = ScreenManager::instance) {
+            engine::Ref<RewardWindow> self(this);
+            screens->AddBackKeyOverlay(root, [self] {
+                if (RewardWindow* window = self.get()) window->OnBackKey();
+            });
+            backKeyListed_ = true;
+        }
     if (auto* fade = root.getComponent<engine::FadeGroup>()) {
         fade->alpha = 1.0f;
         fade->blocksRaycasts = true;

@@ -61,6 +61,10 @@ class RewardWindow : public engine::Component {
     void HideWindow();
     /// Shown and not hidden since.
     bool IsShown() const;
+    /// The device back key while this window is the topmost thing open. By default it is only
+    /// swallowed: nothing below reacts and the game does not quit (a reward moment is closed by
+    /// its own buttons); windows with a plain close button close as that button does.
+    virtual void OnBackKey() {}
 
     /// The resource names of the shown windows, topmost last.
     static std::vector<std::string> OpenWindowNames();
@@ -88,6 +92,7 @@ class RewardWindow : public engine::Component {
     void Unlist();
 
     std::string resourceName_;
+    bool backKeyListed_ = false;
     uint64_t shownOrder_ = 0;  // when it was last shown, for the stacking order
 };
 

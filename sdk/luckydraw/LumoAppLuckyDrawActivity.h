@@ -53,6 +53,7 @@ class LumoAppLuckyDrawActivity
     /// The close button: saves, then closes, or keeps the player with the retain dialog when no
     /// slot holds a ticket today.
     void OnShowDialogExit();
+    void OnBackKey() override { OnShowDialogExit(); }
     /// The results button.
     void OnShowResult();
     /// The rules button.

@@ -21,6 +21,7 @@ class LumoAppLuckyDrawActivityDialogExit
     void OnShow();
     /// "Leave": hides the dialog and the activity.
     void OnClose();
+    void OnBackKey() override { OnClose(); }
     /// "Get my ticket": hides the dialog and asks for a ticket of slot 1.
     void OnDraw();
 

@@ -30,6 +30,7 @@ class LumoAppLuckyDrawActivityList
     /// The contact button: a toast.
     void OnClickAddress();
     void OnClose();
+    void OnBackKey() override { OnClose(); }
     /// Takes today's consolation: marks the day, hides the button, pays through the popup.
     void OnObtainCash();
 

@@ -24,6 +24,7 @@ class LumoAppLuckyDrawActivityResult
 
     void OnShow();
     void OnClose();
+    void OnBackKey() override { OnClose(); }
 
     static void RegisterTemplate(engine::TemplateRegistry& templates);
 };

@@ -14,6 +14,7 @@ class LumoAppLuckyDrawActivityRule
 
     void OnShow();
     void OnClose();
+    void OnBackKey() override { OnClose(); }
 
     static void RegisterTemplate(engine::TemplateRegistry& templates);
 };

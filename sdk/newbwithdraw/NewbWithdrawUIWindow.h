@@ -69,6 +69,7 @@ class NewbWithdrawUIWindow : public engine::SoleInstance<NewbWithdrawUIWindow, R
     void SetContent(int SelectDay);
     /// Slides the panel out, then hides the window.
     void Close();
+    void OnBackKey() override { Close(); }
     /// The withdraw button: acts only with 100 points or more.
     void WithDrawClickButton();
     /// Fill of the progress bar, 0..1 (a progress above 100 shows full).

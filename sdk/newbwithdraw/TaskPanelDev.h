@@ -28,6 +28,7 @@ class TaskPanelDev : public engine::SoleInstance<TaskPanelDev, RewardWindow> {
     void IncreaseTiming();
     void OnShow();
     void Close();
+    void OnBackKey() override { Close(); }
 
     static void RegisterTemplate(engine::TemplateRegistry& templates);
 };

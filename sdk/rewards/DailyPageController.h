@@ -42,6 +42,7 @@ class DailyPageController : public engine::SoleInstance<DailyPageController, Rew
     /// Fills the calendar and shows it.
     void Show();
     void Hide();
+    void OnBackKey() override { Hide(); }
     /// Redraws the cells, the button and the next day's reward from the stored cycle.
     void SetContent();
     /// The collect button: collects the oldest pending day (by video when several are pending).

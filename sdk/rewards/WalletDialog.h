@@ -54,6 +54,7 @@ class WalletDialog : public engine::SoleInstance<WalletDialog, RewardWindow> {
     /// speed-ups left.
     void Show(bool showSpeedBtn, bool musicStatus, bool soundStatus);
     void Hide();
+    void OnBackKey() override { Hide(); }
 
     /// The window's copy of the balance (ZED).
     int CurrentCashBalance() const { return currentCashBalance_; }

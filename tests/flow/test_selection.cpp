@@ -15,7 +15,11 @@
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/RewardWindow.h"
 #include "sdk/base/Toast.h"
+#include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/RewardWindows.h"
+#include "sdk/rewards/Wallet.h"
 
 namespace lumo::test {
 namespace {
@@ -297,6 +301,29 @@ TEST_F(SelectionTest, TheBackKeyOnTheHomeScreenQuits) {
     engine().input().injectKey(engine::Key::Escape);
     frames(2);
     EXPECT_TRUE(quitAsked);
+}
+
+// A reward window takes the back key while it is on top: the wallet closes as its close button
+// does, the reward popup (closed by its own buttons) stays, and the game never quits under them.
+TEST_F(SelectionTest, TheBackKeyUnderARewardWindowNeverQuits) {
+    RegisterRewardWindows(engine().templates());
+    LumoAppEnvironment::isFake = false;
+    Wallet::OnShow(false, true, true, nullptr, nullptr);
+    frames(30);
+    ASSERT_EQ(RewardWindow::OpenWindowNames(), std::vector<std::string>{"WalletCanvas"});
+    engine().input().injectKey(engine::Key::Escape);
+    frames(2);
+    EXPECT_TRUE(RewardWindow::OpenWindowNames().empty());
+    EXPECT_FALSE(quitAsked);
+
+    CommonRewardController::OnShow(500, false, false);
+    frames(30);
+    ASSERT_EQ(RewardWindow::OpenWindowNames(), std::vector<std::string>{"CommonReward"});
+    engine().input().injectKey(engine::Key::Escape);
+    frames(2);
+    EXPECT_EQ(RewardWindow::OpenWindowNames(), std::vector<std::string>{"CommonReward"});
+    EXPECT_FALSE(quitAsked);
+    EXPECT_EQ(screen(), "bundles");
 }
 
 class BarPlacementTest : public FlowTest {};
