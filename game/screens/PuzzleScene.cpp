@@ -82,6 +82,20 @@ engine::Text* Left(engine::Text* text) {
     return text;
 }
 
+// A vector icon ("Icon") on `button` at `x`, its caption moved to `labelX` (a caption-less button
+// shows the icon alone).
+engine::Image* AddIcon(engine::Button& button, const std::string& sprite, float size, float x,
+                       float labelX = 0.0f, float labelSize = 0.0f) {
+    engine::Image* icon =
+        ui::AddBox(button.gameObject(), "Icon", {size, size}, {x, 0}, colors::kText);
+    icon->sprite = sprite;
+    if (engine::Text* label = ui::ButtonLabel(button)) {
+        label->gameObject().rect().position.x = labelX;
+        if (labelSize > 0.0f) label->fontSize = labelSize;
+    }
+    return icon;
+}
+
 // A padlock: the body is the object's picture, the shackle a ring above it.
 engine::Image* AddLock(GameObject& parent, const std::string& name, float size, Vec2 position,
                        Color color) {
@@ -241,9 +255,10 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
     }
 
     GameObject* header = ui::AddObject(*object, "BundleHeader", {1000, 120}, {0, 370});
-    screen->leftBundleButton = ui::AddButton(*header, "LeftArrow", "\u25C0", {120, 120}, {-430, 0});
-    screen->rightBundleButton =
-        ui::AddButton(*header, "RightArrow", "\u25B6", {120, 120}, {430, 0});
+    screen->leftBundleButton = ui::AddButton(*header, "LeftArrow", "", {120, 110}, {-430, 0});
+    screen->rightBundleButton = ui::AddButton(*header, "RightArrow", "", {120, 110}, {430, 0});
+    AddIcon(*screen->leftBundleButton.get(), "Back", 56.0f, 0.0f);
+    AddIcon(*screen->rightBundleButton.get(), "Forward", 56.0f, 0.0f);
     ui::SetOnClick(*screen->leftBundleButton.get(), [self] {
         if (BundleScreen* s = self.get()) s->OnLeftButtonClicked();
     });
@@ -327,6 +342,9 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     engine::Button* reset = ui::AddButton(*buttons, "ResetButton", "Reset", {290, 140}, {0, 0});
     engine::Button* hint =
         ui::AddButton(*buttons, "HintButton", "Hint", {290, 140}, {340, 0}, colors::kBlue);
+    AddIcon(*undo, "Undo", 66.0f, -78.0f, 32.0f);
+    AddIcon(*reset, "Reset", 66.0f, -82.0f, 30.0f);
+    AddIcon(*hint, "Hint", 66.0f, -98.0f);
     grid->undoButton = undo;
     auto* inLevel = buttons->addComponent<InLevelButtons>();
     inLevel->undo = undo;
@@ -350,7 +368,7 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     glow->gameObject().setSiblingIndex(hintObject.siblingIndex());
     auto* hints = hintObject.addComponent<HintButtonController>();
     hints->tipGlow = &glow->gameObject();
-    ui::ButtonLabel(*hint)->gameObject().rect().position = {-30, 0};
+    ui::ButtonLabel(*hint)->gameObject().rect().position = {2, 0};
     auto* badge =
         ui::AddBox(hintObject, "Badge", {76, 76}, {100, 0}, colors::kAccent, Shape::Circle);
     parts.hintAmount = ui::AddLabel(badge->gameObject(), "HintAmount", "1", 44.0f,
@@ -402,7 +420,8 @@ void BuildTopBar(GameObject& root) {
     bar->gameHeaderText =
         ui::AddLabel(*gameHeader, "PackName", "", fonts::kSmall, colors::kMuted, {520, 56});
     gameHeader->setActive(false);
-    engine::Button* back = ui::AddButton(*object, "BackButton", "\u25C0", {130, 130}, {-445, 0});
+    engine::Button* back = ui::AddButton(*object, "BackButton", "", {130, 130}, {-445, 0});
+    AddIcon(*back, "Back", 64.0f, 0.0f);
     bar->backButton = &back->gameObject();
     back->gameObject().setActive(false);
     ui::SetOnClick(*back, [] {
@@ -426,8 +445,12 @@ void BuildTopBar(GameObject& root) {
     bar->headerText->gameObject().setActive(false);
 }
 
+// The caption and the icon of a sound switch follow its state ("Music: Off" and a struck note).
 void SetToggleLabel(engine::Button& button, const std::string& what, bool on) {
     if (engine::Text* label = ui::ButtonLabel(button)) label->text = what + (on ? ": On" : ": Off");
+    if (GameObject* icon = button.gameObject().findChild("Icon"))
+        if (auto* image = icon->getComponent<engine::Image>())
+            image->sprite = what + (on ? "" : "Off");
 }
 
 void BuildBottomBar(GameObject& root) {
@@ -443,6 +466,9 @@ void BuildBottomBar(GameObject& root) {
     engine::Button* sound = ui::AddButton(*object, "SoundButton", "Sound: On", {300, 120}, {0, 0});
     engine::Button* reset =
         ui::AddButton(*object, "ResetProgressButton", "Reset", {300, 120}, {335, 0});
+    AddIcon(*music, "Music", 50.0f, -112.0f, 30.0f, 40.0f);
+    AddIcon(*sound, "Sound", 50.0f, -112.0f, 30.0f, 40.0f);
+    AddIcon(*reset, "Reset", 50.0f, -78.0f, 24.0f, 40.0f);
     engine::Ref<engine::Button> musicRef(music), soundRef(sound);
     ui::SetOnClick(*music, [musicRef] {
         SoundManager* sounds = SoundManager::instance;
@@ -642,8 +668,8 @@ GameObject* AddSheetRow(GameObject& rows, const std::string& name, const std::st
     row->rect().pivot = {0.5f, 1.0f};
     row->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 36.0f)->blocksPointer =
         false;
-    Left(ui::AddLabel(*row, "Label", label, fonts::kBody, colors::kText, {560, 80}, {-110, 0},
-                      true));
+    Left(
+        ui::AddLabel(*row, "Label", label, fonts::kBody, colors::kText, {500, 80}, {-60, 0}, true));
     return row;
 }
 
@@ -691,28 +717,34 @@ void BuildSettingsSheet(GameObject& popups) {
     auto* layout = rows->addComponent<VerticalLayout>();
     layout->spacing = 18.0f;
     layout->padding = 0.0f;
-    sheet->music = AddSwitch(*AddSheetRow(*rows, "MusicRow", "Music"), "MusicSwitch", [self] {
-        if (SettingsSheet* s = self.get()) s->ToggleMusic();
-    });
-    sheet->sound =
-        AddSwitch(*AddSheetRow(*rows, "SoundRow", "Sound effects"), "SoundSwitch", [self] {
-            if (SettingsSheet* s = self.get()) s->ToggleSound();
-        });
-    GameObject* blind = AddSheetRow(*rows, "ColourBlindRow", "Colour-blind mode");
+    auto rowIcon = [](GameObject& row, const std::string& sprite) {
+        ui::AddBox(row, "Icon", {60, 60}, {-360, 0}, colors::kMuted)->sprite = sprite;
+        return &row;
+    };
+    sheet->music = AddSwitch(*rowIcon(*AddSheetRow(*rows, "MusicRow", "Music"), "Music"),
+                             "MusicSwitch", [self] {
+                                 if (SettingsSheet* s = self.get()) s->ToggleMusic();
+                             });
+    sheet->sound = AddSwitch(*rowIcon(*AddSheetRow(*rows, "SoundRow", "Sound effects"), "Sound"),
+                             "SoundSwitch", [self] {
+                                 if (SettingsSheet* s = self.get()) s->ToggleSound();
+                             });
+    GameObject* blind =
+        rowIcon(*AddSheetRow(*rows, "ColourBlindRow", "Colour-blind mode"), "Letters");
     ui::AddLabel(*blind, "Note", "A letter on every dot", fonts::kSmall * 0.8f, colors::kMuted,
-                 {560, 40}, {-110, -40})
+                 {500, 40}, {-60, -40})
         ->align = engine::TextAlign::Left;
     blind->findChild("Label")->rect().position.y = 14.0f;
     sheet->colourBlind = AddSwitch(*blind, "ColourBlindSwitch", [self] {
         if (SettingsSheet* s = self.get()) s->ToggleColourBlind();
     });
-    GameObject* howTo = AddSheetRow(*rows, "HowToPlayRow", "How to play");
+    GameObject* howTo = rowIcon(*AddSheetRow(*rows, "HowToPlayRow", "How to play"), "Hint");
     ui::SetOnClick(*ui::AddButton(*howTo, "HowToPlayButton", "Show me", {220, 96}, {280, 0},
                                   colors::kBlue, fonts::kSmall),
                    [self] {
                        if (SettingsSheet* s = self.get()) s->HowToPlay();
                    });
-    GameObject* reset = AddSheetRow(*rows, "ResetRow", "Reset progress");
+    GameObject* reset = rowIcon(*AddSheetRow(*rows, "ResetRow", "Reset progress"), "Reset");
     ui::SetOnClick(*ui::AddButton(*reset, "ResetProgress", "Reset", {220, 96}, {280, 0},
                                   Color::hex(0xD64550), fonts::kSmall),
                    [self] {

@@ -6,6 +6,8 @@
 
 #include <sstream>
 
+#include "engine/resources/Resources.h"
+#include "engine/ui/Image.h"
 #include "game/board/GameGrid.h"
 #include "game/screens/FrontPage.h"
 #include "game/screens/LevelCompleteController.h"
@@ -175,6 +177,30 @@ TEST_F(FrontAndSettingsTest, HowToPlayFromTheBoardPutsTheLevelBackWithItsLines) 
     EXPECT_FALSE(flow().IsReplayingGuide());
     EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 1));
     EXPECT_EQ(grid->MovesText(), moves);
+}
+
+TEST_F(FrontAndSettingsTest, ButtonsCarryOurVectorIconsAndTheSoundIconsFollowTheSwitches) {
+    auto sprite = [&](const std::string& path) {
+        engine::GameObject* icon = engine().sceneRoot().find(path + "/Icon");
+        auto* image = icon ? icon->getComponent<engine::Image>() : nullptr;
+        return image ? image->sprite : std::string("<none>");
+    };
+    for (const char* path :
+         {"Screens/game/Buttons/UndoButton", "Screens/game/Buttons/ResetButton",
+          "Screens/game/Buttons/HintButton", "TopBar/BackButton", "TopBar/SettingsButton",
+          "BottomBar/MusicButton", "BottomBar/SoundButton", "BottomBar/ResetProgressButton"}) {
+        const std::string name = sprite(path);
+        EXPECT_TRUE(engine().resources().loadText("art/" + name + ".svg").has_value())
+            << path << " shows " << name;
+    }
+    EXPECT_EQ(sprite("BottomBar/MusicButton"), "Music");
+    click("BottomBar/MusicButton");
+    EXPECT_EQ(sprite("BottomBar/MusicButton"), "MusicOff");
+    EXPECT_TRUE(engine().resources().loadText("art/MusicOff.svg").has_value());
+    settings("open");
+    settings("sound");
+    EXPECT_EQ(sprite("BottomBar/SoundButton"), "SoundOff");
+    EXPECT_TRUE(engine().resources().loadText("art/SoundOff.svg").has_value());
 }
 
 TEST_F(FrontAndSettingsTest, ResetProgressAsksFirst) {
