@@ -243,6 +243,8 @@ int RunHardSet(const std::string& out, std::uint64_t seed) {
 
 struct BenchArgs {
     std::vector<std::string> paths;
+    std::string method = "portfolio";
+    std::size_t budget = SolveOptions{}.frontierBudget;
     int seconds = 60;
     int megabytes = 4096;
 };
@@ -287,8 +289,15 @@ int RunBench(const BenchArgs& args) {
             std::size_t states = 0;
             const auto started = std::chrono::steady_clock::now();
             try {
-                const auto result = LevelChecker::CheckText(*text);
+                SolveOptions options;
+                options.method = args.method == "frontier" ? SolverMethod::Frontier
+                                 : args.method == "sat"    ? SolverMethod::Sat
+                                                           : SolverMethod::Portfolio;
+                options.frontierBudget = args.budget;
+                const auto result = LevelChecker::CheckText(*text, options);
                 verdict = result.Ok() ? "one solution" : result.reason;
+                if (result.solverConflicts != 0)
+                    verdict += " (sat, " + std::to_string(result.solverConflicts) + " conflicts)";
                 states = result.solverStates;
             } catch (const std::bad_alloc&) {
                 _exit(3);
@@ -388,6 +397,11 @@ int main(int argc, char** argv) {
     auto* bench = app.add_subcommand(
         "bench", "Prove level files one by one: per board time, peak memory and verdict");
     bench->add_option("paths", benchArgs.paths, "Level files or folders")->required();
+    bench->add_option("--method", benchArgs.method, "portfolio, frontier or sat")
+        ->check(CLI::IsMember({"portfolio", "frontier", "sat"}))
+        ->capture_default_str();
+    bench->add_option("--budget", benchArgs.budget, "Frontiers before the portfolio asks SAT")
+        ->capture_default_str();
     bench->add_option("--seconds", benchArgs.seconds, "Time limit per board")
         ->capture_default_str();
     bench->add_option("--megabytes", benchArgs.megabytes, "Memory limit per board")

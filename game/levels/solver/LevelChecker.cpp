@@ -18,6 +18,12 @@ std::optional<std::string> LevelChecker::CheckWellFormed(const LevelFile& level)
 }
 
 CheckResult LevelChecker::CheckText(const std::string& text, std::size_t maxStates) {
+    SolveOptions options;
+    options.maxStates = maxStates;
+    return CheckText(text, options);
+}
+
+CheckResult LevelChecker::CheckText(const std::string& text, const SolveOptions& options) {
     CheckResult result;
     result.level = LevelFile::Parse(text, result.reason);
     if (!result.level) return result;
@@ -25,10 +31,9 @@ CheckResult LevelChecker::CheckText(const std::string& text, std::size_t maxStat
         result.reason = *broken;
         return result;
     }
-    SolveOptions options;
-    options.maxStates = maxStates;
     const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(*result.level), options);
     result.solverStates = solved.states;
+    result.solverConflicts = solved.conflicts;
     if (solved.limitHit)
         result.reason = "solver gave up after " + std::to_string(solved.states) + " states";
     else if (solved.solutions == 0)

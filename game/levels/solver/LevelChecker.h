@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/levels/LevelFile.h"
+#include "game/levels/solver/LevelSolver.h"
 
 namespace lumo::levels {
 
@@ -19,6 +20,8 @@ struct CheckResult {
     std::optional<LevelFile> level;
     /// The solver's effort (distinct frontiers), when it ran.
     std::size_t solverStates = 0;
+    /// The SAT solver's conflicts, when it ran.
+    std::size_t solverConflicts = 0;
 
     /// True when the level passes every check.
     bool Ok() const { return reason.empty(); }
@@ -33,6 +36,9 @@ class LevelChecker {
     /// Parses `text`, checks it with CheckWellFormed and then that the puzzle has exactly one
     /// solution. `maxStates` bounds the solver (0: none); reaching it is a failure.
     static CheckResult CheckText(const std::string& text, std::size_t maxStates = 0);
+
+    /// CheckText with the solver run under `options` (method, budget, limits).
+    static CheckResult CheckText(const std::string& text, const SolveOptions& options);
 
     /// Checks every level of a content file (levels/content.json under `assetsRoot`): the file
     /// parses, every listed level exists and passes CheckText, level ids are unique across the

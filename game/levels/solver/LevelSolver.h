@@ -1,12 +1,14 @@
 #pragma once
 // Exact solution counter for the dot-joining puzzle: every pair joined by a path of open cells,
-// paths disjoint, every open cell covered. It counts solutions up to two, which is what a
-// uniqueness check needs, and can return one solution and one that differs from a given one.
+// paths disjoint, every open cell covered (a line may touch itself). It counts solutions up to
+// two, which is what a uniqueness check needs, and can return one solution and one that differs
+// from a given one. No rule that assumes uniqueness is used.
 //
-// The search runs over cells in scan order and keeps only the frontier between decided and
-// undecided cells (which edges cross it and how their ends are connected), merging equal
-// frontiers; so the work grows with the number of distinct frontiers, not with the number of
-// partial drawings. No rule that assumes uniqueness is used.
+// Two methods stand behind it. The frontier programme (FrontierSolver) is fastest while the
+// frontiers between decided and undecided cells stay few, as on boards with many short lines;
+// on open boards with few long lines their number explodes. The SAT encoding (SatSolver) does
+// not care about that. The portfolio runs the frontier programme up to a state budget and hands
+// the board to the SAT solver past it. Both give the same verdicts.
 
 #include <cstddef>
 #include <optional>
@@ -20,6 +22,15 @@ namespace lumo::levels {
 /// One solution: per line (in line order) its path from its first dot to its second.
 using Solution = std::vector<std::vector<CellPos>>;
 
+enum class SolverMethod {
+    /// The frontier programme up to `SolveOptions::frontierBudget`, then the SAT solver.
+    Portfolio,
+    /// The frontier programme alone.
+    Frontier,
+    /// The SAT solver alone.
+    Sat,
+};
+
 struct SolveResult {
     /// 0 (no solution), 1 (exactly one) or 2 (two or more); meaningless when `limitHit`.
     int solutions = 0;
@@ -27,17 +38,29 @@ struct SolveResult {
     std::optional<Solution> solution;
     /// With `SolveOptions::differentFrom`: a solution other than that one, when there is one.
     std::optional<Solution> otherSolution;
-    /// Distinct frontiers visited: the solver's effort.
+    /// Distinct frontiers the frontier programme made: its effort.
     std::size_t states = 0;
-    /// The search stopped at `SolveOptions::maxStates`; nothing else in the result holds.
+    /// Conflicts of the SAT solver: its effort (0 when it did not run).
+    std::size_t conflicts = 0;
+    /// The method that gave the answer.
+    SolverMethod method = SolverMethod::Frontier;
+    /// The search stopped at a limit (`SolveOptions::maxStates` or `maxConflicts`); nothing
+    /// else in the result holds.
     bool limitHit = false;
 };
 
 struct SolveOptions {
-    /// Stop after this many frontiers (0: no limit).
+    /// Stop the frontier programme after this many frontiers (0: no limit). In the portfolio,
+    /// a limit at or below `frontierBudget` keeps the SAT solver out: the answer is the frontier
+    /// programme's or `limitHit`.
     std::size_t maxStates = 0;
     /// Also look for a solution that differs from this one.
     const Solution* differentFrom = nullptr;
+    SolverMethod method = SolverMethod::Portfolio;
+    /// Frontiers the portfolio spends before it asks the SAT solver.
+    std::size_t frontierBudget = 100'000;
+    /// Stop the SAT solver after this many conflicts (0: no limit).
+    std::size_t maxConflicts = 0;
 };
 
 class LevelSolver {

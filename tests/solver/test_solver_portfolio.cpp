@@ -1,0 +1,223 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "game/levels/LevelRules.h"
+#include "game/levels/solver/LevelPuzzle.h"
+#include "game/levels/solver/LevelSolver.h"
+#include "game/levels/solver/Rng.h"
+
+using namespace lumo;
+using namespace lumo::levels;
+
+namespace {
+
+const std::filesystem::path kHard = std::filesystem::path(LUMO_TEST_FIXTURES) / "solver-hard";
+
+LevelPuzzle MakePuzzle(int rows, int cols, std::vector<std::array<CellPos, 2>> dots,
+                       std::vector<CellPos> closed = {}) {
+    LevelPuzzle puzzle;
+    puzzle.rows = rows;
+    puzzle.cols = cols;
+    puzzle.open.assign(rows * cols, true);
+    for (const auto& p : closed) puzzle.open[p.row * cols + p.col] = false;
+    puzzle.dots = std::move(dots);
+    return puzzle;
+}
+
+LevelPuzzle ReadPuzzle(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream text;
+    text << in.rdbuf();
+    std::string reason;
+    const auto level = LevelFile::Parse(text.str(), reason);
+    EXPECT_TRUE(level) << file << ": " << reason;
+    return level ? LevelPuzzle::FromLevel(*level) : LevelPuzzle{};
+}
+
+// A solution by the board's own completion rule: each line runs from its first dot to its
+// second through open, side-by-side cells, no cell is used twice, every open cell is used.
+::testing::AssertionResult Completes(const LevelPuzzle& puzzle, const Solution& solution) {
+    if (solution.size() != puzzle.dots.size())
+        return ::testing::AssertionFailure() << "wrong number of lines";
+    std::vector<int> used(puzzle.open.size(), 0);
+    for (std::size_t k = 0; k < solution.size(); ++k) {
+        const auto& path = solution[k];
+        if (path.size() < 2 || path.front() != puzzle.dots[k][0] ||
+            path.back() != puzzle.dots[k][1])
+            return ::testing::AssertionFailure() << "line " << k << " misses its dots";
+        for (std::size_t i = 0; i < path.size(); ++i) {
+            if (!puzzle.IsOpen(path[i].row, path[i].col))
+                return ::testing::AssertionFailure() << "line " << k << " leaves the open cells";
+            if (used[path[i].row * puzzle.cols + path[i].col]++)
+                return ::testing::AssertionFailure() << "a cell used twice";
+            if (i > 0 &&
+                std::abs(path[i].row - path[i - 1].row) + std::abs(path[i].col - path[i - 1].col) !=
+                    1)
+                return ::testing::AssertionFailure() << "line " << k << " jumps";
+        }
+    }
+    for (std::size_t i = 0; i < used.size(); ++i)
+        if (puzzle.open[i] && !used[i]) return ::testing::AssertionFailure() << "a cell left open";
+    return ::testing::AssertionSuccess();
+}
+
+SolveResult SolveWith(const LevelPuzzle& puzzle, SolverMethod method,
+                      const Solution* differentFrom = nullptr) {
+    SolveOptions options;
+    options.method = method;
+    options.differentFrom = differentFrom;
+    return LevelSolver::Solve(puzzle, options);
+}
+
+struct BoardCase {
+    const char* name;
+    LevelPuzzle puzzle;
+    int solutions;
+    // Also ask each half for a solution other than one found (the frontier programme pays for
+    // that on open boards with several solutions, so those skip it).
+    bool askOther = true;
+};
+
+std::vector<BoardCase> Boards() {
+    std::vector<BoardCase> boards = {
+        {"three_rows",
+         MakePuzzle(3, 3,
+                    {{CellPos(0, 0), CellPos(0, 2)},
+                     {CellPos(1, 0), CellPos(1, 2)},
+                     {CellPos(2, 0), CellPos(2, 2)}}),
+         1},
+        {"crossing_pairs",
+         MakePuzzle(2, 2, {{CellPos(0, 0), CellPos(1, 1)}, {CellPos(0, 1), CellPos(1, 0)}}), 0},
+        // The only solution runs along itself: a rule against self-touching lines finds none.
+        {"u_turn", MakePuzzle(2, 3, {{CellPos(0, 0), CellPos(1, 0)}}), 1},
+        // Two snakes of one line: the solutions differ only in how the line touches itself.
+        {"corner_snake", MakePuzzle(3, 3, {{CellPos(0, 0), CellPos(2, 2)}}), 2},
+        {"corner_snake_over_a_row",
+         MakePuzzle(4, 3, {{CellPos(0, 0), CellPos(2, 2)}, {CellPos(3, 0), CellPos(3, 2)}}), 2},
+        // A line between two side-by-side dots must wind round the whole board; models that
+        // join the dots directly leave the other cells to stray loops.
+        {"loop_bait", MakePuzzle(4, 4, {{CellPos(0, 0), CellPos(0, 1)}}), 2},
+        {"walled_off",
+         MakePuzzle(3, 3, {{CellPos(0, 0), CellPos(0, 2)}},
+                    {CellPos(1, 0), CellPos(1, 1), CellPos(1, 2)}),
+         0},
+        {"dot_cut_off",
+         MakePuzzle(3, 3, {{CellPos(0, 0), CellPos(2, 2)}}, {CellPos(0, 1), CellPos(1, 0)}), 0},
+    };
+    // Hard boards of the project's set (several solutions) and levels as shipped (one).
+    for (const char* name : {"hard-12x12-14", "hard-13x13-06", "hard-13x13-16", "hard-14x14-10"})
+        boards.push_back(
+            {name, ReadPuzzle(kHard / "open" / (std::string(name) + ".txt")), 2, false});
+    for (const char* name : {"level001", "level045", "level089"})
+        boards.push_back({name, ReadPuzzle(kHard / "shipped14" / (std::string(name) + ".txt")), 1});
+    return boards;
+}
+
+TEST(SolverPortfolioTest, BothHalvesGiveTheSameVerdictOnEveryBoard) {
+    for (const auto& board : Boards()) {
+        SCOPED_TRACE(board.name);
+        const auto frontier = SolveWith(board.puzzle, SolverMethod::Frontier);
+        const auto sat = SolveWith(board.puzzle, SolverMethod::Sat);
+        ASSERT_FALSE(frontier.limitHit);
+        ASSERT_FALSE(sat.limitHit);
+        EXPECT_EQ(frontier.method, SolverMethod::Frontier);
+        EXPECT_EQ(sat.method, SolverMethod::Sat);
+        EXPECT_EQ(frontier.solutions, board.solutions);
+        EXPECT_EQ(sat.solutions, board.solutions);
+        if (board.solutions == 0) {
+            EXPECT_FALSE(frontier.solution);
+            EXPECT_FALSE(sat.solution);
+            continue;
+        }
+        ASSERT_TRUE(frontier.solution && sat.solution);
+        EXPECT_TRUE(Completes(board.puzzle, *frontier.solution));
+        EXPECT_TRUE(Completes(board.puzzle, *sat.solution));
+        if (board.solutions == 1) {
+            EXPECT_EQ(*frontier.solution, *sat.solution);
+        }
+        if (!board.askOther) continue;
+        // Asked for a solution other than the one found: each half finds one exactly when there
+        // are several, and it is a different one.
+        for (auto method : {SolverMethod::Frontier, SolverMethod::Sat}) {
+            const auto other = SolveWith(board.puzzle, method, &*sat.solution);
+            EXPECT_EQ(other.solutions, board.solutions);
+            ASSERT_EQ(other.otherSolution.has_value(), board.solutions == 2);
+            if (other.otherSolution) {
+                EXPECT_TRUE(Completes(board.puzzle, *other.otherSolution));
+                EXPECT_NE(*other.otherSolution, *sat.solution);
+            }
+        }
+    }
+}
+
+TEST(SolverPortfolioTest, HalvesAgreeOnRandomSmallPuzzles) {
+    Rng rng(7);
+    int seen[3] = {};
+    for (int round = 0; round < 1500; ++round) {
+        const int rows = 2 + rng.Below(4), cols = 2 + rng.Below(4);
+        std::vector<CellPos> cells, closed;
+        for (int r = 0; r < rows; ++r)
+            for (int c = 0; c < cols; ++c) {
+                if (rng.Chance(0.1))
+                    closed.emplace_back(r, c);
+                else
+                    cells.emplace_back(r, c);
+            }
+        rng.Shuffle(cells);
+        const int pairs = 1 + rng.Below(4);
+        if (static_cast<int>(cells.size()) < 2 * pairs) continue;
+        std::vector<std::array<CellPos, 2>> dots;
+        for (int k = 0; k < pairs; ++k) dots.push_back({cells[2 * k], cells[2 * k + 1]});
+        const auto puzzle = MakePuzzle(rows, cols, dots, closed);
+        const auto frontier = SolveWith(puzzle, SolverMethod::Frontier);
+        const auto sat = SolveWith(puzzle, SolverMethod::Sat);
+        ASSERT_EQ(frontier.solutions, sat.solutions) << "round " << round;
+        if (sat.solution) {
+            ASSERT_TRUE(Completes(puzzle, *sat.solution)) << "round " << round;
+        }
+        if (sat.solutions == 1) {
+            ASSERT_EQ(*frontier.solution, *sat.solution);
+        }
+        ++seen[sat.solutions];
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
+TEST(SolverPortfolioTest, HandsABoardPastTheBudgetToTheSatSolver) {
+    const auto puzzle = ReadPuzzle(kHard / "open" / "hard-15x15-06.txt");
+    SolveOptions options;
+    options.frontierBudget = 1000;
+    const auto result = LevelSolver::Solve(puzzle, options);
+    EXPECT_EQ(result.method, SolverMethod::Sat);
+    EXPECT_FALSE(result.limitHit);
+    EXPECT_EQ(result.solutions, 2);
+    EXPECT_GT(result.states, 1000u);
+    ASSERT_TRUE(result.solution);
+    EXPECT_TRUE(Completes(puzzle, *result.solution));
+
+    // A small board stays with the frontier programme.
+    const auto small = LevelSolver::Solve(MakePuzzle(3, 3, {{CellPos(0, 0), CellPos(2, 2)}}));
+    EXPECT_EQ(small.method, SolverMethod::Frontier);
+    EXPECT_EQ(small.conflicts, 0u);
+}
+
+TEST(SolverPortfolioTest, TheSatSolverStopsAtItsConflictLimit) {
+    const auto puzzle = ReadPuzzle(kHard / "shipped14" / "level090.txt");
+    SolveOptions options;
+    options.method = SolverMethod::Sat;
+    options.maxConflicts = 1;
+    const auto result = LevelSolver::Solve(puzzle, options);
+    EXPECT_TRUE(result.limitHit);
+    EXPECT_FALSE(result.solution);
+    options.maxConflicts = 0;
+    EXPECT_EQ(LevelSolver::Solve(puzzle, options).solutions, 1);
+}
+
+}  // namespace
