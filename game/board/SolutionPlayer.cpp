@@ -68,6 +68,12 @@ void SolutionPlayer::Stop() {
     }
 }
 
+void SolutionPlayer::Finish() {
+    if (!IsPlaying()) return;
+    while (next_ < steps_.size()) Inject(steps_[next_++]);
+    onFinished();
+}
+
 void SolutionPlayer::Inject(const Step& step) {
     GameGrid* board = grid.get();
     if (!board) return;

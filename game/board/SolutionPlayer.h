@@ -38,6 +38,8 @@ class SolutionPlayer : public engine::SoleInstance<SolutionPlayer> {
     /// Sets the board up with `level` on a scratch record and starts drawing its solution.
     /// False (nothing changed) when there is no board or the level cannot be set up.
     bool Play(LevelData& level);
+    /// Draws what is left of the solution at once.
+    void Finish();
     /// Gives the board back: its hooks are those it had before Play. Call it right before the
     /// board gets another level (the scratch board must not be played on).
     void Stop();

@@ -100,6 +100,8 @@ void DailyPuzzleController::Made(const DailyPuzzle::Date& date, std::optional<st
         return;
     }
     text_ = std::move(*text);
+    // Under the title on the board: the puzzle's date.
+    pack_.packDescription = date.Text();
     if (level_) earlier_.push_back(std::move(level_));
     level_ = std::make_unique<LevelData>(engine::TextAsset::fromText(text_), pack_.packId, 0);
     status_ = Status::Ready;
@@ -134,8 +136,6 @@ void DailyPuzzleController::ShowSolvedPopup(int moves) {
         const int streak = stats.DailyStreak(Today());
         message = fmt::format("Streak: {} {} in a row (best {}).", streak,
                               streak == 1 ? "day" : "days", stats.BestDailyStreak());
-        if (const auto& last = recorder->LastCompletion())
-            message += "\n" + PlayerStats::BestText(last->best);
     }
     popup->Show(kSolvedTitle, message);
 }

@@ -42,11 +42,6 @@ void SolutionController::start() {
                 SetShown(c->bar, false);
             },
             &gameObject());
-    SolutionPlayer* p = player.get();
-    if (!p) return;
-    p->onFinished = [self] {
-        if (SolutionController* c = self.get()) SetShown(c->bar, true);
-    };
 }
 
 bool SolutionController::CanShow(const LevelData& level) {
@@ -72,8 +67,8 @@ bool SolutionController::Show() {
     ShowButtons(false);
     SetShown(offer, false);
     offerDirty_ = false;
-    // The bar (with its close button) shows once the board is complete.
-    SetShown(bar, false);
+    // The bar names what the board shows; its close button ends the view at any time.
+    SetShown(bar, true);
     return true;
 }
 
@@ -83,7 +78,8 @@ void SolutionController::Close() {
     if (!p || !p->IsActive()) return;
     SetShown(bar, false);
     if (completedLevel_) {
-        // The board keeps the solution under the popup until the next level takes it.
+        // The board keeps the whole solution under the popup until the next level takes it.
+        p->Finish();
         if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Reopen();
         return;
     }

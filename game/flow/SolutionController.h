@@ -20,7 +20,8 @@ class SolutionController : public engine::SoleInstance<SolutionController> {
 
     /// The board's solution player.
     engine::Ref<SolutionPlayer> player;
-    /// Shown while a solution is on the board (its close button calls Close).
+    /// Shown while a solution is on the board, drawn or being drawn (its close button calls
+    /// Close).
     engine::ObjectRef bar;
     /// Shown while the level on the board offers its solution (it calls Show).
     engine::ObjectRef offer;

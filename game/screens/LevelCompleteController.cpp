@@ -9,6 +9,9 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayRecorder.h"
+#include "game/flow/PlayerStats.h"
+#include "game/flow/SolutionController.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
 #include "game/ui/ScreenManager.h"
@@ -110,6 +113,21 @@ void LevelCompleteController::ShowOutcome() {
             fill->rect().sizeDelta.x = packProgressWidth * std::clamp(share, 0.0f, 1.0f);
         }
     }
+    // The personal best, and a look at the solution, of any level but the guide.
+    std::string best;
+    if (const PlayRecorder* recorder = PlayRecorder::instance; recorder && won)
+        if (const auto& last = recorder->LastCompletion(); last && last->levelId == won->Id())
+            best = PlayerStats::BestText(last->best);
+    for (const auto* text : {&bestText, &lastOneBestText}) {
+        if (engine::Text* t = text->get()) {
+            t->text = best;
+            t->gameObject().setActive(!best.empty());
+        }
+    }
+    const bool solution = won && !guide && SolutionController::instance;
+    for (const auto* button : {&solutionButton, &lastOneSolutionButton})
+        if (engine::GameObject* b = button->get()) b->setActive(solution);
+
     // The level that finished its pack: the pack-complete moment.
     const bool packFinished = showPack && won && won->LevelIndex() + 1 == total &&
                               flow->progress.IsPackFinished(*wonPack);
@@ -202,6 +220,11 @@ void LevelCompleteController::GetTip() {
                 flow && popup->_packInfo && popup->_levelData)
                 flow->StartLevel(*popup->_packInfo, *popup->_levelData);
         });
+}
+
+void LevelCompleteController::ShowSolution() {
+    if (!IsShown()) return;
+    if (SolutionController* solution = SolutionController::instance) solution->Show();
 }
 
 void LevelCompleteController::Back() {

@@ -65,6 +65,12 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     float packProgressWidth = 0.0f;
     /// The ribbon shown when the level finished its pack.
     engine::ObjectRef packComplete;
+    /// The level's personal best after this completion ("best: 12 moves, 0:41"), in each view.
+    engine::Ref<engine::Text> bestText;
+    engine::Ref<engine::Text> lastOneBestText;
+    /// "Show solution", in each view.
+    engine::ObjectRef solutionButton;
+    engine::ObjectRef lastOneSolutionButton;
     /// Set by a successful video: the next level starts with three hints.
     bool hintDouble = false;
     PackInfo* _packInfo = nullptr;
@@ -87,6 +93,8 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     void GetTip();
     /// Back to the level list.
     void Back();
+    /// Hides the popup and draws the won level's solution on the board.
+    void ShowSolution();
     /// Shows the popup again as it was last shown (after a look at the solution).
     void Reopen() { Open(); }
     /// Hides the popup.

@@ -1,9 +1,11 @@
 #include "game/screens/LevelListItem.h"
 
+#include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/flow/PlayerStats.h"
 #include "game/levels/LevelData.h"
 
 namespace lumo {
@@ -24,6 +26,7 @@ void LevelListItem::Setup(const LevelData* levelData) {
     gameObject().setActive(levelData != nullptr);
     if (!levelData) {
         state_ = State::None;
+        SetShown(bestText.get(), false);
         return;
     }
     // Named after its level, so automation and tests can find it.
@@ -44,6 +47,27 @@ void LevelListItem::Setup(const LevelData* levelData) {
         SetLocked();
     else
         SetPlayable();
+    ShowBest(*levelData);
+}
+
+std::string LevelListItem::BestTileText(int moves, int seconds) {
+    return std::to_string(moves) + " \u00B7 " + PlayerStats::DurationText(seconds);
+}
+
+void LevelListItem::ShowBest(const LevelData& levelData) {
+    engine::Text* text = bestText.get();
+    if (!text) return;
+    std::optional<PlayerStats::Best> best;
+    if ((state_ == State::EarnedStar || state_ == State::Completed) && engine::Engine::current())
+        best = PlayerStats(engine::Engine::current()->prefs()).BestOf(levelData.Id());
+    SetShown(text, best.has_value());
+    // The best takes the passed mark's place under the number; the mark moves to the corner
+    // across from the star.
+    if (engine::GameObject* mark = passed.get()) {
+        if (!passedHome_) passedHome_ = mark->rect().position;
+        mark->rect().position = best ? engine::Vec2{-kCornerOffset, kCornerOffset} : *passedHome_;
+    }
+    if (best) text->text = BestTileText(best->moves, best->seconds);
 }
 
 void LevelListItem::HideAllIcons() {

@@ -2,6 +2,9 @@
 // One level cell of the level list: its number and one of four looks (earned star, completed,
 // locked, playable).
 
+#include <optional>
+#include <string>
+
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
@@ -29,6 +32,11 @@ class LevelListItem : public engine::Component {
     /// The passed mark, and the star of a level completed with a star.
     engine::ObjectRef passed;
     engine::ObjectRef starMark;
+    /// A completed level's personal best ("12 · 0:41"), shown in the passed mark's place.
+    engine::Ref<engine::Text> bestText;
+
+    /// The tile's short form of a best: moves and time.
+    static std::string BestTileText(int moves, int seconds);
 
     /// Sets the cell up for `levelData` (null: an empty place after the last level).
     void Setup(const LevelData* levelData);
@@ -43,7 +51,13 @@ class LevelListItem : public engine::Component {
     void HideAllIcons();
 
   private:
+    void ShowBest(const LevelData& levelData);
+
+    // Distance of the corner marks from the cell's centre line.
+    static constexpr float kCornerOffset = 54.0f;
+
     const LevelData* level_ = nullptr;
+    std::optional<engine::Vec2> passedHome_;
     State state_ = State::None;
 };
 

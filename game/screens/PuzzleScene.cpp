@@ -195,6 +195,9 @@ LevelListItem* BuildLevelCell(GameObject& row, int column) {
     item->starMark =
         &ui::AddLabel(*cell, "Star", "\u2605", 44.0f, colors::kAccent, {60, 56}, {54, 54})
              ->gameObject();
+    item->bestText =
+        ui::AddLabel(*cell, "Best", "", 28.0f, colors::kText, {kCell - 12, 44}, {0, -56}, true);
+    item->bestText->gameObject().setActive(false);
     return item;
 }
 
@@ -535,6 +538,22 @@ void BuildLevelConfirm(GameObject& root) {
     });
 }
 
+// A row of the complete popup: the level's best on the left, "Show solution" on the right.
+void AddBestAndSolution(GameObject& row, LevelCompleteController& controller, bool lastOne) {
+    const float h = row.rect().sizeDelta.y;
+    engine::Text* best = Left(
+        ui::AddLabel(row, "Best", "", fonts::kSmall, colors::kText, {480, h}, {-170, 0}, true));
+    engine::Button* button = ui::AddButton(row, "SolutionButton", "Show solution", {300, h},
+                                           {260, 0}, colors::kButton, 36.0f);
+    engine::Ref<LevelCompleteController> self(&controller);
+    ui::SetOnClick(*button, [self] {
+        if (LevelCompleteController* c = self.get()) c->ShowSolution();
+    });
+    (lastOne ? controller.lastOneBestText : controller.bestText) = best;
+    (lastOne ? controller.lastOneSolutionButton : controller.solutionButton) =
+        &button->gameObject();
+}
+
 void BuildLevelComplete(GameObject& root) {
     GameObject* popup = BuildPopupFrame(root, "LevelComplete", {920, 1240});
     GameObject& panel = *popup->findChild("Panel");
@@ -609,7 +628,8 @@ void BuildLevelComplete(GameObject& root) {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
     // Other rows (a best, a record) go into this place.
-    ui::AddObject(*normal, "Extras", {820, 80}, {0, -150});
+    GameObject* extras = ui::AddObject(*normal, "Extras", {820, 80}, {0, -150});
+    AddBestAndSolution(*extras, *controller, false);
 
     GameObject* last = ui::AddObject(panel, "LastOne", {920, 1240});
     controller->LastOne = last;
@@ -635,6 +655,8 @@ void BuildLevelComplete(GameObject& root) {
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
+    GameObject* lastExtras = ui::AddObject(*last, "Extras", {820, 64}, {0, -348});
+    AddBestAndSolution(*lastExtras, *controller, true);
 }
 
 void BuildUnlockPopup(GameObject& root) {

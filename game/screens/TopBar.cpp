@@ -87,9 +87,16 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
     engine::Text* text = headerText.get();
     const GameManager* flow = GameManager::instance;
     if (!text || !flow || !flow->ActiveLevelData) return;
-    const std::string title = "LEVEL " + std::to_string(flow->ActiveLevelData->LevelIndex() + 1);
+    // A side level (the daily puzzle) has no number in a pack: its pack's name is its title.
+    const bool side = flow->IsSideLevel() && flow->ActivePackInfo;
+    std::string title = side ? flow->ActivePackInfo->packName
+                             : "LEVEL " + std::to_string(flow->ActiveLevelData->LevelIndex() + 1);
+    for (char& c : title)
+        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (engine::Text* pack = gameHeaderText.get())
-        pack->text = flow->ActivePackInfo ? flow->ActivePackInfo->packName : "";
+        pack->text = side                   ? flow->ActivePackInfo->packDescription
+                     : flow->ActivePackInfo ? flow->ActivePackInfo->packName
+                                            : "";
     const ScreenManager* screens = ScreenManager::instance;
     const bool onGame = screens && screens->CurrentScreenId() == kGameScreen;
     ui::SwapText(*text, title, !onGame);

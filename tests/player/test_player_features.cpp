@@ -201,6 +201,44 @@ TEST_F(PlayerFeaturesTest, TheSolutionAfterACompletionEndsOnACompleteBoardAndKee
     EXPECT_FALSE(BoardComplete());
 }
 
+TEST_F(PlayerFeaturesTest, TheBestShowsOnTheCompletePopupAndOnTheLevelListTile) {
+    Load();
+    flow().StartLevel(pack(0, 0), level(0, 0, 0));
+    frames(20);
+    seconds(3.0);
+    Solve();
+    seconds(1.1);
+    ASSERT_TRUE(popup().IsShown());
+    const auto best = stats().BestOf("p0l0");
+    ASSERT_TRUE(best);
+    EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), PlayerStats::BestText(*best));
+    EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), "best: 2 moves, 0:03");
+    // The popup's own button shows the solution.
+    click("LevelComplete/Panel/Normal/Extras/SolutionButton");
+    EXPECT_TRUE(solution().IsShown());
+    EXPECT_FALSE(solution().IsFinished());
+    // Closed while it is drawn: the rest is drawn at once under the popup.
+    click("Screens/game/SolutionBar/DoneButton");
+    ASSERT_TRUE(popup().IsShown());
+    EXPECT_TRUE(BoardComplete());
+
+    popup().Back();
+    SendGameEvent(GameEventManager::PackSelected, {GameEventItem{&pack(0, 0)}});
+    ScreenManager::instance->Show("pack_levels");
+    frames(30);
+    ASSERT_EQ(screen(), "pack_levels");
+    engine::GameObject* tile = engine().find("Level1");
+    ASSERT_NE(tile, nullptr);
+    engine::GameObject* tileBest = tile->findChild("Best");
+    ASSERT_NE(tileBest, nullptr);
+    EXPECT_TRUE(tileBest->activeInHierarchy());
+    EXPECT_EQ(tileBest->getComponent<engine::Text>()->text, "2 \u00B7 0:03");
+    // A level not completed yet shows none.
+    engine::GameObject* next = engine().find("Level2");
+    ASSERT_NE(next, nullptr);
+    EXPECT_FALSE(next->findChild("Best")->activeInHierarchy());
+}
+
 TEST_F(PlayerFeaturesTest, AnUnsolvedLevelOffersItsSolutionOnTheThirdOpenAndStartsAfreshAfter) {
     Load();
     for (int open = 1; open <= 3; ++open) {
