@@ -36,7 +36,7 @@ LevelData* DailyPuzzleController::Level() {
 
 void DailyPuzzleController::start() {
     pack_.packId = DailyPuzzle::kPackId;
-    pack_.packName = "Daily puzzle";
+    pack_.packName = "Daily";
     if (GameManager* flow = GameManager::instance) {
         engine::Ref<DailyPuzzleController> self(this);
         flow->onSideLevelCompleted = [self](int moves) {

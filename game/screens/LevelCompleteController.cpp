@@ -44,7 +44,7 @@ void LevelCompleteController::ShowOutcome() {
         else if (guide)
             name->text = "You know how to play";
         else if (side)
-            name->text = wonPack->packName;
+            name->text = fmt::format("{} \u00B7 {}", wonPack->packName, wonPack->packDescription);
         else
             name->text =
                 fmt::format("{} \u00B7 Level {}", wonPack->packName, won->LevelIndex() + 1);

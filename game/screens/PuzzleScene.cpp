@@ -26,6 +26,7 @@
 #include "game/flow/SolutionController.h"
 #include "game/screens/BottomBar.h"
 #include "game/screens/BundleScreen.h"
+#include "game/screens/DailyPuzzleEntry.h"
 #include "game/screens/FrontPage.h"
 #include "game/screens/GuideOverlay.h"
 #include "game/screens/HintButtonController.h"
@@ -38,6 +39,7 @@
 #include "game/screens/LevelPackController.h"
 #include "game/screens/PackListItem.h"
 #include "game/screens/SettingsSheet.h"
+#include "game/screens/StatisticsView.h"
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
 #include "game/screens/WinCelebration.h"
@@ -203,6 +205,20 @@ LevelListItem* BuildLevelCell(GameObject& row, int column) {
 
 // --- screens ----------------------------------------------------------------------------------
 
+// The daily puzzle's entry: its caption and the streak under it.
+void BuildDailyEntry(GameObject& place) {
+    engine::Button* button =
+        ui::AddButton(place, "DailyButton", "Daily", {300, 170}, {0, 0}, colors::kBlue, 56.0f);
+    ui::ButtonLabel(*button)->gameObject().rect().position = {0, 24};
+    auto* entry = button->gameObject().addComponent<DailyPuzzleEntry>();
+    entry->detailText = ui::AddLabel(button->gameObject(), "Detail", "", fonts::kSmall * 0.75f,
+                                     colors::kText.withAlpha(0.85f), {280, 44}, {0, -40});
+    engine::Ref<DailyPuzzleEntry> self(entry);
+    ui::SetOnClick(*button, [self] {
+        if (DailyPuzzleEntry* e = self.get()) e->OnClick();
+    });
+}
+
 void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundles) {
     GameObject* object = screens.addChild("bundles");
     Stretch(*object);
@@ -235,6 +251,7 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
         if (FrontPage* p = pageRef.get()) p->OnContinue();
     });
     page->entries = ui::AddObject(*front, "Entries", {300, 160}, {370, 0});
+    BuildDailyEntry(*page->entries.get());
 
     GameObject* tabs = ui::AddObject(*object, "Tabs", {1000, 110}, {0, 490});
     for (size_t i = 0; i < bundles.size(); ++i) {
@@ -711,6 +728,33 @@ SettingsSheet::Switch AddSwitch(GameObject& row, const std::string& name,
     return s;
 }
 
+// The player's figures: two rows of four cards, each a value over its label.
+void BuildStatistics(GameObject& place) {
+    auto* view = place.addComponent<StatisticsView>();
+    const auto figures = StatisticsView::Figures({});
+    constexpr int kPerRow = 4;
+    constexpr float kCardWidth = 195.0f;
+    constexpr float kCardHeight = 84.0f;
+    GameObject* row = nullptr;
+    for (size_t i = 0; i < figures.size(); ++i) {
+        if (i % kPerRow == 0) {
+            row = ui::AddObject(place, "StatsRow" + std::to_string(i / kPerRow), {820, kCardHeight},
+                                {0, 0});
+            row->rect().anchorMin = {0.5f, 1.0f};
+            row->rect().anchorMax = {0.5f, 1.0f};
+            row->rect().pivot = {0.5f, 1.0f};
+        }
+        const float x = (static_cast<float>(i % kPerRow) - (kPerRow - 1) / 2.0f) * 208.0f;
+        GameObject* card = &ui::AddBox(*row, figures[i].name, {kCardWidth, kCardHeight}, {x, 0},
+                                       colors::kCard, Shape::RoundedRect, 22.0f)
+                                ->gameObject();
+        view->values.push_back(ui::AddLabel(*card, "Value", figures[i].value, 40.0f, colors::kText,
+                                            {kCardWidth - 10, 50}, {0, 12}, true));
+        ui::AddLabel(*card, "Label", figures[i].label, 22.0f, colors::kMuted, {kCardWidth - 10, 32},
+                     {0, -27});
+    }
+}
+
 void BuildSettingsSheet(GameObject& popups) {
     GameObject* object = popups.addChild(SettingsSheet::kPopupId);
     Stretch(*object);
@@ -780,6 +824,7 @@ void BuildSettingsSheet(GameObject& popups) {
     auto* statsLayout = stats->addComponent<VerticalLayout>();
     statsLayout->spacing = 12.0f;
     statsLayout->padding = 0.0f;
+    BuildStatistics(*stats);
 }
 
 void BuildFrameworkPopups(GameObject& root) {

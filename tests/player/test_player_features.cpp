@@ -19,6 +19,7 @@
 #include "game/flow/PlayerStats.h"
 #include "game/flow/SolutionController.h"
 #include "game/screens/LevelCompleteController.h"
+#include "game/screens/SettingsSheet.h"
 #include "game/ui/SaveManager.h"
 #include "sdk/base/RecordingHostTransport.h"
 #include "ui/TempDir.h"
@@ -199,6 +200,42 @@ TEST_F(PlayerFeaturesTest, TheSolutionAfterACompletionEndsOnACompleteBoardAndKee
     EXPECT_FALSE(solution().IsShown());
     EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 1));
     EXPECT_FALSE(BoardComplete());
+}
+
+TEST_F(PlayerFeaturesTest, TheHomeEntryPlaysTheDailyAndTheSettingsSheetShowsTheFigures) {
+    Load();
+    AwaitDaily();
+    frames(70);
+    const std::string entry = "Screens/bundles/FrontPage/Entries/DailyButton";
+    EXPECT_EQ(text(entry + "/Detail"), "Today 12x10");  // 2026-03-01 is a Sunday
+    click(entry);
+    frames(10);
+    ASSERT_EQ(screen(), "game");
+    ASSERT_TRUE(flow().IsSideLevel());
+    Solve();
+    seconds(1.1);
+    popup().Back();
+    frames(90);
+    ASSERT_EQ(screen(), "bundles");
+    EXPECT_EQ(text(entry + "/Detail"), "Solved \u00B7 streak 1");
+
+    flow().StartLevel(pack(0, 0), level(0, 0, 0));
+    frames(20);
+    flow().ShowHint();
+    Solve();
+    seconds(1.1);
+    SettingsSheet::Open();
+    frames(30);
+    const std::string figures = "Popups/settings/Panel/Statistics/";
+    EXPECT_EQ(text(figures + "StatsRow0/LevelsSolved/Value"), "1");
+    EXPECT_EQ(text(figures + "StatsRow0/Stars/Value"), std::to_string(flow().progress.StarAmount));
+    EXPECT_EQ(text(figures + "StatsRow0/PerfectSolves/Value"), "1");  // the daily, no hint
+    EXPECT_EQ(text(figures + "StatsRow0/HintsUsed/Value"), "1");
+    EXPECT_EQ(text(figures + "StatsRow1/DailyStreak/Value"), "1");
+    EXPECT_EQ(text(figures + "StatsRow1/BestStreak/Value"), "1");
+    EXPECT_EQ(text(figures + "StatsRow1/DailySolved/Value"), "1");
+    EXPECT_EQ(text(figures + "StatsRow1/TimePlayed/Value"),
+              PlayerStats::DurationText(stats().SecondsPlayed()));
 }
 
 TEST_F(PlayerFeaturesTest, TheBestShowsOnTheCompletePopupAndOnTheLevelListTile) {

@@ -1,0 +1,40 @@
+#include "game/screens/DailyPuzzleEntry.h"
+
+#include <fmt/format.h>
+
+#include "engine/core/Engine.h"
+#include "engine/ui/Text.h"
+#include "game/flow/DailyPuzzleController.h"
+#include "game/flow/PlayerStats.h"
+
+namespace lumo {
+
+std::string DailyPuzzleEntry::DetailText(int streak, bool solvedToday, int rows, int cols) {
+    if (solvedToday) return fmt::format("Solved \u00B7 streak {}", streak);
+    if (streak > 0) return fmt::format("{}x{} \u00B7 streak {}", rows, cols, streak);
+    return fmt::format("Today {}x{}", rows, cols);
+}
+
+void DailyPuzzleEntry::update(float) {
+    if (--framesToRefresh_ > 0) return;
+    framesToRefresh_ = 60;
+    Refresh();
+}
+
+void DailyPuzzleEntry::Refresh() {
+    engine::Text* text = detailText.get();
+    const DailyPuzzleController* daily = DailyPuzzleController::instance;
+    if (!text || !daily) return;
+    const DailyPuzzle::Date today = daily->Today();
+    const PlayerStats stats(engine().prefs());
+    const DailyPuzzle::Size size = DailyPuzzle::SizeOn(today);
+    const std::string detail =
+        DetailText(stats.DailyStreak(today), stats.DailySolvedOn(today), size.rows, size.cols);
+    if (text->text != detail) text->text = detail;
+}
+
+void DailyPuzzleEntry::OnClick() {
+    if (DailyPuzzleController* daily = DailyPuzzleController::instance) daily->Play();
+}
+
+}  // namespace lumo
