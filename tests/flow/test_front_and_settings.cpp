@@ -88,6 +88,10 @@ TEST_F(FrontAndSettingsTest, ContinueRestsWhenEveryOpenLevelIsDone) {
 }
 
 TEST_F(FrontAndSettingsTest, AnEntryBesideContinueNarrowsIt) {
+    // Without the entries the game puts there (the daily puzzle's), Continue is wide.
+    for (const auto& entry : find("Screens/bundles/FrontPage/Entries")->children())
+        entry->setActive(false);
+    frames(2);
     engine::GameObject* button = find("Screens/bundles/FrontPage/ContinueButton");
     const float wide = button->rect().sizeDelta.x;
     find("Screens/bundles/FrontPage/Entries")->addChild("Daily");
