@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/levels/LevelRules.h"
+#include "game/levels/solver/LevelGenerator.h"
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
@@ -218,6 +219,35 @@ TEST(SolverPortfolioTest, TheSatSolverStopsAtItsConflictLimit) {
     EXPECT_FALSE(result.solution);
     options.maxConflicts = 0;
     EXPECT_EQ(LevelSolver::Solve(puzzle, options).solutions, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratorLinesTest, DropsCandidatesWithMoreLinesThanAllowed) {
+    GeneratorOptions options;
+    options.rows = 8;
+    options.cols = 8;
+    const LevelGenerator free(options);
+    options.maxLines = 7;
+    const LevelGenerator capped(options);
+    int over = 0;
+    for (std::uint64_t seed = 1; seed <= 12; ++seed) {
+        const auto level = free.TryGenerate(seed);
+        const auto kept = capped.TryGenerate(seed);
+        if (level && static_cast<int>(level->level.lines.size()) > 7) {
+            ++over;
+            EXPECT_FALSE(kept);
+        } else {
+            EXPECT_EQ(kept.has_value(), level.has_value());
+        }
+        if (kept) {
+            EXPECT_LE(kept->level.lines.size(), 7u);
+            EXPECT_GT(kept->solverWork, 0u);
+        }
+    }
+    EXPECT_GT(over, 0);  // the sample has candidates above the limit
 }
 
 }  // namespace

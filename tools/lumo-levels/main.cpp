@@ -131,9 +131,9 @@ int RunGenerate(const GenerateArgs& args) {
             std::cerr << "generate: cannot write " << file.string() << "\n";
             return 1;
         }
-        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f states=%zu\n", file.string().c_str(),
+        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f work=%zu\n", file.string().c_str(),
                     level.id.c_str(), level.rows, level.cols, level.lines.size(),
-                    chosen[k].difficulty, chosen[k].solverStates);
+                    chosen[k].difficulty, chosen[k].solverWork);
     }
     return 0;
 }
@@ -372,6 +372,8 @@ int main(int argc, char** argv) {
     generate
         ->add_option("--merge-tries", gen.options.mergeTries,
                      "Solver runs spent making lines longer")
+        ->capture_default_str();
+    generate->add_option("--max-lines", gen.options.maxLines, "Drop candidates with more lines")
         ->capture_default_str();
     generate->add_option("--jobs", gen.jobs, "Worker threads (default: up to 8)");
     generate->add_option("--out", gen.out, "Output folder")->required();

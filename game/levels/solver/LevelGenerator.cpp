@@ -30,13 +30,15 @@ class Builder {
         if (!Fill()) return std::nullopt;
         if (!MakeUnique()) return std::nullopt;
         MergeWhileUnique();
+        if (options_.maxLines > 0 && static_cast<int>(paths_.size()) > options_.maxLines)
+            return std::nullopt;
         GeneratedLevel out;
         out.level = ToLevel();
         // The last accepted state is unique; measure its effort once more for the ordering.
         const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(out.level), {});
         if (solved.solutions != 1) return std::nullopt;
-        out.solverStates = solved.states;
-        out.difficulty = LevelGenerator::Difficulty(out.level, solved.states);
+        out.solverWork = LevelGenerator::Work(solved);
+        out.difficulty = LevelGenerator::Difficulty(out.level, out.solverWork);
         return out;
     }
 
@@ -475,8 +477,12 @@ class Builder {
                 auto saved = paths_;
                 paths_[m.a] = a;
                 paths_.erase(paths_.begin() + m.b);
+                // The merged paths are a solution already: the solver only has to look for
+                // another one (one SAT call instead of two).
+                const Solution planted = AsSolution();
                 SolveOptions options;
                 options.maxStates = options_.maxStates;
+                options.differentFrom = &planted;
                 const auto solved = LevelSolver::Solve(Puzzle(), options);
                 if (!solved.limitHit && solved.solutions == 1) {
                     merged = true;
@@ -530,13 +536,17 @@ std::optional<GeneratedLevel> LevelGenerator::Generate(std::uint64_t seed, int a
     return std::nullopt;
 }
 
-double LevelGenerator::Difficulty(const LevelFile& level, std::size_t solverStates) {
+std::size_t LevelGenerator::Work(const SolveResult& solved) {
+    return solved.states + 100 * solved.conflicts;
+}
+
+double LevelGenerator::Difficulty(const LevelFile& level, std::size_t solverWork) {
     int open = 0;
     for (const auto& row : level.cells)
         open += static_cast<int>(std::count(row.begin(), row.end(), 0));
     const double perLine = static_cast<double>(open) /
                            static_cast<double>(std::max<std::size_t>(1, level.lines.size()));
-    return perLine + 0.25 * std::log2(1.0 + static_cast<double>(solverStates));
+    return perLine + 0.25 * std::log2(1.0 + static_cast<double>(solverWork));
 }
 
 }  // namespace lumo::levels

@@ -9,6 +9,7 @@
 #include <optional>
 
 #include "game/levels/LevelFile.h"
+#include "game/levels/solver/LevelSolver.h"
 
 namespace lumo::levels {
 
@@ -23,6 +24,8 @@ struct GeneratorOptions {
     std::size_t maxStates = 3'000'000;
     /// Solver runs spent on merging lines after the level is unique.
     int mergeTries = 24;
+    /// Drop a candidate that ends with more lines than this (0: no limit).
+    int maxLines = 0;
 };
 
 struct GeneratedLevel {
@@ -30,7 +33,8 @@ struct GeneratedLevel {
     LevelFile level;
     /// Higher is harder: mostly the open cells per line, then the solver's effort.
     double difficulty = 0;
-    std::size_t solverStates = 0;
+    /// The solver's work on the finished level (LevelGenerator::Work).
+    std::size_t solverWork = 0;
 };
 
 class LevelGenerator {
@@ -44,8 +48,12 @@ class LevelGenerator {
     /// A level for `seed`, trying derived seeds until one succeeds (at most `attempts`).
     std::optional<GeneratedLevel> Generate(std::uint64_t seed, int attempts = 500) const;
 
-    /// The difficulty measure used to order a pack.
-    static double Difficulty(const LevelFile& level, std::size_t solverStates);
+    /// The difficulty measure used to order a pack, from the level and the solver's work on it.
+    static double Difficulty(const LevelFile& level, std::size_t solverWork);
+
+    /// The solver's work in one number: frontiers made, and a hundred per SAT conflict (a
+    /// conflict costs about as much as a hundred frontiers).
+    static std::size_t Work(const SolveResult& solved);
 
   private:
     GeneratorOptions options_;
