@@ -47,7 +47,12 @@ void PlayRecorder::start() {
 void PlayRecorder::OnLevelStarted() {
     const GameManager* flow = GameManager::instance;
     const LevelData* level = flow ? flow->ActiveLevelData : nullptr;
-    if (!level) return;
+    // The guide played again as practice is not the player's record.
+    if (!level || flow->IsReplayingGuide()) return;
+    // The level put back after the practice, with its record: play goes on, it is no new open.
+    if (flow->ActiveRecord() && flow->ActiveRecord() == levelRecord_ && level->Id() == levelId_)
+        return;
+    levelRecord_ = flow->ActiveRecord();
     levelId_ = level->Id();
     levelStart_ = engine().time().unscaledTime();
     levelHints_ = 0;
@@ -60,7 +65,8 @@ void PlayRecorder::OnLevelCompleted(int moves) {
     const GameManager* flow = GameManager::instance;
     const LevelData* level = flow ? flow->ActiveLevelData : nullptr;
     // The level flow takes a completion once; a second report of the same one is not counted.
-    if (!level || !GameManager::isComplete || level->Id() != levelId_) return;
+    if (!level || !GameManager::isComplete || level->Id() != levelId_ || flow->IsReplayingGuide())
+        return;
     FlushPlayTime();
     Completion c;
     c.levelId = levelId_;
@@ -88,7 +94,8 @@ void PlayRecorder::OnHintUsed() {
 
 bool PlayRecorder::Playing() const {
     const GameManager* flow = GameManager::instance;
-    if (levelId_.empty() || !flow || !flow->ActiveLevelData || GameManager::isComplete)
+    if (levelId_.empty() || !flow || !flow->ActiveLevelData || GameManager::isComplete ||
+        flow->IsReplayingGuide())
         return false;
     if (const SolutionPlayer* solution = SolutionPlayer::instance; solution && solution->IsActive())
         return false;

@@ -4,7 +4,8 @@
 // frame time) towards the level's best, a perfect solve when it took as few moves as lines and
 // no hint, and a solved daily puzzle towards the streak; hints used and the time played with a
 // level on the board are counted too. It listens to the level flow's events; it must come after
-// the level flow in the scene, so that a completion has been taken when it hears of it.
+// the level flow in the scene, so that a completion has been taken when it hears of it. The
+// guide played again as practice counts for nothing.
 
 #include <optional>
 #include <string>
@@ -14,6 +15,8 @@
 #include "game/flow/PlayerStats.h"
 
 namespace lumo {
+
+class LevelSaveData;
 
 class PlayRecorder : public engine::SoleInstance<PlayRecorder> {
   public:
@@ -58,6 +61,8 @@ class PlayRecorder : public engine::SoleInstance<PlayRecorder> {
 
     std::optional<Completion> last_;
     std::string levelId_;
+    // The record of the level being timed: the same record coming back is the same play.
+    const LevelSaveData* levelRecord_ = nullptr;
     double levelStart_ = 0.0;
     int levelHints_ = 0;
     double unsavedSeconds_ = 0.0;

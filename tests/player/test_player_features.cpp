@@ -308,6 +308,33 @@ TEST_F(PlayerFeaturesTest, AnUnsolvedLevelOffersItsSolutionOnTheThirdOpenAndStar
     EXPECT_TRUE(GameManager::isComplete);
 }
 
+TEST_F(PlayerFeaturesTest, TheGuidePlayedAsPracticeCountsForNothing) {
+    Load();
+    flow().StartLevel(pack(0, 0), level(0, 0, 0));
+    frames(20);
+    EXPECT_EQ(stats().Opens("p0l0"), 1);
+    SettingsSheet::Open();
+    frames(20);
+    SettingsSheet::instance->HowToPlay();
+    frames(20);
+    ASSERT_TRUE(flow().IsReplayingGuide());
+    // The guide's rule: each line from the cell its finger shows.
+    for (auto path : grid().model().currentLevelData()->LinePositions()) {
+        seconds(1.1);
+        if (!(path.front() == GameManagerController::startCellPos))
+            std::reverse(path.begin(), path.end());
+        Draw(path);
+    }
+    seconds(2.0);
+    ASSERT_FALSE(flow().IsReplayingGuide());
+    EXPECT_EQ(stats().Opens("guidel0"), 0);
+    EXPECT_FALSE(stats().BestOf("guidel0"));
+    EXPECT_EQ(stats().PerfectSolves(), 0);
+    // The level put back is the same play: no second open.
+    EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 0));
+    EXPECT_EQ(stats().Opens("p0l0"), 1);
+}
+
 TEST_F(PlayerFeaturesTest, ACompletionSetsTheBestsAndTimeAndHintsAreCounted) {
     Load();
     flow().StartLevel(pack(0, 0), level(0, 0, 0));
