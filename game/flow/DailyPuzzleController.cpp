@@ -53,8 +53,7 @@ void DailyPuzzleController::update(float) {
     if (date_ && *date_ != Today()) Prepare();
 }
 
-void DailyPuzzleController::onDestroy() {
-    // A level still being made is not wanted any more: its thread posts nothing.
+void DailyPuzzleController::Abandon() {
     if (job_) {
         std::lock_guard lock(job_->mutex);
         job_->abandoned = true;
@@ -66,10 +65,7 @@ void DailyPuzzleController::Prepare() {
     const DailyPuzzle::Date today = Today();
     if (date_ == today && (status_ == Status::Ready || status_ == Status::Making)) return;
     // A new day: whatever was made or being made for another date goes.
-    if (job_) {
-        std::lock_guard lock(job_->mutex);
-        job_->abandoned = true;
-    }
+    Abandon();
     date_ = today;
     status_ = Status::Making;
     text_.clear();

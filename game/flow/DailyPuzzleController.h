@@ -51,13 +51,16 @@ class DailyPuzzleController : public engine::SoleInstance<DailyPuzzleController>
     void start() override;
     /// Now and then looks at the date: a new day makes its level.
     void update(float) override;
-    void onDestroy() override;
+    void onDestroy() override { Abandon(); }
+    ~DailyPuzzleController() override { Abandon(); }
 
   private:
     struct Job {
         std::mutex mutex;
         bool abandoned = false;
     };
+    /// A level still being made is not wanted any more: its thread posts nothing.
+    void Abandon();
     void Made(const DailyPuzzle::Date& date, std::optional<std::string> text);
     void StartLevel();
     void ShowSolvedPopup(int moves);
