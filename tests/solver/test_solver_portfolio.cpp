@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "game/levels/LevelRules.h"
+#include "game/levels/solver/LevelChecker.h"
 #include "game/levels/solver/LevelGenerator.h"
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
@@ -248,6 +249,34 @@ TEST(GeneratorLinesTest, DropsCandidatesWithMoreLinesThanAllowed) {
         }
     }
     EXPECT_GT(over, 0);  // the sample has candidates above the limit
+}
+
+}  // namespace
+
+namespace {
+
+TEST(GeneratorLinesTest, MovingDotsNeverAddsLinesAndKeepsTheLevelUnique) {
+    GeneratorOptions options;
+    options.rows = 9;
+    options.cols = 9;
+    options.mergeTries = 60;
+    const LevelGenerator plain(options);
+    options.rewireTries = 40;
+    const LevelGenerator rewired(options);
+    std::size_t before = 0, after = 0;
+    for (std::uint64_t seed = 1; seed <= 6; ++seed) {
+        const auto a = plain.TryGenerate(seed);
+        auto b = rewired.TryGenerate(seed);
+        ASSERT_EQ(a.has_value(), b.has_value());
+        if (!a) continue;
+        EXPECT_LE(b->level.lines.size(), a->level.lines.size()) << "seed " << seed;
+        before += a->level.lines.size();
+        after += b->level.lines.size();
+        b->level.id = "r" + std::to_string(seed);
+        const auto checked = LevelChecker::CheckText(b->level.ToText());
+        EXPECT_TRUE(checked.Ok()) << checked.reason;
+    }
+    EXPECT_LT(after, before);
 }
 
 }  // namespace

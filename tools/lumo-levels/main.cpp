@@ -373,6 +373,10 @@ int main(int argc, char** argv) {
         ->add_option("--merge-tries", gen.options.mergeTries,
                      "Solver runs spent making lines longer")
         ->capture_default_str();
+    generate
+        ->add_option("--rewire-tries", gen.options.rewireTries,
+                     "Solver runs spent moving dots when no merge keeps the level unique")
+        ->capture_default_str();
     generate->add_option("--max-lines", gen.options.maxLines, "Drop candidates with more lines")
         ->capture_default_str();
     generate->add_option("--jobs", gen.jobs, "Worker threads (default: up to 8)");

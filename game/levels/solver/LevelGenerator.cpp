@@ -446,8 +446,78 @@ class Builder {
     }
 
     // Joins lines whose dots touch while the puzzle keeps exactly one solution.
+    // True when the puzzle of the planted paths has them as its only solution.
+    bool Unique() {
+        const Solution planted = AsSolution();
+        SolveOptions options;
+        options.maxStates = options_.maxStates;
+        // The planted paths are a solution already: the solver only has to look for another
+        // one (one SAT call instead of two).
+        options.differentFrom = &planted;
+        const auto solved = LevelSolver::Solve(Puzzle(), options);
+        return !solved.limitHit && solved.solutions == 1;
+    }
+
+    // Merges while that keeps the level unique; when no merge does, moves a dot: a line's end
+    // takes over the part of a neighbouring line beyond the cell it touches, which leaves the
+    // number of lines as it was but gives the merges new dots to work with.
     void MergeWhileUnique() {
-        for (int tries = 0; tries < options_.mergeTries;) {
+        int tries = 0, rewires = options_.rewireTries;
+        for (;;) {
+            MergeRound(tries);
+            bool moved = false;
+            while (!moved && rewires > 0) {
+                --rewires;
+                moved = Rewire();
+            }
+            if (!moved) return;
+        }
+    }
+
+    bool Rewire() {
+        const int a = rng_.Below(static_cast<int>(paths_.size()));
+        const bool atFront = rng_.Chance(0.5);
+        Path pa = paths_[a];
+        if (atFront) std::reverse(pa.begin(), pa.end());  // the moving end is pa.back()
+        std::vector<int> next;
+        Neighbours(pa.back(), next);
+        rng_.Shuffle(next);
+        for (int x : next) {
+            int b = -1, i = -1;
+            for (int k = 0; k < static_cast<int>(paths_.size()) && b < 0; ++k) {
+                if (k == a) continue;
+                const auto it = std::find(paths_[k].begin(), paths_[k].end(), x);
+                if (it != paths_[k].end()) {
+                    b = k;
+                    i = static_cast<int>(it - paths_[k].begin());
+                }
+            }
+            const int len = b < 0 ? 0 : static_cast<int>(paths_[b].size());
+            if (b < 0 || i == 0 || i == len - 1) continue;
+            const Path& pb = paths_[b];
+            // Either the part of b from x on, or the part up to x, joins a.
+            const bool keepTail = rng_.Chance(0.5);
+            Path joined = pa, rest;
+            if (keepTail) {
+                joined.insert(joined.end(), pb.begin() + i, pb.end());
+                rest.assign(pb.begin(), pb.begin() + i);
+            } else {
+                joined.insert(joined.end(), pb.rbegin() + (len - 1 - i), pb.rend());
+                rest.assign(pb.begin() + i + 1, pb.end());
+            }
+            if (!Good(joined) || !Good(rest)) continue;
+            auto saved = paths_;
+            paths_[a] = joined;
+            paths_[b] = rest;
+            if (Unique()) return true;
+            paths_ = std::move(saved);
+            return false;
+        }
+        return false;
+    }
+
+    void MergeRound(int& tries) {
+        while (tries < options_.mergeTries) {
             struct Merge {
                 int a, b;
                 bool aFront, bFront;
@@ -477,14 +547,7 @@ class Builder {
                 auto saved = paths_;
                 paths_[m.a] = a;
                 paths_.erase(paths_.begin() + m.b);
-                // The merged paths are a solution already: the solver only has to look for
-                // another one (one SAT call instead of two).
-                const Solution planted = AsSolution();
-                SolveOptions options;
-                options.maxStates = options_.maxStates;
-                options.differentFrom = &planted;
-                const auto solved = LevelSolver::Solve(Puzzle(), options);
-                if (!solved.limitHit && solved.solutions == 1) {
+                if (Unique()) {
                     merged = true;
                     break;
                 }

@@ -24,6 +24,8 @@ struct GeneratorOptions {
     std::size_t maxStates = 3'000'000;
     /// Solver runs spent on merging lines after the level is unique.
     int mergeTries = 24;
+    /// Solver runs spent moving dots when no merge keeps the level unique (0: none).
+    int rewireTries = 0;
     /// Drop a candidate that ends with more lines than this (0: no limit).
     int maxLines = 0;
 };
