@@ -357,12 +357,16 @@ void GridCell::Apply() {
         lightBallImage_->color = activeColor_.withAlpha(0.45f);
         appliedColor_ = activeColor_;
     }
-    if (mark_ != appliedMark_) {
+    // A letter on the dot says what its mark would: the dot shows the letter alone.
+    const bool lettered = !labelString_.empty();
+    if (mark_ != appliedMark_ || lettered != appliedLettered_) {
         for (int p = 0; p < kPieceCount; ++p)
             for (size_t m = 0; m < pieceViews_[p].marks.size(); ++m)
                 if (engine::GameObject* mark = pieceViews_[p].marks[m])
-                    mark->setActive(static_cast<int>(mark_) == static_cast<int>(m));
+                    mark->setActive(static_cast<int>(mark_) == static_cast<int>(m) &&
+                                    !(lettered && p <= endRight));
         appliedMark_ = mark_;
+        appliedLettered_ = lettered;
     }
     constexpr uint32_t dots = (1u << (endRight + 1)) - 1u;
     const bool labelShown = !labelString_.empty() && (pieces_ & dots) != 0;

@@ -148,6 +148,7 @@ class GridCell : public engine::Component {
     DotMark mark_ = DotMark::None;
     DotMark appliedMark_ = DotMark::None;
     std::string labelString_;
+    bool appliedLettered_ = false;
     bool placedShown_ = false;
     bool appliedPlaced_ = false;
     engine::Color placedColor_ = kNoColor;

@@ -106,7 +106,7 @@ void LevelListScreen::RefreshVisible() {
 }
 
 std::string LevelListScreen::LockedLevelMessage(int levelIndex) {
-    return fmt::format("Finish level {} to open level {}", levelIndex, levelIndex + 1);
+    return fmt::format("Finish the levels before level {} to open it", levelIndex + 1);
 }
 
 void LevelListScreen::OnLevelListItemClicked(const LevelData& levelData) {

@@ -228,8 +228,8 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
     // Tall displays show a banner with the star count above the bar.
     GameObject* banner = ui::AddObject(*object, "StartDecoration", {1000, 100}, {0, 895});
     screen->startObj = banner;
-    Left(
-        ui::AddLabel(*banner, "Title", "Lumo", 64.0f, colors::kAccent, {400, 90}, {-290, 0}, true));
+    Left(ui::AddLabel(*banner, "Title", "Your progress", 56.0f, colors::kAccent, {400, 90},
+                      {-290, 0}, true));
     engine::Text* collected = ui::AddLabel(*banner, "StarsLabel", "stars collected", fonts::kSmall,
                                            colors::kMuted, {300, 90}, {330, -4});
     collected->align = engine::TextAlign::Right;

@@ -46,7 +46,7 @@ TEST_F(PolishTest, TappingALockedLevelSaysWhyAndOpensNothing) {
     list->OnLevelListItemClicked(level(0, 0, 3));
     frames(2);
     ASSERT_NE(Toast::instance, nullptr);
-    EXPECT_EQ(Toast::instance->textToast->text, "Finish level 3 to open level 4");
+    EXPECT_EQ(Toast::instance->textToast->text, "Finish the levels before level 4 to open it");
     EXPECT_FALSE(visible("LevelConfirm"));
 }
 

@@ -56,6 +56,10 @@ TEST_F(BoardLookTest, AMarkedColourCarriesItsMarkAlongTheLine) {
     EXPECT_TRUE(markShown(1, 0));  // its dot
     EXPECT_FALSE(markShown(0, 1));
     EXPECT_FALSE(markShown(0, 0));
+    // With the colour-blind letters the dot shows its letter instead; the line keeps its mark.
+    grid->SetDotLabels(true);
+    EXPECT_FALSE(markShown(1, 0));
+    EXPECT_TRUE(markShown(1, 1));
 }
 
 TEST_F(BoardLookTest, ColourBlindModeWritesALetterOnEveryDotOnly) {
