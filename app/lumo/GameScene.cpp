@@ -11,6 +11,8 @@ void buildGameScene(engine::Scene& scene) {
     // The header strip takes room below the top bar only where it shows: fake mode leaves the
     // plain puzzle.
     if (!LumoAppEnvironment::isFake) options.headerRoom = LumoHeaderController::kHeight;
+    options.unlockAllPacks = unlockAllForDevelopers;
+    options.unlockAllLevels = unlockAllForDevelopers;
     if (!BuildPuzzleScene(scene.root(), std::move(options))) return;
     LumoHeaderController::Build(scene.root());
 }

@@ -68,6 +68,7 @@ int main(int argc, char** argv) {
     lumo::app::CommandLine args;
     if (auto code = lumo::app::parseCommandLine(argc, argv, args)) return *code;
     if (args.gallery) return lumo::app::runGallery(args);
+    lumo::app::unlockAllForDevelopers = args.unlockAll;
 
     engine::EngineOptions options;
     options.headless = args.headless;

@@ -1,0 +1,160 @@
+#!/usr/bin/env bash
+# Draws the pictures of docs/screenshots/ headless, at the default 540 x 960 window and at
+# 1080 x 2400 (a tall phone): the guide, the home screen, the settings sheet, a pack's levels with
+# the toast of a locked level, a level in play, a 14 x 14 level (with and without the colour-blind
+# letters), the win's celebration, the complete popup with and without a star, and the
+# pack-complete moment. Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build=${1:-build/default}
+lumo="$build/app/lumo"
+out=docs/screenshots
+work=$(mktemp -d)
+trap 'rm -rf "$work"' EXIT
+mkdir -p "$out"
+
+# run NAME SIZE ARGS... < script: one game run on a fresh data folder.
+run() {
+    local name=$1 size=$2
+    shift 2
+    local w=${size%x*} h=${size#*x} extra=()
+    [[ $size == 1080x2400 ]] && extra=(--screen 1080x2400)
+    mkdir -p "$work/$name-$size"
+    [[ -f $work/save.json ]] && cp "$work/save.json" "$work/$name-$size/save.json"
+    cat > "$work/$name-$size.txt"
+    "$lumo" --headless --no-vsync --seed 7 --window-width "$w" --window-height "$h" "${extra[@]}" \
+        --data-dir "$work/$name-$size" "$@" --script "$work/$name-$size.txt" \
+        --script-out "$work/$name-$size.out" 2> "$work/$name-$size.log"
+    if grep -q '"ok":false' "$work/$name-$size.out"; then
+        echo "$name at $size: a command failed" >&2
+        grep '"ok":false' "$work/$name-$size.out" >&2
+        exit 1
+    fi
+}
+
+for size in 540x960 1080x2400; do
+    s="-$size"
+    [[ $size == 540x960 ]] && s=""
+    rm -f "$work/save.json"
+
+    # First launch: the guide, a refused start, then home, settings and a pack's levels.
+    run first "$size" <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+screenshot $out/guide$s.png
+board down 2 1
+frames 4
+screenshot $out/guide-refused$s.png
+board up 2 1
+wait 2
+key back
+wait 0.8
+screenshot $out/home$s.png
+tap SettingsButton
+wait 0.6
+screenshot $out/settings$s.png
+settings close
+wait 0.4
+tap Pack_b1p01
+wait 0.8
+tap Level4
+frames 20
+screenshot $out/level-list$s.png
+quit
+SCRIPT
+
+    # Levels won with and without a star.
+    run wins "$size" --unlock-all <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+key back
+wait 0.8
+tap ContinueButton
+wait 0.8
+board solve
+wait 0.35
+screenshot $out/win-celebration$s.png
+wait 1.6
+screenshot $out/complete-popup$s.png
+tap Normal/NextButton
+wait 0.8
+board hint
+board hint
+frames 30
+screenshot $out/level-in-play$s.png
+board solve
+wait 1.9
+screenshot $out/complete-popup-no-star$s.png
+quit
+SCRIPT
+
+    # The last level of First Steps, the others done: the pack-complete moment.
+    statuses=$(python3 -c 'print("_".join(f"{i}_1" for i in range(74)))')
+    cat > "$work/save.json" <<JSON
+{"game":{"num_stars_earned":[{"pack_id":"b1p01","num_stars_earned":74}],"last_completed":[{"pack_id":"b1p01","last_completed_level":73}],"level_statuses":[{"pack_id":"b1p01","level_statuses":"$statuses"}],"level_save_datas":[],"star_amount":74,"hint_amount":1,"num_levels_till_ad":3}}
+JSON
+    run pack "$size" <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+key back
+wait 0.8
+tap ContinueButton
+wait 0.8
+board solve
+wait 1.9
+screenshot $out/pack-complete$s.png
+quit
+SCRIPT
+    rm -f "$work/save.json"
+
+    # A 14 x 14 level of the Master page, then with the colour-blind letters.
+    run big "$size" --unlock-all <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+key back
+wait 0.8
+tap Tab2
+wait 0.6
+press 0 -500
+move 0 -300
+move 0 -100
+move 0 100
+release
+wait 1
+tap Pack_b3p04
+wait 0.8
+tap Level1
+frames 3
+tap LevelConfirm/Panel/PlayButton
+wait 0.8
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+board hint
+frames 40
+screenshot $out/level-14x14$s.png
+settings open
+settings colourblind
+settings close
+wait 0.5
+screenshot $out/level-14x14-letters$s.png
+quit
+SCRIPT
+done
+echo "pictures in $out"
