@@ -761,16 +761,16 @@ void BuildSettingsSheet(GameObject& popups) {
     GameObject* backdrop = object->addChild("Backdrop");
     Stretch(*backdrop);
     backdrop->addComponent<engine::Image>(colors::kBackdrop)->fillsOutput = true;
-    GameObject* panel = &ui::AddBox(*object, "Panel", {920, 1120}, {0, 0}, colors::kPanel,
+    GameObject* panel = &ui::AddBox(*object, "Panel", {920, 1190}, {0, 0}, colors::kPanel,
                                     Shape::RoundedRect, 48.0f, true)
                              ->gameObject();
     auto* popup = object->addComponent<Popup>(SettingsSheet::kPopupId);
     popup->panel = panel;
     auto* sheet = object->addComponent<SettingsSheet>();
     engine::Ref<SettingsSheet> self(sheet);
-    ui::AddLabel(*panel, "Title", "Settings", fonts::kTitle, colors::kAccent, {700, 110}, {0, 470},
+    ui::AddLabel(*panel, "Title", "Settings", fonts::kTitle, colors::kAccent, {700, 110}, {0, 505},
                  true);
-    engine::Button* close = ui::AddButton(*panel, "CloseButton", "\u00D7", {100, 100}, {385, 475},
+    engine::Button* close = ui::AddButton(*panel, "CloseButton", "\u00D7", {100, 100}, {385, 510},
                                           colors::kButton, 56.0f);
     ui::SetOnClick(*close, [self] {
         if (SettingsSheet* s = self.get()) s->Close();
