@@ -32,7 +32,9 @@ void LevelCompleteController::ShowOutcome() {
     // The level just won is still the active one while its page opens.
     const GameManager* flow = GameManager::instance;
     const LevelData* won = flow ? flow->ActiveLevelData : nullptr;
-    const PackInfo* wonPack = flow ? flow->ActivePackInfo : nullptr;
+    // Its own pack: after the last level of a pack the flow has moved on to the next one, and a
+    // popup shown again (after the solution) must still tell of the level won.
+    const PackInfo* wonPack = flow && won ? flow->PackOfLevel(*won) : nullptr;
     // A side level (the daily puzzle) numbers 0 like the guide, but earns no star.
     const bool side = flow && flow->IsSideLevel();
     const bool guide = won && !side && LumoGameUtils::GetLevelPlaying() == 0;

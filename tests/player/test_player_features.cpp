@@ -276,6 +276,24 @@ TEST_F(PlayerFeaturesTest, TheBestShowsOnTheCompletePopupAndOnTheLevelListTile) 
     EXPECT_FALSE(next->findChild("Best")->activeInHierarchy());
 }
 
+TEST_F(PlayerFeaturesTest, ThePopupShownAgainAfterTheSolutionStillTellsOfThePacksLastLevel) {
+    Load();
+    for (int i = 0; i < 5; ++i) flow().progress.SetLevelComplete(level(0, 0, i), 1);
+    flow().StartLevel(pack(0, 0), level(0, 0, 5));
+    frames(20);
+    Solve();
+    seconds(1.5);
+    ASSERT_TRUE(popup().IsShown());
+    const std::string name = text("LevelComplete/Panel/LevelName");
+    EXPECT_EQ(name, "Pack p0 \u00B7 Level 6");
+    ASSERT_EQ(flow().ActivePackInfo, &pack(0, 1));  // on to the next pack
+    click("LevelComplete/Panel/Normal/Extras/SolutionButton");
+    click("Screens/game/SolutionBar/DoneButton");
+    ASSERT_TRUE(popup().IsShown());
+    EXPECT_EQ(text("LevelComplete/Panel/LevelName"), name);
+    EXPECT_EQ(text("LevelComplete/Panel/PackProgress/Count"), "6 / 6");
+}
+
 TEST_F(PlayerFeaturesTest, AnUnsolvedLevelOffersItsSolutionOnTheThirdOpenAndStartsAfreshAfter) {
     Load();
     for (int open = 1; open <= 3; ++open) {
