@@ -132,7 +132,6 @@ SdlRenderer::~SdlRenderer() {
     for (auto& [key, entry] : shapes_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     if (work_) SDL_DestroyTexture(work_);
-    if (finished_) SDL_DestroyTexture(finished_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
 }
@@ -140,19 +139,22 @@ SdlRenderer::~SdlRenderer() {
 void SdlRenderer::ensureFrameTargets() {
     int w = 0, h = 0;
     SDL_GetRendererOutputSize(renderer_, &w, &h);
-    if (work_ && w == w_ && h == h_) return;
-    // A new output size (window resized or moved to another display) starts fresh targets.
-    for (SDL_Texture** target : {&work_, &finished_}) {
-        if (*target) SDL_DestroyTexture(*target);
-        *target = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
-                                    std::max(w, 1), std::max(h, 1));
-        if (*target) SDL_SetTextureBlendMode(*target, SDL_BLENDMODE_NONE);
-    }
-    if (!work_ || !finished_) log().warn("cannot create frame targets: {}", SDL_GetError());
+    if ((surface_ || work_) && w == w_ && h == h_) return;
+    // A new output size (window resized or moved to another display) starts afresh.
     w_ = w;
     h_ = h;
     haveFinished_ = false;
     fullRedraw_ = true;
+    // An offscreen surface keeps its picture; a window's back buffer does not, so a window's
+    // picture lives in a texture copied to it.
+    if (surface_) return;
+    if (work_) SDL_DestroyTexture(work_);
+    work_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET,
+                              std::max(w, 1), std::max(h, 1));
+    if (work_)
+        SDL_SetTextureBlendMode(work_, SDL_BLENDMODE_NONE);
+    else
+        log().warn("cannot create the frame target: {}", SDL_GetError());
 }
 
 void SdlRenderer::beginFrame(Color clear) {
@@ -533,25 +535,16 @@ void SdlRenderer::endFrame() {
     stats_.commands = static_cast<int>(current_.commands.size());
     std::vector<IRect> dirty;
     collectDirty(dirty);
-    if (!dirty.empty() && work_ && finished_) {
+    if (!dirty.empty() && (surface_ || work_)) {
         SDL_SetRenderTarget(renderer_, work_);
-        for (const IRect& area : dirty) redraw(area);
-        SDL_RenderSetClipRect(renderer_, nullptr);
-        // The finished frame takes the changed areas; the output too.
-        SDL_SetRenderTarget(renderer_, finished_);
-        for (const IRect& d : dirty) {
-            const SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-            SDL_RenderCopy(renderer_, work_, &r, &r);
-            stats_.dirtyPixels += d.area();
+        for (const IRect& area : dirty) {
+            redraw(area);
+            stats_.dirtyPixels += area.area();
         }
-        SDL_SetRenderTarget(renderer_, nullptr);
-        if (surface_) {
-            for (const IRect& d : dirty) {
-                const SDL_Rect r{d.x0, d.y0, d.x1 - d.x0, d.y1 - d.y0};
-                SDL_RenderCopy(renderer_, finished_, &r, &r);
-            }
-        } else {
-            SDL_RenderCopy(renderer_, finished_, nullptr, nullptr);
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        if (work_) {
+            SDL_SetRenderTarget(renderer_, nullptr);
+            SDL_RenderCopy(renderer_, work_, nullptr, nullptr);
         }
         SDL_RenderPresent(renderer_);
         stats_.dirtyRects = static_cast<int>(dirty.size());
@@ -811,8 +804,9 @@ bool SdlRenderer::saveScreenshot(const std::string& path, std::string& error) {
         error = std::string("cannot allocate the screenshot: ") + SDL_GetError();
         return false;
     }
+    // Drawing happens only at the end of a frame, so the picture is the last finished frame.
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
-    SDL_SetRenderTarget(renderer_, finished_);
+    SDL_SetRenderTarget(renderer_, work_);
     int read =
         SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGB24, shot->pixels, shot->pitch);
     if (read != 0) error = std::string("cannot read the frame: ") + SDL_GetError();

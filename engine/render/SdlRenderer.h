@@ -5,10 +5,11 @@
 // A frame's drawing calls are recorded, not drawn at once. At the end of the frame the record is
 // compared with the last one: where nothing visible changed nothing is drawn at all (the last
 // picture stays), else only the pixel areas whose commands differ are drawn again, with every
-// command that touches them, in order. Shapes are drawn from meshes kept per size, and runs of
-// shapes go to SDL in one call. The picture lives in a work texture; the finished frame is kept
-// in a second one, so a screenshot taken at any time, even in the middle of the next frame, is
-// the last finished frame.
+// command that touches them, in order. Shapes are drawn by coverage into textures kept per size,
+// and runs of one texture go to SDL in one call. Since drawing happens only when a frame ends,
+// the picture (the offscreen surface, or a window's texture copied to the window) is always the
+// last finished frame, so a screenshot taken at any time, even in the middle of the next frame,
+// shows that.
 
 #include <cstdint>
 #include <map>
@@ -184,8 +185,7 @@ class SdlRenderer final : public Renderer {
     int w_ = 0;
     int h_ = 0;
 
-    SDL_Texture* work_ = nullptr;      // the picture, drawn where it changed
-    SDL_Texture* finished_ = nullptr;  // the last finished frame
+    SDL_Texture* work_ = nullptr;  // a window's picture, drawn where it changed
     bool inFrame_ = false;
     bool haveFinished_ = false;
     bool fullRedraw_ = true;

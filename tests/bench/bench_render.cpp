@@ -143,6 +143,7 @@ void BM_HomeScreenFrame(benchmark::State& state) {
     }
     Settle(*engine);
     for (auto _ : state) engine->step();
+    state.SetLabel("screen " + ScreenManager::instance->CurrentScreenId());
 }
 BENCHMARK(BM_HomeScreenFrame)->Apply(SizeArgs);
 
