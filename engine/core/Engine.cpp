@@ -232,6 +232,7 @@ void Engine::flushDestroyed() {
             guarded("onDestroy", [&] { c.onDestroy(); });
             c.afterDestroy();
         }
+        GameObject::activityEpoch_++;
         list.erase(std::find_if(list.begin(), list.end(),
                                 [&](const auto& p) { return p.get() == component; }));
     }
@@ -250,7 +251,7 @@ void Engine::flushDestroyed() {
 void Engine::collectComponents(GameObject& object, std::vector<Component*>& out) {
     if (!object.activeSelf() || object.destroyPending()) return;
     for (const auto& c : object.components())
-        if (c->enabled() && !c->destroyed_) out.push_back(c.get());
+        if (c->enabled() && !c->destroyed_ && c->takesUpdates()) out.push_back(c.get());
     for (const auto& child : object.children())
         if (child->activeSelf() && !child->destroyPending()) collectComponents(*child, out);
 }
@@ -326,14 +327,20 @@ void Engine::step() {
     input_->dispatch(*this);
 
     // 5. start, then update
-    frameComponents_.clear();
-    if (Scene* scene = scenes_.activeScene()) collectComponents(scene->root(), frameComponents_);
-    collectComponents(*persistentRoot_, frameComponents_);
-    // Tokens guard against components destroyed by an earlier hook in this frame.
-    // Kept across frames so the walk allocates nothing once warm.
+    // The list of last frame holds while no tree changed since.
+    Scene* scene = scenes_.activeScene();
+    GameObject* sceneRoot = scene ? &scene->root() : nullptr;
     std::vector<std::weak_ptr<void>>& tokens = frameTokens_;
-    tokens.clear();
-    for (Component* c : frameComponents_) tokens.push_back(c->aliveToken());
+    if (GameObject::ActivityEpoch() != collectedEpoch_ || sceneRoot != collectedRoot_) {
+        frameComponents_.clear();
+        if (sceneRoot) collectComponents(*sceneRoot, frameComponents_);
+        collectComponents(*persistentRoot_, frameComponents_);
+        // Tokens guard against components destroyed by an earlier hook in this frame.
+        tokens.clear();
+        for (Component* c : frameComponents_) tokens.push_back(c->aliveToken());
+        collectedEpoch_ = GameObject::ActivityEpoch();
+        collectedRoot_ = sceneRoot;
+    }
     for (size_t i = 0; i < frameComponents_.size(); ++i) {
         Component* c = frameComponents_[i];
         if (tokens[i].expired() || c->started_ || !c->isActiveAndEnabled()) continue;

@@ -176,6 +176,8 @@ class Engine {
     std::vector<std::pair<ObjectRef, Component*>> componentDestroyQueue_;
     std::vector<Component*> frameComponents_;
     std::vector<std::weak_ptr<void>> frameTokens_;
+    uint64_t collectedEpoch_ = ~uint64_t{0};  // tree count when frameComponents_ was collected
+    const GameObject* collectedRoot_ = nullptr;
     std::chrono::steady_clock::time_point lastFrame_;
     bool quitRequested_ = false;
     bool quitNotified_ = false;

@@ -59,6 +59,16 @@ class Renderer {
     virtual void endFrame() = 0;
     /// The picture shown was lost (a window exposed): the next frame is drawn whole.
     virtual void invalidate() {}
+    /// Whether beginLayer/endLayer keep pictures; the canvas draws layers only then.
+    virtual bool supportsLayers() const { return false; }
+    /// Starts the layer `id`: the shapes drawn into it until endLayer (see drawIntoLayer) make
+    /// one picture, faded by `alpha` and placed where beginLayer was called, below what else is
+    /// drawn meanwhile; the renderer keeps it and reuses it while the same shapes are drawn
+    /// (moved by whole pixels at most). Layers do not nest.
+    virtual void beginLayer(const void* /*id*/, float /*alpha*/) {}
+    /// While on, drawing goes into the open layer instead of the frame.
+    virtual void drawIntoLayer(bool /*on*/) {}
+    virtual void endLayer() {}
     /// Writes the last finished frame as PNG. On failure returns false and sets `error`.
     virtual bool saveScreenshot(const std::string& path, std::string& error) = 0;
     /// False for a renderer that keeps no picture; the loop then skips drawing altogether.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <cstring>
 #include <filesystem>
+#include <limits>
 #include <numbers>
 
 #include "engine/core/Log.h"
@@ -131,6 +132,8 @@ SdlRenderer::~SdlRenderer() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [key, entry] : shapes_)
         if (entry.texture) SDL_DestroyTexture(entry.texture);
+    for (auto& [id, layer] : layers_)
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
     if (work_) SDL_DestroyTexture(work_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -164,6 +167,9 @@ void SdlRenderer::beginFrame(Color clear) {
     current_.w = w_;
     current_.h = h_;
     clips_.clear();
+    layerId_ = nullptr;
+    intoLayer_ = false;
+    layerRenders_ = 0;
     inFrame_ = true;
 }
 
@@ -203,7 +209,7 @@ void SdlRenderer::record(Command command) {
     b.x1 = std::min(b.x1, clip.x1);
     b.y1 = std::min(b.y1, clip.y1);
     if (b.empty()) return;  // draws nothing
-    current_.commands.push_back(command);
+    (intoLayer_ ? layerCommands_ : current_.commands).push_back(command);
 }
 
 int SdlRenderer::addString(const std::string& text) {
@@ -419,6 +425,7 @@ void SdlRenderer::pushClip(const Rect& r) {
     command.kind = Command::Kind::PushClip;
     command.bounds = clip;
     current_.commands.push_back(command);
+    if (layerId_) layerCommands_.push_back(command);
 }
 
 void SdlRenderer::popClip() {
@@ -428,6 +435,7 @@ void SdlRenderer::popClip() {
     Command command;
     command.kind = Command::Kind::PopClip;
     current_.commands.push_back(command);
+    if (layerId_) layerCommands_.push_back(command);
 }
 
 bool SdlRenderer::sameCommand(const Command& a, const Command& b) const {
@@ -438,6 +446,8 @@ bool SdlRenderer::sameCommand(const Command& a, const Command& b) const {
             return true;
         case Command::Kind::Shape:
             return a.shape == b.shape && a.r == b.r && a.color == b.color && a.param == b.param;
+        case Command::Kind::Layer:
+            return a.version == b.version && a.r == b.r && a.color == b.color;
         case Command::Kind::Sprite:
             return a.r == b.r && a.color == b.color &&
                    current_.strings[a.index] == shown_.strings[b.index];
@@ -531,8 +541,10 @@ void SdlRenderer::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
     clips_.clear();
+    if (layerId_) endLayer();
     stats_ = {};
     stats_.commands = static_cast<int>(current_.commands.size());
+    stats_.layerRenders = layerRenders_;
     std::vector<IRect> dirty;
     collectDirty(dirty);
     if (!dirty.empty() && (surface_ || work_)) {
@@ -557,6 +569,16 @@ void SdlRenderer::endFrame() {
 }
 
 void SdlRenderer::redraw(const IRect& area) {
+    const SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
+    SDL_RenderSetClipRect(renderer_, &all);
+    const SDL_Color clear = toSdl(current_.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    SDL_RenderFillRect(renderer_, &all);
+    replay(current_.commands, area);
+}
+
+void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area) {
     std::vector<IRect> clips{area};
     bool clipSet = false;
     auto applyClip = [&] {
@@ -566,12 +588,7 @@ void SdlRenderer::redraw(const IRect& area) {
         clipSet = true;
     };
     applyClip();
-    const SDL_Color clear = toSdl(current_.clear);
-    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
-    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
-    const SDL_Rect all{area.x0, area.y0, area.x1 - area.x0, area.y1 - area.y0};
-    SDL_RenderFillRect(renderer_, &all);
-    for (const Command& command : current_.commands) {
+    for (const Command& command : commands) {
         switch (command.kind) {
             case Command::Kind::PushClip: {
                 const IRect& outer = clips.back();
@@ -601,6 +618,113 @@ void SdlRenderer::redraw(const IRect& area) {
         drawCommand(command);
     }
     flush();
+}
+
+bool SdlRenderer::sameShape(const Command& a, const Command& b) {
+    return a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
+           a.color == b.color && a.param == b.param;
+}
+
+void SdlRenderer::beginLayer(const void* id, float alpha) {
+    if (!inFrame_ || layerId_) return;
+    layerId_ = id;
+    layerStart_ = current_.commands.size();
+    layerAlpha_ = alpha;
+    layerCommands_.clear();
+}
+
+void SdlRenderer::endLayer() {
+    if (!layerId_) return;
+    const void* id = layerId_;
+    layerId_ = nullptr;
+    intoLayer_ = false;
+    auto& commands = current_.commands;
+    auto& own = layerCommands_;
+    const auto at = commands.begin() + static_cast<std::ptrdiff_t>(layerStart_);
+    bool shapesOnly = true;
+    IRect box{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+              std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    for (const Command& c : own) {
+        if (c.kind == Command::Kind::Text || c.kind == Command::Kind::Sprite) shapesOnly = false;
+        if (c.kind != Command::Kind::Shape) continue;
+        box = {std::min(box.x0, c.bounds.x0), std::min(box.y0, c.bounds.y0),
+               std::max(box.x1, c.bounds.x1), std::max(box.y1, c.bounds.y1)};
+    }
+    if (box.empty()) return;
+    if (!shapesOnly) {
+        // Drawn as they came, below the rest, faded as the layer would have been.
+        for (Command& c : own) c.color.a *= layerAlpha_;
+        commands.insert(at, own.begin(), own.end());
+        return;
+    }
+    Layer& layer = layers_[id];
+    layer.lastUsed = frame_;
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    const float dx = static_cast<float>(box.x0), dy = static_cast<float>(box.y0);
+    auto moved = [&](Command c) {
+        c.r.x -= dx;
+        c.r.y -= dy;
+        c.bounds = {c.bounds.x0 - box.x0, c.bounds.y0 - box.y0, c.bounds.x1 - box.x0,
+                    c.bounds.y1 - box.y0};
+        return c;
+    };
+    bool same =
+        layer.texture && layer.w == w && layer.h == h && layer.commands.size() == own.size();
+    for (size_t i = 0; same && i < own.size(); ++i)
+        same = sameShape(moved(own[i]), layer.commands[i]);
+    if (!same) {
+        for (Command& c : own) c = moved(c);
+        std::swap(layer.commands, own);
+        renderLayer(layer, w, h);
+        layer.version = ++layerVersions_;
+        ++layerRenders_;
+    }
+    if (!layer.texture) return;
+    Command c;
+    c.kind = Command::Kind::Layer;
+    c.texture = layer.texture;
+    c.version = layer.version;
+    c.r = {dx, dy, static_cast<float>(w), static_cast<float>(h)};
+    c.color = Color{1.0f, 1.0f, 1.0f, layerAlpha_};
+    c.texW = w;
+    c.texH = h;
+    c.bounds = box;
+    commands.insert(at, c);
+}
+
+void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
+    if (!layer.texture || layer.w != w || layer.h != h) {
+        if (layer.texture) SDL_DestroyTexture(layer.texture);
+        layer.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        layer.w = w;
+        layer.h = h;
+        if (!layer.texture) {
+            log().warn("cannot create a layer of {}x{} px: {}", w, h, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(layer.texture, SDL_BLENDMODE_BLEND);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, layer.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    replay(layer.commands, {0, 0, w, h});
+    // Blending onto a clear picture leaves colours multiplied by their coverage where it is
+    // partial; divided out again, the picture blends onto the frame as its shapes would have.
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
+        0) {
+        for (Uint32& p : pixels) {
+            const Uint32 a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+        }
+        SDL_UpdateTexture(layer.texture, nullptr, pixels.data(), w * 4);
+    }
+    SDL_SetRenderTarget(renderer_, previous);
 }
 
 SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param) {
@@ -731,6 +855,14 @@ void SdlRenderer::drawCommand(const Command& command) {
             SDL_RenderCopy(renderer_, command.texture, nullptr, &at);
             return;
         }
+        case Command::Kind::Layer: {
+            flush();
+            SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
+            const SDL_Rect dst{static_cast<int>(command.r.x), static_cast<int>(command.r.y),
+                               command.texW, command.texH};
+            SDL_RenderCopy(renderer_, command.texture, nullptr, &dst);
+            return;
+        }
         case Command::Kind::PushClip:
         case Command::Kind::PopClip:
             return;
@@ -780,6 +912,14 @@ void SdlRenderer::evictTexts() {
         if (stale(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = vectors_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = layers_.begin(); it != layers_.end();) {
+        if (stale(it->second.lastUsed)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = layers_.erase(it);
         } else {
             ++it;
         }

@@ -59,6 +59,12 @@ class SdlRenderer final : public Renderer {
 
     /// Draws the next frame whole, as after a change of output size (the window was exposed).
     void invalidate() override { fullRedraw_ = true; }
+    bool supportsLayers() const override { return true; }
+    void beginLayer(const void* id, float alpha) override;
+    void drawIntoLayer(bool on) override { intoLayer_ = on && layerId_; }
+    void endLayer() override;
+    /// Layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
+    size_t cachedLayerCount() const { return layers_.size(); }
 
     /// What the last endFrame did.
     struct FrameStats {
@@ -66,6 +72,7 @@ class SdlRenderer final : public Renderer {
         int dirtyRects = 0;       ///< pixel areas drawn again (0: the frame was not drawn)
         int64_t dirtyPixels = 0;  ///< their area in pixels
         int geometryCalls = 0;    ///< SDL calls that drew the shapes
+        int layerRenders = 0;     ///< layers whose picture was drawn anew
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
@@ -98,7 +105,7 @@ class SdlRenderer final : public Renderer {
     struct TextEntry;
     // One recorded drawing call.
     struct Command {
-        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip };
+        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip, Layer };
         Kind kind = Kind::Shape;
         Shape shape = Shape::Rect;
         Rect r;  // shape or sprite rectangle, text box, clip rectangle
@@ -108,6 +115,7 @@ class SdlRenderer final : public Renderer {
         int index = -1;  // sprite name or text in Frame::strings, text style in styles
         SDL_Texture* texture = nullptr;  // sprite or text texture, valid in its own frame only
         int texX = 0, texY = 0, texW = 0, texH = 0;  // text: where its texture goes
+        uint64_t version = 0;                        // layer: which picture
     };
     struct Frame {
         std::vector<Command> commands;
@@ -133,6 +141,15 @@ class SdlRenderer final : public Renderer {
     struct ShapePlace {
         SDL_Texture* texture = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // where the texture goes, in pixels
+    };
+
+    // A layer's picture and the shapes it was drawn from, relative to its top-left corner.
+    struct Layer {
+        std::vector<Command> commands;
+        SDL_Texture* texture = nullptr;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<FontLibrary> fonts,
@@ -168,6 +185,9 @@ class SdlRenderer final : public Renderer {
     void record(Command command);
     int addString(const std::string& s);
     bool sameCommand(const Command& a, const Command& b) const;
+    static bool sameShape(const Command& a, const Command& b);
+    void renderLayer(Layer& layer, int w, int h);
+    void replay(const std::vector<Command>& commands, const IRect& area);
     void collectDirty(std::vector<IRect>& dirty) const;
     void redraw(const IRect& area);
     void drawCommand(const Command& command);
@@ -200,6 +220,15 @@ class SdlRenderer final : public Renderer {
     struct Batch;
     std::unique_ptr<Batch> batch_;
     std::map<ShapeKey, ShapeTexture> shapes_;
+
+    std::unordered_map<const void*, Layer> layers_;
+    const void* layerId_ = nullptr;  // the layer being recorded
+    size_t layerStart_ = 0;          // its first command
+    float layerAlpha_ = 1.0f;
+    uint64_t layerVersions_ = 0;
+    int layerRenders_ = 0;                // in the frame being recorded
+    std::vector<Command> layerCommands_;  // recorded into the open layer
+    bool intoLayer_ = false;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;

@@ -64,10 +64,17 @@ class Component {
 
     /// Draws this component's picture; only graphic components do anything.
     virtual void draw(DrawContext& /*context*/) {}
+    /// False for components that only draw or describe (images, texts, fade groups): the frame
+    /// loop's start and update walk skips them.
+    virtual bool takesUpdates() const { return true; }
     /// Opacity this component gives its object's subtree (fade groups).
     virtual float subtreeAlpha() const { return 1.0f; }
     /// Whether the drawing of the object's children is clipped to its rectangle.
     virtual bool clipsChildren() const { return false; }
+    /// Whether the object's subtree keeps a cached layer (CachedLayer).
+    virtual bool cachesLayer() const { return false; }
+    /// Whether this component draws into the cached layer above it rather than with the rest.
+    virtual bool drawsInLayer() const { return false; }
     /// True when pointer input hitting the object's rectangle should stop at this object.
     virtual bool raycastTarget() const { return false; }
 

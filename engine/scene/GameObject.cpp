@@ -33,6 +33,7 @@ GameObject::~GameObject() = default;
 
 GameObject* GameObject::addChild(std::string name) {
     auto child = std::make_unique<GameObject>(*engine_, std::move(name));
+    ++activityEpoch_;
     child->parent_ = this;
     children_.push_back(std::move(child));
     return children_.back().get();
@@ -40,6 +41,7 @@ GameObject* GameObject::addChild(std::string name) {
 
 std::unique_ptr<GameObject> GameObject::detach() {
     if (!parent_) return nullptr;
+    ++activityEpoch_;
     auto& siblings = parent_->children_;
     auto it = std::find_if(siblings.begin(), siblings.end(),
                            [this](const auto& c) { return c.get() == this; });
@@ -84,6 +86,7 @@ int GameObject::siblingIndex() const {
 
 void GameObject::setSiblingIndex(int index) {
     if (!parent_) return;
+    ++activityEpoch_;
     auto& siblings = parent_->children_;
     const int current = siblingIndex();
     std::unique_ptr<GameObject> self = std::move(siblings[current]);
@@ -186,6 +189,7 @@ void GameObject::propagateActivation(bool becameActive) {
 
 void GameObject::attach(std::unique_ptr<Component> component) {
     component->owner_ = this;
+    ++activityEpoch_;
     Component& c = *component;
     components_.push_back(std::move(component));
     if (activeInHierarchy()) runAwakeAndEnable(c);

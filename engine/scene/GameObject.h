@@ -59,9 +59,9 @@ class GameObject {
     bool activeInHierarchy() const;
     /// Shows or hides the object and its subtree; enable/disable hooks run at once.
     void setActive(bool active);
-    /// Counts changes that can make a component stop being active and enabled (any object's
-    /// activity, parent or destruction, any component's enabled flag): a list of active
-    /// components stays valid while the count stays the same.
+    /// Counts changes of the trees that decide which components run and in which order (objects
+    /// and components added, moved, reordered, shown, hidden, enabled, disabled or destroyed):
+    /// a list of active components stays valid while the count stays the same.
     static uint64_t ActivityEpoch() { return activityEpoch_; }
 
     // --- components -----------------------------------------------------------------------

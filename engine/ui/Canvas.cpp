@@ -60,13 +60,13 @@ void Canvas::render(Renderer& renderer, GameObject* scene, GameObject* overlay) 
     renderer.beginFrame(clearColor);
     const Vec2 canvasSize{kWidth, kHeight};
     const Vec2 centre{0.5f, 0.5f};
-    if (scene) drawNode(renderer, *scene, {0, 0}, {1, 1}, canvasSize, centre, 1.0f);
-    if (overlay) drawNode(renderer, *overlay, {0, 0}, {1, 1}, canvasSize, centre, 1.0f);
+    if (scene) drawNode(renderer, *scene, {0, 0}, {1, 1}, canvasSize, centre, 1.0f, 0.0f);
+    if (overlay) drawNode(renderer, *overlay, {0, 0}, {1, 1}, canvasSize, centre, 1.0f, 0.0f);
     renderer.endFrame();
 }
 
 void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorld, Vec2 parentScale,
-                      Vec2 parentSize, Vec2 parentPivot, float alpha) {
+                      Vec2 parentSize, Vec2 parentPivot, float alpha, float layerAlpha) {
     if (!node.activeSelf() || node.destroyPending()) return;
     const RectTransform& rt = node.rect();
     const Vec2 size = rt.sizeIn(parentSize);
@@ -80,22 +80,41 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
                      scaled.x, scaled.y};
 
     bool clip = false;
+    bool layer = false;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
         alpha *= c->subtreeAlpha();
         clip = clip || c->clipsChildren();
+        layer = layer || c->cachesLayer();
     }
     if (alpha <= 0.0005f) return;
 
+    // A cached layer: its parts are drawn at the strength they have within the layer, which is
+    // faded as a whole; everything else of the subtree as usual, above the layer.
+    const bool opensLayer = layer && layerAlpha <= 0.0f && renderer.supportsLayers();
+    if (opensLayer) {
+        layerAlpha = alpha;
+        renderer.beginLayer(&node, alpha);
+    }
     DrawContext context{renderer, *this, world, scale, alpha};
-    for (const auto& c : node.components())
-        if (c->enabled()) c->draw(context);
+    for (const auto& c : node.components()) {
+        if (!c->enabled()) continue;
+        if (layerAlpha > 0.0f && c->drawsInLayer()) {
+            DrawContext inLayer{renderer, *this, world, scale, alpha / layerAlpha};
+            renderer.drawIntoLayer(true);
+            c->draw(inLayer);
+            renderer.drawIntoLayer(false);
+        } else {
+            c->draw(context);
+        }
+    }
 
     if (clip) renderer.pushClip(toPixels(world, renderer.width(), renderer.height()));
     for (const auto& child : node.children())
         if (child->activeSelf() && !child->destroyPending())
-            drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha);
+            drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha, layerAlpha);
     if (clip) renderer.popClip();
+    if (opensLayer) renderer.endLayer();
 }
 
 GameObject* Canvas::raycast(Vec2 world, GameObject* scene, GameObject* overlay) const {

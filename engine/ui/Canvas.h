@@ -47,8 +47,9 @@ class Canvas {
     int lastHeight = 960;
 
   private:
+    // `layerAlpha`: the opacity of the cached layer being drawn, 0 outside any.
     void drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorld, Vec2 parentScale,
-                  Vec2 parentSize, Vec2 parentPivot, float alpha);
+                  Vec2 parentSize, Vec2 parentPivot, float alpha, float layerAlpha);
     GameObject* raycastNode(GameObject& node, Vec2 world) const;
 };
 

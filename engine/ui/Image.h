@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Image : public Component {
+class Image final : public Component {
   public:
     Image() = default;
     explicit Image(Color color, Shape shape = Shape::Rect, float shapeParam = 0.0f)
@@ -28,12 +28,17 @@ class Image : public Component {
     /// object's rectangle, and with blocksPointer takes pointer input anywhere: the dim layer
     /// behind a modal window.
     bool fillsOutput = false;
+    /// Drawn into the cached layer of the nearest CachedLayer above (see CachedLayer.h): for
+    /// the static look of something big, like a board's cells.
+    bool cached = false;
     /// Reaches on to the output's edge on every side where the rectangle meets the canvas's
     /// edge: a bar spans a window of another shape, while content stays inside the canvas.
     bool bleeds = false;
 
     void draw(DrawContext& context) override;
     bool raycastTarget() const override { return blocksPointer; }
+    bool takesUpdates() const override { return false; }
+    bool drawsInLayer() const override { return cached; }
 };
 
 }  // namespace engine

@@ -8,7 +8,7 @@
 
 namespace engine {
 
-class Text : public Component {
+class Text final : public Component {
   public:
     Text() = default;
     explicit Text(std::string text, float fontSize = 48.0f, Color color = Color::white())
@@ -26,6 +26,7 @@ class Text : public Component {
 
     void draw(DrawContext& context) override;
     bool raycastTarget() const override { return blocksPointer; }
+    bool takesUpdates() const override { return false; }
 };
 
 }  // namespace engine

@@ -7,6 +7,7 @@
 #include "engine/core/Log.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -25,6 +26,8 @@ void GameGrid::Initialize() {
     if (!cellRoot_) {
         cellRoot_ = gameObject().addChild("Cells");
         cellRoot_->rect().stretchToParent();
+        // The cells' backgrounds, grid and outline, drawn below lines, dots and lights.
+        cellRoot_->addComponent<engine::CachedLayer>();
         cursor_ = gameObject().addChild("Cursor");
         cursorImage_ = cursor_->addComponent<engine::Image>(
             engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);

@@ -123,6 +123,12 @@ void GridCell::Build() {
         corners_[k] = root.children().back().get();
     }
 
+    // The static look goes into the board's cached layer: drawn once, not every frame.
+    for (engine::GameObject* part : {background_, block_})
+        part->getComponent<engine::Image>()->cached = true;
+    for (auto* parts : {&lines_, &borders_, &corners_})
+        for (engine::GameObject* part : *parts) part->getComponent<engine::Image>()->cached = true;
+
     placedImage_ =
         AddShape(root, "placed", Shape::Rect, Color::white().withAlpha(placedAlpha_), full, {});
     placed_ = root.children().back().get();

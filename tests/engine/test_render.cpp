@@ -354,6 +354,56 @@ TEST_F(OffscreenTest, ShapePicturesAreKeptPerSizeAndShapesBatched) {
     EXPECT_EQ(pic->at(11 + 15 * 19, 46).r, 255);
 }
 
+// A board-like layer: opaque cells and round marks over nothing, then a dot drawn above it.
+void drawLayered(Renderer& r, float dx, Color cell, bool layered) {
+    r.beginFrame(Color::black());
+    if (layered) r.beginLayer(&r, 1.0f);
+    for (int i = 0; i < 6; ++i) {
+        if (layered) r.drawIntoLayer(true);
+        r.drawShape(Shape::Rect, {dx + 10.0f + 33.3f * static_cast<float>(i), 20, 33.3f, 33.3f},
+                    cell);
+        r.drawShape(Shape::RoundedRect, {dx + 14.0f + 33.3f * static_cast<float>(i), 60, 25, 25},
+                    Color{0.5f, 0.6f, 0.9f, 0.8f}, 6);
+        if (layered) r.drawIntoLayer(false);
+    }
+    r.drawShape(Shape::Circle, {dx + 40, 25, 24, 24}, kRed);  // recorded among the cells
+    if (layered) r.endLayer();
+    r.endFrame();
+}
+
+TEST_F(OffscreenTest, LayersAreDrawnOnceReusedWhenMovedByWholePixelsAndLookAsDrawnDirectly) {
+    std::string error;
+    auto direct = SdlRenderer::createOffscreen(320, 160, "", error);
+    ASSERT_TRUE(direct) << error;
+    const Color cell{0.1f, 0.2f, 0.3f, 1.0f};
+    std::string where;
+    for (float dx : {0.0f, 7.0f}) {
+        drawLayered(*renderer, dx, cell, true);
+        // Moved by whole pixels, the picture is reused.
+        EXPECT_EQ(renderer->lastFrameStats().layerRenders, dx == 0.0f ? 1 : 0) << dx;
+        drawLayered(*direct, dx, cell, false);
+        auto a = snapshot(*renderer), b = snapshot(*direct);
+        ASSERT_TRUE(a && b);
+        // The same picture, but for rounding where a mark is partly transparent.
+        for (int y = 0; y < 160; ++y)
+            for (int x = 0; x < 320; ++x) {
+                SDL_Color p = a->at(x, y), q = b->at(x, y);
+                const int d =
+                    std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                EXPECT_LE(d, 3) << x << "," << y;
+            }
+        // The dot recorded among the layer's shapes lies above the layer.
+        EXPECT_EQ(a->at(static_cast<int>(dx) + 52, 37).r, 255);
+    }
+    drawLayered(*renderer, 7.0f, cell, true);
+    EXPECT_EQ(renderer->lastFrameStats().layerRenders, 0);
+    EXPECT_EQ(renderer->lastFrameStats().dirtyRects, 0);
+    // A cell of another colour: the layer is drawn anew.
+    drawLayered(*renderer, 7.0f, Color{0.3f, 0.2f, 0.1f, 1.0f}, true);
+    EXPECT_EQ(renderer->lastFrameStats().layerRenders, 1);
+    EXPECT_EQ(renderer->cachedLayerCount(), 1u);
+}
+
 TEST_F(OffscreenTest, NestedClipsIntersectAndPopRestores) {
     renderer->beginFrame(Color::black());
     renderer->pushClip({0, 0, 100, 100});
