@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Draws the pictures of docs/screenshots/ headless, at the default 540 x 960 window and at
-# 1080 x 2400 (a tall phone): the guide, the home screen, the settings sheet, a pack's levels with
-# the toast of a locked level, the level confirm, unlock and reset popups, a level in play, a 14 x 14 level (with and without the colour-blind
+# 1080 x 2400 (a tall phone): the guide, the home screen, the settings sheet, a pack's levels,
+# the level confirm, unlock and reset popups, a level in play, a 14 x 14 level (with and without the colour-blind
 # letters), the win's celebration, the complete popup with and without a star, and the
 # pack-complete moment. Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
 set -euo pipefail
@@ -59,8 +59,6 @@ settings close
 wait 0.4
 tap Pack_b1p01
 wait 0.8
-tap Level4
-frames 20
 screenshot $out/level-list$s.png
 tap Level1
 wait 0.6

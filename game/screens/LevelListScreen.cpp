@@ -105,18 +105,11 @@ void LevelListScreen::RefreshVisible() {
     if (engine::RecycleList* list = levelListContainer.get(); list && listMade_) list->refresh();
 }
 
-std::string LevelListScreen::LockedLevelMessage(int levelIndex) {
-    return fmt::format("Finish the levels before level {} to open it", levelIndex + 1);
-}
-
 void LevelListScreen::OnLevelListItemClicked(const LevelData& levelData) {
     GameManager* flow = GameManager::instance;
     if (!flow) return;
-    if (flow->progress.IsLevelLocked(levelData)) {
-        // Nothing opens, but the player learns why.
-        ToastController::OnShow(LockedLevelMessage(levelData.LevelIndex()));
-        return;
-    }
+    // A locked level ignores the tap: its cell already shows the lock.
+    if (flow->progress.IsLevelLocked(levelData)) return;
     PackInfo* pack = flow->FindPack(currentPackInfo);
     LevelConfirmController* popup = LevelConfirmController::instance;
     if (!pack || !popup) return;

@@ -47,8 +47,6 @@ class LevelListScreen : public Screen {
     void UpdateList(const PackInfo& packInfo);
     /// A cell tapped: the confirm popup, unless the level is locked.
     void OnLevelListItemClicked(const LevelData& levelData);
-    /// The toast of a tap on a locked level (0-based index within its pack).
-    static std::string LockedLevelMessage(int levelIndex);
     /// Sets every cell in view up again.
     void RefreshVisible();
     /// How many times the list's data were replaced (diagnostics and tests).

@@ -39,14 +39,13 @@ class PolishTest : public FlowTest {
     static constexpr const char* kPopup = "LevelComplete/Panel/";
 };
 
-TEST_F(PolishTest, TappingALockedLevelSaysWhyAndOpensNothing) {
+TEST_F(PolishTest, TappingALockedLevelOpensNothingAndSaysNothing) {
     Toast::RegisterTemplate(engine().templates());
     auto* list = engine().sceneRoot().find("Screens/pack_levels")->getComponent<LevelListScreen>();
     ASSERT_NE(list, nullptr);
     list->OnLevelListItemClicked(level(0, 0, 3));
     frames(2);
-    ASSERT_NE(Toast::instance, nullptr);
-    EXPECT_EQ(Toast::instance->textToast->text, "Finish the levels before level 4 to open it");
+    EXPECT_EQ(Toast::instance, nullptr);
     EXPECT_FALSE(visible("LevelConfirm"));
 }
 
