@@ -458,11 +458,11 @@ void BuildTopBar(GameObject& root) {
         ui::AddButton(*object, "SettingsButton", "", {130, 130}, {445, 0}, colors::kButton);
     ui::SetOnClick(*settings, [] { SettingsSheet::Open(); });
     ui::AddBox(settings->gameObject(), "Icon", {76, 76}, {0, 0}, colors::kText)->sprite = "Gear";
-    // The home screen carries the game's name instead of a header.
-    GameObject* logo = ui::AddObject(*object, "Logo", {400, 150}, {-40, 0});
-    ui::AddLabel(*logo, "Name", "Lumo", 96.0f, colors::kAccent, {400, 130}, {0, 0}, true);
+    // The home screen carries the game's name where the other screens have their back button;
+    // the header keeps its word.
+    GameObject* logo = ui::AddObject(*object, "Logo", {250, 150}, {-395, 0});
+    ui::AddLabel(*logo, "Name", "Lumo", 72.0f, colors::kAccent, {250, 130}, {0, 0}, true);
     bar->logo = logo;
-    bar->headerText->gameObject().setActive(false);
 }
 
 // The caption and the icon of a sound switch follow its state ("Music: Off" and a struck note).

@@ -60,9 +60,8 @@ void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
     }
     const bool home = toScreenId == ScreenManager::kHomeScreenId;
     if (engine::GameObject* back = backButton.get()) back->setActive(!home);
-    // The home screen is a front page: the game's name, not the header's word.
+    // The home screen is a front page: the game's name beside the header.
     if (engine::GameObject* name = logo.get()) name->setActive(home);
-    if (engine::Text* text = headerText.get()) text->gameObject().setActive(!home);
     UpdateHeaderText(toScreenId);
     RefreshStars();
 }

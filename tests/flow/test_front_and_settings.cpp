@@ -50,7 +50,7 @@ TEST_F(FrontAndSettingsTest, ContinuePlaysTheNextUnfinishedLevelOfTheLastPackPla
     EXPECT_EQ(screen(), "bundles");
     EXPECT_TRUE(visible("Screens/bundles/FrontPage/ContinueButton"));
     EXPECT_TRUE(visible("TopBar/Logo"));
-    EXPECT_FALSE(visible("TopBar/Header"));
+    EXPECT_TRUE(visible("TopBar/Header"));  // the header keeps its word beside the name
     EXPECT_EQ(detail(), "Pack p0 \u00B7 Level 1");
 
     // p2 (opened by its flag) is played and its first level won: Continue offers its second.
