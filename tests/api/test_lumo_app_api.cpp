@@ -172,19 +172,26 @@ TEST_F(LumoAppApiTest, EmptyTokenAndKeyStillSign) {
 }
 
 TEST_F(LumoAppApiTest, RequestsInOneSecondDifferInRandomAndMac) {
-    int done = 0;
-    LumoAppApi::GetCashBalance([&](const ApiResponse&) { ++done; });
-    LumoAppApi::GetCashBalance([&](const ApiResponse&) { ++done; });
-    for (int i = 0; i < 10000 && done < 2; ++i) {
-        engine().step();
-        usleep(1000);
+    // Two requests signed in one second of the real clock; a pair that straddles a second's
+    // edge (a loaded machine) is sent again.
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        int done = 0;
+        LumoAppApi::GetCashBalance([&](const ApiResponse&) { ++done; });
+        LumoAppApi::GetCashBalance([&](const ApiResponse&) { ++done; });
+        for (int i = 0; i < 10000 && done < 2; ++i) {
+            engine().step();
+            usleep(1000);
+        }
+        ASSERT_EQ(done, 2);
+        const auto seen = server_.seen();
+        ASSERT_GE(seen.size(), 2u);
+        const Pairs a = parametersOf(seen[seen.size() - 2]), b = parametersOf(seen.back());
+        if (valueOf(a, "timestamp") != valueOf(b, "timestamp")) continue;
+        EXPECT_NE(valueOf(a, "random_str"), valueOf(b, "random_str"));
+        EXPECT_NE(valueOf(a, "mac"), valueOf(b, "mac"));
+        return;
     }
-    ASSERT_EQ(done, 2);
-    const auto seen = server_.seen();
-    const Pairs a = parametersOf(seen[0]), b = parametersOf(seen[1]);
-    EXPECT_EQ(valueOf(a, "timestamp"), valueOf(b, "timestamp"));
-    EXPECT_NE(valueOf(a, "random_str"), valueOf(b, "random_str"));
-    EXPECT_NE(valueOf(a, "mac"), valueOf(b, "mac"));
+    FAIL() << "no two requests were signed within one second";
 }
 
 TEST_F(LumoAppApiTest, UnknownEnvironmentTalksToDebugServerWithProductionCredentials) {
