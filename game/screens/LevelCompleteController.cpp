@@ -7,6 +7,7 @@
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayRecorder.h"
@@ -53,6 +54,12 @@ void LevelCompleteController::ShowOutcome() {
     }
     if (engine::Text* title = normalTitle.get())
         title->text = guide ? "Well done!" : "Level complete!";
+    // The way out of a side level leads home, not to a pack's list.
+    for (const char* form : {"Panel/Normal/BackButton", "Panel/LastOne/BackButton"})
+        if (engine::GameObject* back = gameObject().find(form))
+            if (auto* button = back->getComponent<engine::Button>())
+                if (engine::Text* caption = ui::ButtonLabel(*button))
+                    caption->text = side ? "Home" : "Level list";
     if (engine::Text* result = resultText.get()) {
         if (!flow)
             result->text.clear();
