@@ -54,6 +54,23 @@ engine::Button* AddButton(engine::GameObject& parent, const std::string& name,
     return button;
 }
 
+engine::Button* AddCloseButton(engine::GameObject& parent, const std::string& name, float size,
+                               engine::Vec2 position) {
+    engine::Button* button = AddButton(parent, name, "", {size, size}, position);
+    if (auto* image = button->gameObject().getComponent<engine::Image>()) {
+        image->color = engine::Color::white();
+        image->sprite = "Close";
+    }
+    return button;
+}
+
+engine::Button* AddCloseDisc(engine::GameObject& parent, const std::string& name, float size,
+                             engine::Vec2 position, engine::Color tint) {
+    engine::Image* disc = AddBox(parent, name, {size, size}, position, tint, engine::Shape::Circle);
+    disc->sprite = "Close";
+    return disc->gameObject().addComponent<engine::Button>();
+}
+
 void SetOnClick(engine::Button& button, std::function<void()> action) {
     button.onClick = [action = std::move(action)] {
         if (SoundManager* sounds = SoundManager::instance) sounds->Play(sounds::kButton);

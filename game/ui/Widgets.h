@@ -62,6 +62,14 @@ engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, cons
 engine::Button* AddButton(engine::GameObject& parent, const std::string& name,
                           const std::string& label, engine::Vec2 size, engine::Vec2 position,
                           engine::Color fill = colors::kButton, float fontSize = fonts::kButton);
+/// A square button `name` showing the shared "Close" art (white), with AddButton's pressed look
+/// and an empty caption.
+engine::Button* AddCloseButton(engine::GameObject& parent, const std::string& name, float size,
+                               engine::Vec2 position);
+/// A plain disc `name` of `tint` showing the shared "Close" art, clickable, without a pressed look
+/// (the close corner of the reward popups).
+engine::Button* AddCloseDisc(engine::GameObject& parent, const std::string& name, float size,
+                             engine::Vec2 position, engine::Color tint = engine::Color::white());
 /// Makes `action` the button's click, preceded by the click sound.
 void SetOnClick(engine::Button& button, std::function<void()> action);
 /// The caption of a button made by AddButton, or null.

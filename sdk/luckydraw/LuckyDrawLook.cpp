@@ -42,10 +42,7 @@ engine::Button* AddKeyButton(engine::GameObject& parent, const std::string& name
 engine::Button* AddCloseButton(engine::GameObject& panel, engine::Vec2 panelSize,
                                std::function<void()> onClick) {
     const engine::Vec2 at{panelSize.x / 2 - 70.0f, panelSize.y / 2 - 70.0f};
-    engine::Image* disc =
-        ui::AddBox(panel, "closeBtn", {104, 104}, at, kPlum, engine::Shape::Circle);
-    disc->sprite = "Close";
-    auto* button = disc->gameObject().addComponent<engine::Button>();
+    engine::Button* button = ui::AddCloseDisc(panel, "closeBtn", 104.0f, at, kPlum);
     button->onClick = std::move(onClick);
     return button;
 }

@@ -44,10 +44,7 @@ void BuildMainWindow(engine::GameObject& root, engine::GameObject& main,
     engine::Ref<LumoAppLuckyDrawActivity> self(activity);
 
     AddKeyLabel(main, "title", "activity-title", 84, kGold, {820, 110}, {0, 830}, true);
-    engine::Image* close =
-        ui::AddBox(main, "closeBtn", {110, 110}, {-455, 830}, kPlum, engine::Shape::Circle);
-    close->sprite = "Close";
-    close->gameObject().addComponent<engine::Button>()->onClick = [self] {
+    ui::AddCloseDisc(main, "closeBtn", 110.0f, {-455, 830}, kPlum)->onClick = [self] {
         if (auto* live = self.get()) live->OnShowDialogExit();
     };
     AddKeyButton(main, "OnShowRule", "activity-button-rule", {300, 96}, {-250, 710}, kPlum, [self] {

@@ -39,12 +39,7 @@ inline engine::Image* AddPicture(engine::GameObject& parent, const std::string& 
 
 /// A round close button drawn with the shared "Close" art.
 inline engine::Button* AddCloseButton(engine::GameObject& parent, engine::Vec2 position) {
-    engine::Button* button = ui::AddButton(parent, "CloseButton", "", {100, 100}, position);
-    if (auto* image = button->gameObject().getComponent<engine::Image>()) {
-        image->color = engine::Color::white();
-        image->sprite = "Close";
-    }
-    return button;
+    return ui::AddCloseButton(parent, "CloseButton", 100.0f, position);
 }
 
 }  // namespace lumo::newbwithdraw_style

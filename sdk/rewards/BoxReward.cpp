@@ -187,12 +187,9 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
                 AddNumberedLabel(*accept, "textOpen", 61, 66.0f, engine::Color::white(),
                                  {420.0f, 120.0f}, kTextOpenVideo, true);
 
-            engine::GameObject* refuse =
-                ui::AddObject(main, "refuseBtn", {104.0f, 104.0f}, {418.0f, 560.0f});
-            auto* refuseFace =
-                refuse->addComponent<engine::Image>(engine::Color::white(), engine::Shape::Circle);
-            refuseFace->sprite = "Close";
-            auto* refuseButton = refuse->addComponent<engine::Button>();
+            engine::Button* refuseButton =
+                ui::AddCloseDisc(main, "refuseBtn", 104.0f, {418.0f, 560.0f});
+            engine::GameObject* refuse = &refuseButton->gameObject();
 
             auto* window = root.addComponent<BoxReward>();
             window->refuseBtn = engine::ObjectRef(refuse);

@@ -273,12 +273,9 @@ void CommonReward::Register(engine::TemplateRegistry& templates) {
                 ui::AddLabel(*group, "buttonText", "", 66.0f, engine::Color::white(),
                              {420.0f, 120.0f}, kButtonTextDoubled, true);
 
-            engine::GameObject* close =
-                ui::AddObject(main, "closeBtn", {104.0f, 104.0f}, {418.0f, 560.0f});
-            auto* closeFace =
-                close->addComponent<engine::Image>(engine::Color::white(), engine::Shape::Circle);
-            closeFace->sprite = "Close";
-            auto* closeButton = close->addComponent<engine::Button>();
+            engine::Button* closeButton =
+                ui::AddCloseDisc(main, "closeBtn", 104.0f, {418.0f, 560.0f});
+            engine::GameObject* close = &closeButton->gameObject();
 
             auto* window = root.addComponent<CommonReward>();
             window->closeBtn = engine::ObjectRef(close);

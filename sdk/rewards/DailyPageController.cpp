@@ -170,11 +170,7 @@ void BuildCalendar(GameObject& root, GameObject& panel, const std::string& resou
     ui::AddBox(panel, "band", {960, 190}, {0, 655}, look.band, Shape::RoundedRect, 56.0f);
     AddPicture(panel, "titleIcon", "Calendar", {110, 110}, {-330, 660});
     AddTableLabel(panel, "title", 11, 70.0f, look.title, {560, 110}, {20, 662}, true);
-    engine::Button* close =
-        ui::AddButton(panel, "Hide", "", {96, 96}, {410, 665}, Color::hex(0x000000, 0.0f));
-    auto* closeImage = close->gameObject().getComponent<engine::Image>();
-    closeImage->sprite = "Close";
-    closeImage->color = Color::white();
+    engine::Button* close = ui::AddCloseButton(panel, "Hide", 96.0f, {410, 665});
     ui::SetOnClick(*close, [self] {
         if (DailyPageController* p = self.get()) p->Hide();
     });

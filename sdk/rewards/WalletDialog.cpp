@@ -240,10 +240,7 @@ void BuildWallet(GameObject& root, GameObject& panel) {
     ui::AddBox(panel, "band", {940, 170}, {0, 605}, Color::hex(0x2A3D5C), Shape::RoundedRect,
                56.0f);
     AddTableLabel(panel, "title", 1, 72.0f, colors::kAccent, {640, 110}, {0, 610}, true);
-    engine::Button* close =
-        ui::AddButton(panel, "Hide", "", {96, 96}, {400, 612}, Color::hex(0x000000, 0.0f));
-    close->gameObject().getComponent<engine::Image>()->sprite = "Close";
-    close->gameObject().getComponent<engine::Image>()->color = Color::white();
+    engine::Button* close = ui::AddCloseButton(panel, "Hide", 96.0f, {400, 612});
     ui::SetOnClick(*close, [self] {
         if (WalletDialog* d = self.get()) d->Hide();
     });

@@ -54,6 +54,15 @@ struct GameRun {
     static bool visible(const engine::Json& dump, const std::string& suffix) {
         return object(dump, suffix) != nullptr;
     }
+    /// Fills `answers` from the driver's answer file and `log` from the game's standard error.
+    void ReadFiles(const std::filesystem::path& outFile, const std::filesystem::path& errFile) {
+        std::ifstream in(outFile);
+        for (std::string line; std::getline(in, line);)
+            if (!line.empty()) answers.push_back(engine::Json::parse(line, nullptr, false));
+        std::stringstream text;
+        text << std::ifstream(errFile).rdbuf();
+        log = text.str();
+    }
     static std::string text(const engine::Json& dump, const std::string& suffix) {
         const engine::Json* o = object(dump, suffix);
         return o && (*o)["text"].is_string() ? (*o)["text"].get<std::string>() : "<none>";
@@ -114,12 +123,7 @@ inline GameRun RunGame(const std::filesystem::path& dataDir, const std::vector<s
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
-    std::ifstream answers(outFile);
-    for (std::string line; std::getline(answers, line);)
-        if (!line.empty()) run.answers.push_back(engine::Json::parse(line, nullptr, false));
-    std::stringstream log;
-    log << std::ifstream(errFile).rdbuf();
-    run.log = log.str();
+    run.ReadFiles(outFile, errFile);
     return run;
 }
 

@@ -148,12 +148,7 @@ struct HostedGame {
         waitpid(pid, &status, 0);
         reader.join();
         run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-        std::ifstream answers(outFile);
-        for (std::string l; std::getline(answers, l);)
-            if (!l.empty()) run.answers.push_back(engine::Json::parse(l, nullptr, false));
-        std::stringstream log;
-        log << std::ifstream(errFile).rdbuf();
-        run.log = log.str();
+        run.ReadFiles(outFile, errFile);
         return run;
     }
 
