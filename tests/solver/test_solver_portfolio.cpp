@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -12,6 +13,7 @@
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
+#include "game/levels/solver/SatBoard.h"
 
 using namespace lumo;
 using namespace lumo::levels;
@@ -231,20 +233,20 @@ TEST(GeneratorLinesTest, DropsCandidatesWithMoreLinesThanAllowed) {
     options.rows = 8;
     options.cols = 8;
     const LevelGenerator free(options);
-    options.maxLines = 7;
+    options.maxLines = 5;
     const LevelGenerator capped(options);
     int over = 0;
     for (std::uint64_t seed = 1; seed <= 12; ++seed) {
         const auto level = free.TryGenerate(seed);
         const auto kept = capped.TryGenerate(seed);
-        if (level && static_cast<int>(level->level.lines.size()) > 7) {
+        if (level && static_cast<int>(level->level.lines.size()) > 5) {
             ++over;
             EXPECT_FALSE(kept);
         } else {
             EXPECT_EQ(kept.has_value(), level.has_value());
         }
         if (kept) {
-            EXPECT_LE(kept->level.lines.size(), 7u);
+            EXPECT_LE(kept->level.lines.size(), 5u);
             EXPECT_GT(kept->solverWork, 0u);
         }
     }
@@ -277,6 +279,115 @@ TEST(GeneratorLinesTest, MovingDotsNeverAddsLinesAndKeepsTheLevelUnique) {
         EXPECT_TRUE(checked.Ok()) << checked.reason;
     }
     EXPECT_LT(after, before);
+}
+
+}  // namespace
+
+namespace {
+
+// The generator asks one board about puzzle after puzzle; what the solver learned from earlier
+// questions must never change a later answer.
+TEST(SatBoardTest, OneBoardAnswersPuzzleAfterPuzzleLikeTheFrontierProgramme) {
+    Rng rng(11);
+    int seen[3] = {};
+    for (const auto& shape : {MakePuzzle(3, 4, {}), MakePuzzle(4, 4, {}, {CellPos(0, 0)}),
+                              MakePuzzle(3, 5, {}, {CellPos(1, 2)})}) {
+        std::vector<CellPos> cells;
+        for (int r = 0; r < shape.rows; ++r)
+            for (int c = 0; c < shape.cols; ++c)
+                if (shape.IsOpen(r, c)) cells.emplace_back(r, c);
+        SatBoard board(shape);
+        for (int round = 0; round < 200; ++round) {
+            SCOPED_TRACE(testing::Message()
+                         << shape.rows << "x" << shape.cols << " round " << round);
+            rng.Shuffle(cells);
+            auto puzzle = shape;
+            const int pairs = 1 + rng.Below(3);
+            for (int k = 0; k < pairs; ++k) puzzle.dots.push_back({cells[2 * k], cells[2 * k + 1]});
+            const int expected = SolveWith(puzzle, SolverMethod::Frontier).solutions;
+            const auto first = board.Find(puzzle, {}, 0);
+            ASSERT_FALSE(first.unknown);
+            ASSERT_EQ(first.solution.has_value(), expected > 0);
+            ++seen[expected];
+            if (!first.solution) continue;
+            ASSERT_TRUE(Completes(puzzle, *first.solution));
+            const auto second = board.Find(puzzle, {&*first.solution}, 0);
+            ASSERT_EQ(second.solution.has_value(), expected == 2);
+            if (second.solution) {
+                EXPECT_TRUE(Completes(puzzle, *second.solution));
+                EXPECT_NE(*second.solution, *first.solution);
+            }
+        }
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
+// The edges of a solution, each as its two cells in order.
+std::set<std::pair<int, int>> EdgesOf(const LevelPuzzle& puzzle, const Solution& solution) {
+    std::set<std::pair<int, int>> edges;
+    for (const auto& path : solution)
+        for (std::size_t i = 0; i + 1 < path.size(); ++i) {
+            const int a = path[i].row * puzzle.cols + path[i].col;
+            const int b = path[i + 1].row * puzzle.cols + path[i + 1].col;
+            edges.emplace(std::min(a, b), std::max(a, b));
+        }
+    return edges;
+}
+
+TEST(SatBoardTest, ASecondSolutionNearTheFirstChangesOnlyEdgesInsideTheWindow) {
+    const auto puzzle =
+        MakePuzzle(4, 3, {{CellPos(0, 0), CellPos(2, 2)}, {CellPos(3, 0), CellPos(3, 2)}});
+    SatBoard board(puzzle);
+    const auto first = board.Find(puzzle, {}, 0);
+    ASSERT_TRUE(first.solution);
+    auto rows = [&](int fromRow, int toRow) {
+        std::vector<char> inside(puzzle.open.size(), 0);
+        for (int r = fromRow; r <= toRow; ++r)
+            for (int c = 0; c < puzzle.cols; ++c) inside[r * puzzle.cols + c] = 1;
+        return inside;
+    };
+    const auto window = rows(0, 2);
+    const auto near = board.FindNear(puzzle, *first.solution, window, 0);
+    ASSERT_TRUE(near.solution);
+    EXPECT_TRUE(Completes(puzzle, *near.solution));
+    EXPECT_NE(*near.solution, *first.solution);
+    const auto before = EdgesOf(puzzle, *first.solution), after = EdgesOf(puzzle, *near.solution);
+    for (int a = 0; a < static_cast<int>(puzzle.open.size()); ++a)
+        for (int b : {a + 1, a + puzzle.cols}) {
+            if (b >= static_cast<int>(puzzle.open.size()) || (b == a + 1 && b % puzzle.cols == 0))
+                continue;
+            if (window[a] && window[b]) continue;
+            EXPECT_EQ(before.count({a, b}), after.count({a, b})) << a << "-" << b;
+        }
+    // Within one row every edge is forced by the fixed ones around it.
+    for (int r = 0; r < puzzle.rows; ++r)
+        EXPECT_FALSE(board.FindNear(puzzle, *first.solution, rows(r, r), 0).solution) << r;
+}
+
+// Lengthening is what brings a big board to few lines cheaply: without any merging afterwards it
+// leaves far fewer lines than the greedy covering, and the levels stay unique.
+TEST(GeneratorLinesTest, LengtheningThePlantedLinesLeavesFarFewerLines) {
+    GeneratorOptions options;
+    options.rows = 12;
+    options.cols = 12;
+    options.mergeTries = 0;
+    const LevelGenerator plain(options);
+    options.fillLines = 8;
+    const LevelGenerator lengthened(options);
+    std::size_t before = 0, after = 0;
+    for (std::uint64_t seed = 1; seed <= 3; ++seed) {
+        const auto a = plain.Generate(seed);
+        auto b = lengthened.Generate(seed);
+        ASSERT_TRUE(a && b);
+        before += a->level.lines.size();
+        after += b->level.lines.size();
+        b->level.id = "f" + std::to_string(seed);
+        const auto checked = LevelChecker::CheckText(b->level.ToText());
+        EXPECT_TRUE(checked.Ok()) << checked.reason;
+    }
+    EXPECT_LT(after * 3, before * 2) << before << " lines without, " << after << " with";
 }
 
 }  // namespace

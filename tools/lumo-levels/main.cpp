@@ -78,23 +78,42 @@ int RunGenerate(const GenerateArgs& args) {
         return 2;
     }
     const LevelGenerator generator(args.options);
-    // A few spare candidates replace repeats; which candidates are kept depends on the seed only.
-    const int candidates = args.count + args.count / 5 + 4;
-    std::vector<std::optional<GeneratedLevel>> results(candidates);
+    // Attempts are numbered and their seeds derived from the run's seed; the levels kept are the
+    // first distinct successes in that order, so the result depends on the seed only, however
+    // the threads share the attempts. The threads stop once a finished prefix of attempts holds
+    // enough of them. A limit on attempts ends a run whose options no candidate meets.
+    const int maxAttempts = 200 * args.count + 1000;
+    std::vector<std::optional<GeneratedLevel>> results;
+    std::vector<char> finished;
+    std::set<std::string> prefixSeen;
+    int prefix = 0, prefixDistinct = 0;
     std::atomic<int> nextIndex{0};
-    std::atomic<int> done{0};
-    std::mutex printLock;
+    std::atomic<bool> enough{false};
+    std::mutex lock;
     const int jobs =
         args.jobs > 0 ? args.jobs
                       : static_cast<int>(std::clamp(std::thread::hardware_concurrency(), 1u, 8u));
     const bool interactive = isatty(2) != 0;  // progress only for a person watching
     auto worker = [&] {
-        for (int i = nextIndex++; i < candidates; i = nextIndex++) {
-            results[i] = generator.Generate(Rng::Mix(args.seed, static_cast<std::uint64_t>(i)));
-            const int finished = ++done;
-            if (!interactive) continue;
-            std::lock_guard lock(printLock);
-            std::cerr << "\rgenerated " << finished << "/" << candidates << std::flush;
+        while (!enough) {
+            const int i = nextIndex++;
+            if (i >= maxAttempts) return;
+            auto result = generator.TryGenerate(Rng::Mix(args.seed, static_cast<std::uint64_t>(i)));
+            std::lock_guard guard(lock);
+            if (static_cast<int>(results.size()) <= i) {
+                results.resize(i + 1);
+                finished.resize(i + 1, 0);
+            }
+            results[i] = std::move(result);
+            finished[i] = 1;
+            while (prefix < static_cast<int>(finished.size()) && finished[prefix]) {
+                if (results[prefix] && prefixSeen.insert(Signature(results[prefix]->level)).second)
+                    ++prefixDistinct;
+                ++prefix;
+            }
+            if (prefixDistinct >= args.count) enough = true;
+            if (interactive)
+                std::cerr << "\rgenerated " << prefixDistinct << "/" << args.count << std::flush;
         }
     };
     std::vector<std::thread> threads;
@@ -104,10 +123,9 @@ int RunGenerate(const GenerateArgs& args) {
 
     std::vector<GeneratedLevel> chosen;
     std::set<std::string> seen;
-    for (auto& result : results) {
-        if (!result || static_cast<int>(chosen.size()) == args.count) continue;
-        if (!seen.insert(Signature(result->level)).second) continue;
-        chosen.push_back(std::move(*result));
+    for (int i = 0; i < prefix && static_cast<int>(chosen.size()) < args.count; ++i) {
+        if (!results[i] || !seen.insert(Signature(results[i]->level)).second) continue;
+        chosen.push_back(std::move(*results[i]));
     }
     if (static_cast<int>(chosen.size()) < args.count) {
         std::cerr << "generate: only " << chosen.size() << " distinct levels could be made\n";
@@ -376,6 +394,22 @@ int main(int argc, char** argv) {
     generate
         ->add_option("--rewire-tries", gen.options.rewireTries,
                      "Solver runs spent moving dots when no merge keeps the level unique")
+        ->capture_default_str();
+    generate
+        ->add_option("--fill-lines", gen.options.fillLines,
+                     "Lengthen the planted lines until there are this few (0: not at all)")
+        ->capture_default_str();
+    generate
+        ->add_option("--max-conflicts", gen.options.maxConflicts,
+                     "SAT conflicts a candidate may spend in all (0: no limit)")
+        ->capture_default_str();
+    generate
+        ->add_option("--max-proof-conflicts", gen.options.maxProofConflicts,
+                     "Drop candidates whose fresh proof takes more SAT conflicts (0: no limit)")
+        ->capture_default_str();
+    generate
+        ->add_option("--window", gen.options.window,
+                     "Side of the windows searched for a second solution first (0: none)")
         ->capture_default_str();
     generate->add_option("--max-lines", gen.options.maxLines, "Drop candidates with more lines")
         ->capture_default_str();

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Regenerates the shipped level content under assets/levels with fixed seeds: the generated
 # bundles and the content file that lists them together with the hand-made guide level
-# (assets/levels/guide/guide.txt, kept as it is). Run by hand; it takes a few minutes.
+# (assets/levels/guide/guide.txt, kept as it is). Run by hand; it takes about a minute.
 #
 #   tools/lumo-levels/make-content.sh [path/to/lumo-levels]
 #
@@ -22,33 +22,39 @@ BUNDLES=(
     "3|Master|PackListItem"
 )
 
-# bundle|pack|rows|cols|count|seed|merge tries|generator flags|unlock type|stars|name|description
+# bundle|pack|rows|cols|count|seed|merge tries|fill lines|generator flags|unlock type|stars|name|description
+# Fill lines: the planted lines are lengthened until there are this few (0: not at all), which
+# is what gives the big boards few, long lines.
 # Unlock types: 0 none, 1 stars, 3 preceding pack completed. Every bundle ships one of each: the
 # second pack (kind 0, flag shut) opens by video or by finishing the first, the third waits for
 # the second, the fourth for stars.
 PACKS=(
-    "1|1|5|5|75|1101|2||0|0|First Steps|Small boards to learn the knack"
-    "1|2|6|6|75|1102|12||0|0|Warm Up|A little more room to move"
-    "1|3|7|7|75|1103|24|--blocks|3|0|Stepping Stones|Blocks stand in the way"
-    "1|4|7|7|75|1104|24|--blanks|1|120|Odd Corners|Boards with their corners cut off"
-    "2|1|8|8|90|2101|32||0|0|Open Field|Bigger boards, longer lines"
-    "2|2|9|9|90|2102|32|--blocks|0|0|Rocky Road|Find the way around the blocks"
-    "2|3|10|10|90|2103|32|--blanks|3|0|Islands|Boards of every shape"
-    "2|4|10|10|90|2104|40|--blanks --blocks|1|300|Labyrinth|Shapes and blocks together"
-    "3|1|11|11|90|3101|40||0|0|Wide Open|Large boards for steady hands"
-    "3|2|12|12|90|3102|40|--blocks|0|0|Boulders|Long lines around the blocks"
-    "3|3|13|13|90|3103|40|--blanks|3|0|Coastline|Large boards with ragged edges"
-    "3|4|14|14|90|3104|40|--blanks --blocks|1|500|Grand Maze|The biggest boards of all"
+    "1|1|5|5|75|1101|2|0||0|0|First Steps|Small boards to learn the knack"
+    "1|2|6|6|75|1102|12|0||0|0|Warm Up|A little more room to move"
+    "1|3|7|7|75|1103|24|0|--blocks|3|0|Stepping Stones|Blocks stand in the way"
+    "1|4|7|7|75|1104|24|0|--blanks|1|120|Odd Corners|Boards with their corners cut off"
+    "2|1|8|8|90|2101|32|6||0|0|Open Field|Bigger boards, longer lines"
+    "2|2|9|9|90|2102|32|7|--blocks|0|0|Rocky Road|Find the way around the blocks"
+    "2|3|10|10|90|2103|32|7|--blanks|3|0|Islands|Boards of every shape"
+    "2|4|10|10|90|2104|40|8|--blanks --blocks|1|300|Labyrinth|Shapes and blocks together"
+    "3|1|11|11|90|3101|40|8|--max-lines 12|0|0|Wide Open|Large boards for steady hands"
+    "3|2|12|12|90|3102|40|9|--blocks|0|0|Boulders|Long lines around the blocks"
+    "3|3|13|13|90|3103|40|10|--blanks|3|0|Coastline|Large boards with ragged edges"
+    "3|4|14|14|90|3104|40|11|--blanks --blocks --max-lines 16|1|500|Grand Maze|The biggest boards of all"
 )
+
+# A level whose proof of uniqueness takes more SAT conflicts than this is not shipped: checking the
+# whole content stays a matter of seconds.
+PROOF_CONFLICTS=1000
 
 rm -rf "$LEVELS"/bundle1 "$LEVELS"/bundle2 "$LEVELS"/bundle3
 for entry in "${PACKS[@]}"; do
-    IFS='|' read -r b p rows cols count seed merges flags _ _ _ _ <<<"$entry"
+    IFS='|' read -r b p rows cols count seed merges fill flags _ _ _ _ <<<"$entry"
     pp=$(printf '%02d' "$p")
     echo "bundle $b pack $pp: $count levels of ${rows}x${cols} $flags" >&2
     # shellcheck disable=SC2086 # flags are separate words
     "$TOOL" generate --rows "$rows" --cols "$cols" --count "$count" --seed "$seed" \
-        --merge-tries "$merges" $flags --prefix "b${b}p${pp}" \
+        --merge-tries "$merges" --fill-lines "$fill" --max-proof-conflicts "$PROOF_CONFLICTS" $flags --prefix "b${b}p${pp}" \
         --out "$LEVELS/bundle$b/pack$pp"
 done
 
@@ -72,7 +78,7 @@ files_json() {  # the pack's level files as a JSON array of resource paths
             "$bname" "$template"
         first=1
         for entry in "${PACKS[@]}"; do
-            IFS='|' read -r pb p _ _ _ _ _ _ type stars name desc <<<"$entry"
+            IFS='|' read -r pb p _ _ _ _ _ _ _ type stars name desc <<<"$entry"
             [[ $pb == "$b" ]] || continue
             pp=$(printf '%02d' "$p")
             [[ $first == 1 ]] || printf ',\n'

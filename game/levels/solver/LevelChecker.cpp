@@ -31,7 +31,11 @@ CheckResult LevelChecker::CheckText(const std::string& text, const SolveOptions&
         result.reason = *broken;
         return result;
     }
-    const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(*result.level), options);
+    // The file's own lines are a solution when it is well formed: the solver need only look
+    // for another one.
+    SolveOptions withPaths = options;
+    if (!withPaths.differentFrom) withPaths.differentFrom = &result.level->lines;
+    const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(*result.level), withPaths);
     result.solverStates = solved.states;
     result.solverConflicts = solved.conflicts;
     if (solved.limitHit)

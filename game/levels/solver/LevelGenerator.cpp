@@ -5,17 +5,18 @@
 #include <cmath>
 #include <cstdlib>
 #include <deque>
+#include <memory>
 #include <vector>
 
 #include "game/levels/solver/LevelChecker.h"
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
+#include "game/levels/solver/SatBoard.h"
 
 namespace lumo::levels {
 
 namespace {
-
 using Path = std::vector<int>;  // cell indices, dot to dot
 
 // One candidate level under construction: the board's cell kinds and the planted paths.
@@ -28,15 +29,20 @@ class Builder {
         MakeShape();
         if (OpenCount() < 3) return std::nullopt;
         if (!Fill()) return std::nullopt;
+        board_ = std::make_unique<SatBoard>(Puzzle());
         if (!MakeUnique()) return std::nullopt;
         MergeWhileUnique();
         if (options_.maxLines > 0 && static_cast<int>(paths_.size()) > options_.maxLines)
             return std::nullopt;
         GeneratedLevel out;
         out.level = ToLevel();
-        // The last accepted state is unique; measure its effort once more for the ordering.
-        const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(out.level), {});
-        if (solved.solutions != 1) return std::nullopt;
+        // Proved once more from scratch, as a check of the level does it: the measure of its
+        // difficulty, and a second opinion on the incremental answers.
+        SolveOptions proof;
+        proof.differentFrom = &out.level.lines;
+        proof.maxConflicts = options_.maxProofConflicts;
+        const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(out.level), proof);
+        if (solved.limitHit || solved.solutions != 1) return std::nullopt;
         out.solverWork = LevelGenerator::Work(solved);
         out.difficulty = LevelGenerator::Difficulty(out.level, out.solverWork);
         return out;
@@ -242,11 +248,74 @@ class Builder {
             Join(cover, pick.a, pick.ea, pick.b, pick.eb);
         }
 
+        Lengthen(cover);
         if (!FixShortPaths(cover)) return false;
         paths_.clear();
         for (const auto& p : cover.paths)
             if (!p.empty()) paths_.emplace_back(p.begin(), p.end());
         return true;
+    }
+
+    // True when `part`, hung on the end `ea` of path a through the edge ea-part.front(), would
+    // touch a's cells anywhere but at that edge.
+    bool TouchesPart(const Cover& cover, int a, int ea, const std::deque<int>& part) const {
+        std::vector<int> next;
+        for (int cell : part) {
+            Neighbours(cell, next);
+            for (int n : next)
+                if (cover.owner[n] == a && !(cell == part.front() && n == ea)) return true;
+        }
+        return false;
+    }
+
+    // The greedy joins stall with many lines, each blocked by joins that would make a line touch
+    // itself. A line's end may instead take over a neighbouring line from the cell it touches to
+    // one of that line's ends, which keeps the number of lines but opens new joins; a random walk
+    // of such moves, joining wherever it can, leaves far fewer and longer lines that still never
+    // touch themselves (and so seldom leave a second solution).
+    void Lengthen(Cover& cover) {
+        if (options_.fillLines <= 0) return;
+        std::vector<int> live, next;
+        const int steps = 60 * R_ * C_;
+        for (int step = 0; step < steps; ++step) {
+            live.clear();
+            for (int i = 0; i < static_cast<int>(cover.paths.size()); ++i)
+                if (!cover.paths[i].empty()) live.push_back(i);
+            if (static_cast<int>(live.size()) <= options_.fillLines) return;
+            const int a = live[rng_.Below(static_cast<int>(live.size()))];
+            auto& pa = cover.paths[a];
+            if (rng_.Chance(0.5) && pa.size() > 1) std::reverse(pa.begin(), pa.end());
+            const int ea = pa.back();  // the moving end
+            Neighbours(ea, next);
+            rng_.Shuffle(next);
+            for (int x : next) {
+                const int b = cover.owner[x];
+                if (b == a) continue;
+                auto& pb = cover.paths[b];
+                if (IsEnd(pb, x)) {
+                    if (Touches(cover, a, ea, b, x)) continue;
+                    Join(cover, a, ea, b, x);
+                    break;
+                }
+                const int i = static_cast<int>(std::find(pb.begin(), pb.end(), x) - pb.begin());
+                const bool toBack = rng_.Chance(0.5);
+                std::deque<int> part, rest;
+                if (toBack) {
+                    part.assign(pb.begin() + i, pb.end());
+                    rest.assign(pb.begin(), pb.begin() + i);
+                } else {
+                    part.assign(pb.rend() - i - 1, pb.rend());
+                    rest.assign(pb.begin() + i + 1, pb.end());
+                }
+                if (TouchesPart(cover, a, ea, part)) continue;
+                for (int cell : part) {
+                    pa.push_back(cell);
+                    cover.owner[cell] = a;
+                }
+                pb = std::move(rest);
+                break;
+            }
+        }
     }
 
     // Paths of one or two cells, or whose ends touch, are absorbed into a neighbour or split off.
@@ -397,19 +466,48 @@ class Builder {
         return links;
     }
 
+    // Asks for a solution other than the planted one: false when the candidate's conflict
+    // budget ran out. Small windows of the board first: most second solutions differ from the
+    // planted one in a small region, and there they are found far faster than anywhere.
+    bool FindOther(const Solution& planted, std::optional<Solution>& other) {
+        const auto puzzle = Puzzle();
+        const int size = options_.window;
+        if (size > 0 && (size < R_ || size < C_)) {
+            const int stride = std::max(1, size / 2);
+            std::vector<std::pair<int, int>> corners;
+            for (int r = 0; r < R_; r += stride)
+                for (int c = 0; c < C_; c += stride)
+                    corners.emplace_back(std::min(r, std::max(0, R_ - size)),
+                                         std::min(c, std::max(0, C_ - size)));
+            rng_.Shuffle(corners);
+            std::vector<char> window(kinds_.size());
+            for (const auto& [r0, c0] : corners) {
+                std::fill(window.begin(), window.end(), 0);
+                for (int r = r0; r < std::min(R_, r0 + size); ++r)
+                    for (int c = c0; c < std::min(C_, c0 + size); ++c) window[r * C_ + c] = 1;
+                auto near = board_->FindNear(puzzle, planted, window, options_.maxConflicts);
+                if (near.unknown) return false;
+                if (near.solution) {
+                    other = std::move(near.solution);
+                    return true;
+                }
+            }
+        }
+        auto answer = board_->Find(puzzle, {&planted}, options_.maxConflicts);
+        if (answer.unknown) return false;
+        other = std::move(answer.solution);
+        return true;
+    }
+
     // Splits planted paths where a second solution runs differently, until the planted one is
     // the only solution. Making a cell a dot rules out every solution that passes through it.
     bool MakeUnique() {
         for (int round = 0; round < 4 * R_ * C_; ++round) {
             const Solution planted = AsSolution();
-            SolveOptions options;
-            options.maxStates = options_.maxStates;
-            options.differentFrom = &planted;
-            const auto solved = LevelSolver::Solve(Puzzle(), options);
-            if (solved.limitHit || solved.solutions == 0) return false;
-            if (solved.solutions == 1) return true;
-            if (!solved.otherSolution) return false;
-            const auto mine = Links(planted), theirs = Links(*solved.otherSolution);
+            std::optional<Solution> other;
+            if (!FindOther(planted, other)) return false;
+            if (!other) return true;
+            const auto mine = Links(planted), theirs = Links(*other);
 
             struct Cut {
                 int path, at;
@@ -445,17 +543,10 @@ class Builder {
         return false;
     }
 
-    // Joins lines whose dots touch while the puzzle keeps exactly one solution.
     // True when the puzzle of the planted paths has them as its only solution.
     bool Unique() {
-        const Solution planted = AsSolution();
-        SolveOptions options;
-        options.maxStates = options_.maxStates;
-        // The planted paths are a solution already: the solver only has to look for another
-        // one (one SAT call instead of two).
-        options.differentFrom = &planted;
-        const auto solved = LevelSolver::Solve(Puzzle(), options);
-        return !solved.limitHit && solved.solutions == 1;
+        std::optional<Solution> other;
+        return FindOther(AsSolution(), other) && !other;
     }
 
     // Merges while that keeps the level unique; when no merge does, moves a dot: a line's end
@@ -581,6 +672,8 @@ class Builder {
     int R_, C_;
     std::vector<int> kinds_;
     std::vector<Path> paths_;
+    // The candidate's board, asked about every puzzle on it in turn.
+    std::unique_ptr<SatBoard> board_;
 };
 
 }  // namespace

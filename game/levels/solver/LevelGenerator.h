@@ -1,8 +1,9 @@
 #pragma once
 // Generates levels with exactly one solution: a random board shape, a random covering of its
-// open cells by long paths, then paths split where a second solution differs from the planted
-// one until the solution is unique, then neighbouring lines merged while it stays unique (fewer,
-// longer lines are harder).
+// open cells by paths that never touch themselves (lengthened by a random walk when asked), then
+// paths split where a second solution differs from the planted one until the solution is unique,
+// then neighbouring lines merged while it stays unique (fewer, longer lines are harder). Every
+// question about a candidate goes to one incremental SAT encoding of its board (SatBoard).
 
 #include <cstddef>
 #include <cstdint>
@@ -20,12 +21,23 @@ struct GeneratorOptions {
     bool blocks = false;
     /// Cut blank cells out of the board's corners or sides.
     bool blanks = false;
-    /// Solver budget per check; a candidate that needs more is dropped.
-    std::size_t maxStates = 3'000'000;
+    /// SAT conflicts a candidate may spend in all; one that needs more is dropped (0: no limit).
+    std::size_t maxConflicts = 20'000;
+    /// Conflicts the final proof of uniqueness, made afresh as a level check makes it, may take;
+    /// a candidate that needs more is dropped, which keeps checking the content fast (0: no
+    /// limit).
+    std::size_t maxProofConflicts = 0;
+    /// Side of the windows in which a second solution is looked for before the whole board
+    /// (0: the whole board at once).
+    int window = 7;
     /// Solver runs spent on merging lines after the level is unique.
     int mergeTries = 24;
     /// Solver runs spent moving dots when no merge keeps the level unique (0: none).
     int rewireTries = 0;
+    /// The planted lines are lengthened by a random walk until there are this few (0: not at
+    /// all). Lines that never touch themselves seldom leave a second solution, so this is how
+    /// big boards get few, long lines.
+    int fillLines = 0;
     /// Drop a candidate that ends with more lines than this (0: no limit).
     int maxLines = 0;
 };
@@ -35,7 +47,7 @@ struct GeneratedLevel {
     LevelFile level;
     /// Higher is harder: mostly the open cells per line, then the solver's effort.
     double difficulty = 0;
-    /// The solver's work on the finished level (LevelGenerator::Work).
+    /// The solver's work on the finished level, proved afresh (LevelGenerator::Work).
     std::size_t solverWork = 0;
 };
 

@@ -58,7 +58,7 @@ struct SolveOptions {
     const Solution* differentFrom = nullptr;
     SolverMethod method = SolverMethod::Portfolio;
     /// Frontiers the portfolio spends before it asks the SAT solver.
-    std::size_t frontierBudget = 100'000;
+    std::size_t frontierBudget = 5'000;
     /// Stop the SAT solver after this many conflicts (0: no limit).
     std::size_t maxConflicts = 0;
 };
