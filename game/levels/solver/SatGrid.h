@@ -27,6 +27,8 @@ class SatGrid {
     };
     Dots DotsOf(const LevelPuzzle& puzzle) const;
 
+    int Rows() const { return R_; }
+    int Cols() const { return C_; }
     int Cells() const { return R_ * C_; }
     int Edges() const { return static_cast<int>(ends_.size()); }
     bool Open(int cell) const { return open_[cell]; }

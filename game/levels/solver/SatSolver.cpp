@@ -46,9 +46,11 @@ class Encoding {
 
     // The next solution, cutting loops as they come: nullopt with `unknown` false when there is
     // none, with `unknown` true when the conflict limit was reached first.
-    std::optional<std::vector<char>> Next(std::size_t conflictLimit, bool& unknown) {
+    std::optional<std::vector<char>> Next(std::size_t conflictLimit, bool& unknown,
+                                          const std::vector<int>& assumptions = {}) {
         unknown = false;
         for (;;) {
+            for (int lit : assumptions) solver_.assume(lit);
             if (conflictLimit != 0) {
                 if (conflicts_.count >= conflictLimit) {
                     unknown = true;
@@ -74,6 +76,48 @@ class Encoding {
                 solver_.add(0);
             }
         }
+    }
+
+    // A solution other than `known` (blocked already): a short search of the whole board, which
+    // settles most boards with one solution, then windows, then the whole board again.
+    std::optional<std::vector<char>> Other(const std::vector<char>& known,
+                                           std::size_t conflictLimit, bool& unknown) {
+        constexpr std::size_t kShort = 2000;
+        const std::size_t shortLimit = conflicts_.count + kShort;
+        if (conflictLimit != 0 && conflictLimit <= shortLimit) return Next(conflictLimit, unknown);
+        if (auto other = Next(shortLimit, unknown)) return other;
+        if (!unknown) return std::nullopt;
+        if (auto other = NextNear(known, conflictLimit, unknown)) return other;
+        if (unknown) return std::nullopt;
+        return Next(conflictLimit, unknown);
+    }
+
+    // A solution other than `known` (blocked already) that differs from it only inside a small
+    // window of the board: open boards with several solutions have one almost everywhere, and
+    // it is found far faster than anywhere on the board.
+    std::optional<std::vector<char>> NextNear(const std::vector<char>& known,
+                                              std::size_t conflictLimit, bool& unknown) {
+        unknown = false;
+        constexpr int kSize = 7, kStride = 3;
+        const int rows = grid_.Rows(), cols = grid_.Cols();
+        if (rows <= kSize && cols <= kSize) return std::nullopt;
+        std::vector<int> assumptions;
+        for (int r0 = 0; r0 < rows; r0 += kStride)
+            for (int c0 = 0; c0 < cols; c0 += kStride) {
+                const int top = std::min(r0, std::max(0, rows - kSize));
+                const int left = std::min(c0, std::max(0, cols - kSize));
+                auto inside = [&](int cell) {
+                    const int r = cell / cols, c = cell % cols;
+                    return r >= top && r < top + kSize && c >= left && c < left + kSize;
+                };
+                assumptions.clear();
+                for (int e = 0; e < grid_.Edges(); ++e)
+                    if (!inside(grid_.Ends(e)[0]) || !inside(grid_.Ends(e)[1]))
+                        assumptions.push_back(known[e] ? EdgeVar(e) : -EdgeVar(e));
+                if (auto other = Next(conflictLimit, unknown, assumptions)) return other;
+                if (unknown) return std::nullopt;
+            }
+        return std::nullopt;
     }
 
   private:
@@ -156,7 +200,7 @@ SolveResult SatSolver::Solve(const LevelPuzzle& puzzle, const SolveOptions& opti
             result.solutions = 1;
             result.solution = encoding.ToSolution(*given);
             encoding.Block(*given);
-            if (auto other = encoding.Next(conflictLimit, unknown)) {
+            if (auto other = encoding.Other(*given, conflictLimit, unknown)) {
                 result.solutions = 2;
                 result.otherSolution = encoding.ToSolution(*other);
             }
@@ -169,7 +213,7 @@ SolveResult SatSolver::Solve(const LevelPuzzle& puzzle, const SolveOptions& opti
     result.solution = encoding.ToSolution(*first);
     if (options.differentFrom) result.otherSolution = result.solution;
     encoding.Block(*first);
-    if (encoding.Next(conflictLimit, unknown)) result.solutions = 2;
+    if (encoding.Other(*first, conflictLimit, unknown)) result.solutions = 2;
     return finish();
 }
 
