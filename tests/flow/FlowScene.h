@@ -109,4 +109,17 @@ class FlowTest : public EngineFixture {
     bool quitAsked = false;
 };
 
+/// A flow test whose game scene is loaded before each test, with a way to start a level.
+class LoadedFlowTest : public FlowTest {
+  protected:
+    void SetUp() override {
+        FlowTest::SetUp();
+        Load();
+    }
+    void start(int bundle, int packIndex, int index) {
+        flow().StartLevel(pack(bundle, packIndex), level(bundle, packIndex, index));
+        frames(20);
+    }
+};
+
 }  // namespace lumo::test

@@ -20,16 +20,8 @@
 namespace lumo::test {
 namespace {
 
-class FrontAndSettingsTest : public FlowTest {
+class FrontAndSettingsTest : public LoadedFlowTest {
   protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        Load();
-    }
-    void start(int bundle, int packIndex, int index) {
-        flow().StartLevel(pack(bundle, packIndex), level(bundle, packIndex, index));
-        frames(20);
-    }
     void home() {
         ScreenManager::instance->BackTo("bundles");
         frames(30);

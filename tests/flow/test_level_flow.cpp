@@ -15,16 +15,8 @@
 namespace lumo::test {
 namespace {
 
-class LevelFlowTest : public FlowTest {
+class LevelFlowTest : public LoadedFlowTest {
   protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        Load();
-    }
-    void start(int bundle, int packIndex, int index) {
-        flow().StartLevel(pack(bundle, packIndex), level(bundle, packIndex, index));
-        frames(20);
-    }
     LevelCompleteController& popup() { return *LevelCompleteController::instance; }
     std::string hintText() { return text("Screens/game/Buttons/HintButton/Badge/HintAmount"); }
 };

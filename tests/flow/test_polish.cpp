@@ -17,16 +17,8 @@
 namespace lumo::test {
 namespace {
 
-class PolishTest : public FlowTest {
+class PolishTest : public LoadedFlowTest {
   protected:
-    void SetUp() override {
-        FlowTest::SetUp();
-        Load();
-    }
-    void start(int bundle, int packIndex, int index) {
-        flow().StartLevel(pack(bundle, packIndex), level(bundle, packIndex, index));
-        frames(20);
-    }
     bool interactable(const std::string& path) {
         engine::GameObject* object = engine().sceneRoot().find(path);
         auto* button = object ? object->getComponent<engine::Button>() : nullptr;

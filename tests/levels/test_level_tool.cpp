@@ -9,9 +9,11 @@
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
+#include "support/SolverPuzzles.h"
 
 using namespace lumo;
 using namespace lumo::levels;
+using lumo::test::MakePuzzle;
 
 namespace {
 
@@ -95,17 +97,6 @@ INSTANTIATE_TEST_SUITE_P(
         CheckCase{"adjacent_dots", Level(kOpen3, "[[0,0,0,1,1,1,1,0],[0,2,1,2,2,2],[2,0,2,1]]"),
                   "line 0: dots (0,0) and (1,0) are adjacent"}),
     [](const auto& info) { return std::string(info.param.name); });
-
-LevelPuzzle MakePuzzle(int rows, int cols, std::vector<std::array<CellPos, 2>> dots,
-                       std::vector<CellPos> closed = {}) {
-    LevelPuzzle puzzle;
-    puzzle.rows = rows;
-    puzzle.cols = cols;
-    puzzle.open.assign(rows * cols, true);
-    for (const auto& p : closed) puzzle.open[p.row * cols + p.col] = false;
-    puzzle.dots = std::move(dots);
-    return puzzle;
-}
 
 TEST(LevelSolverTest, CrossingPairsHaveNoSolution) {
     const auto result = LevelSolver::Solve(
@@ -194,21 +185,15 @@ TEST(LevelSolverTest, AgreesWithBruteForceOnRandomSmallPuzzles) {
     Rng rng(42);
     int seen[3] = {};
     for (int round = 0; round < 3000; ++round) {
-        const int rows = 2 + rng.Below(4), cols = 2 + rng.Below(4);
-        std::vector<CellPos> cells, closed;
+        const auto random = test::RandomSmallPuzzle(rng, 0.12);
+        if (!random) continue;
+        const auto& puzzle = *random;
+        const int rows = puzzle.rows, cols = puzzle.cols;
+        const auto& dots = puzzle.dots;
+        std::vector<CellPos> closed;
         for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                if (rng.Chance(0.12))
-                    closed.emplace_back(r, c);
-                else
-                    cells.emplace_back(r, c);
-            }
-        rng.Shuffle(cells);
-        const int pairs = 1 + rng.Below(4);
-        if (static_cast<int>(cells.size()) < 2 * pairs) continue;
-        std::vector<std::array<CellPos, 2>> dots;
-        for (int k = 0; k < pairs; ++k) dots.push_back({cells[2 * k], cells[2 * k + 1]});
-        const auto puzzle = MakePuzzle(rows, cols, dots, closed);
+            for (int c = 0; c < cols; ++c)
+                if (!puzzle.IsOpen(r, c)) closed.emplace_back(r, c);
         const int expected = BruteForceCount(puzzle);
         const auto result = LevelSolver::Solve(puzzle);
         if (result.solutions != expected) {

@@ -14,24 +14,15 @@
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
 #include "game/levels/solver/SatBoard.h"
+#include "support/SolverPuzzles.h"
 
 using namespace lumo;
 using namespace lumo::levels;
+using lumo::test::MakePuzzle;
 
 namespace {
 
 const std::filesystem::path kHard = std::filesystem::path(LUMO_TEST_FIXTURES) / "solver-hard";
-
-LevelPuzzle MakePuzzle(int rows, int cols, std::vector<std::array<CellPos, 2>> dots,
-                       std::vector<CellPos> closed = {}) {
-    LevelPuzzle puzzle;
-    puzzle.rows = rows;
-    puzzle.cols = cols;
-    puzzle.open.assign(rows * cols, true);
-    for (const auto& p : closed) puzzle.open[p.row * cols + p.col] = false;
-    puzzle.dots = std::move(dots);
-    return puzzle;
-}
 
 LevelPuzzle ReadPuzzle(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -163,21 +154,9 @@ TEST(SolverPortfolioTest, HalvesAgreeOnRandomSmallPuzzles) {
     Rng rng(7);
     int seen[3] = {};
     for (int round = 0; round < 1500; ++round) {
-        const int rows = 2 + rng.Below(4), cols = 2 + rng.Below(4);
-        std::vector<CellPos> cells, closed;
-        for (int r = 0; r < rows; ++r)
-            for (int c = 0; c < cols; ++c) {
-                if (rng.Chance(0.1))
-                    closed.emplace_back(r, c);
-                else
-                    cells.emplace_back(r, c);
-            }
-        rng.Shuffle(cells);
-        const int pairs = 1 + rng.Below(4);
-        if (static_cast<int>(cells.size()) < 2 * pairs) continue;
-        std::vector<std::array<CellPos, 2>> dots;
-        for (int k = 0; k < pairs; ++k) dots.push_back({cells[2 * k], cells[2 * k + 1]});
-        const auto puzzle = MakePuzzle(rows, cols, dots, closed);
+        const auto random = test::RandomSmallPuzzle(rng, 0.1);
+        if (!random) continue;
+        const auto& puzzle = *random;
         const auto frontier = SolveWith(puzzle, SolverMethod::Frontier);
         const auto sat = SolveWith(puzzle, SolverMethod::Sat);
         ASSERT_EQ(frontier.solutions, sat.solutions) << "round " << round;

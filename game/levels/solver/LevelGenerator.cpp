@@ -17,6 +17,7 @@
 namespace lumo::levels {
 
 namespace {
+
 using Path = std::vector<int>;  // cell indices, dot to dot
 
 // One candidate level under construction: the board's cell kinds and the planted paths.
@@ -471,26 +472,14 @@ class Builder {
     // planted one in a small region, and there they are found far faster than anywhere.
     bool FindOther(const Solution& planted, std::optional<Solution>& other) {
         const auto puzzle = Puzzle();
-        const int size = options_.window;
-        if (size > 0 && (size < R_ || size < C_)) {
-            const int stride = std::max(1, size / 2);
-            std::vector<std::pair<int, int>> corners;
-            for (int r = 0; r < R_; r += stride)
-                for (int c = 0; c < C_; c += stride)
-                    corners.emplace_back(std::min(r, std::max(0, R_ - size)),
-                                         std::min(c, std::max(0, C_ - size)));
-            rng_.Shuffle(corners);
-            std::vector<char> window(kinds_.size());
-            for (const auto& [r0, c0] : corners) {
-                std::fill(window.begin(), window.end(), 0);
-                for (int r = r0; r < std::min(R_, r0 + size); ++r)
-                    for (int c = c0; c < std::min(C_, c0 + size); ++c) window[r * C_ + c] = 1;
-                auto near = board_->FindNear(puzzle, planted, window, options_.maxConflicts);
-                if (near.unknown) return false;
-                if (near.solution) {
-                    other = std::move(near.solution);
-                    return true;
-                }
+        auto windows = board_->Grid().Windows(options_.window);
+        rng_.Shuffle(windows);
+        for (const auto& window : windows) {
+            auto near = board_->FindNear(puzzle, planted, window, options_.maxConflicts);
+            if (near.unknown) return false;
+            if (near.solution) {
+                other = std::move(near.solution);
+                return true;
             }
         }
         auto answer = board_->Find(puzzle, {&planted}, options_.maxConflicts);

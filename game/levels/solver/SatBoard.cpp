@@ -28,26 +28,9 @@ void SatBoard::Clause(std::initializer_list<int> lits) {
 void SatBoard::EncodeBoard() {
     for (int cell = 0; cell < grid_.Cells(); ++cell) {
         if (!grid_.Open(cell)) continue;
-        const auto& es = grid_.Incident(cell);
-        const int d = static_cast<int>(es.size());
-        const int dot = DotVar(cell);
-        // A dot: exactly one edge.
-        solver_.add(-dot);
-        for (int e : es) solver_.add(EdgeVar(e));
-        solver_.add(0);
-        for (int i = 0; i < d; ++i)
-            for (int j = i + 1; j < d; ++j) Clause({-dot, -EdgeVar(es[i]), -EdgeVar(es[j])});
-        // Any other open cell: exactly two edges.
-        for (int skip = 0; skip < std::max(d, 2); ++skip) {
-            solver_.add(dot);
-            for (int i = 0; i < d; ++i)
-                if (i != skip) solver_.add(EdgeVar(es[i]));
-            solver_.add(0);
-        }
-        for (int i = 0; i < d; ++i)
-            for (int j = i + 1; j < d; ++j)
-                for (int l = j + 1; l < d; ++l)
-                    Clause({dot, -EdgeVar(es[i]), -EdgeVar(es[j]), -EdgeVar(es[l])});
+        // A dot has exactly one edge, any other open cell exactly two.
+        grid_.AddDegree(solver_, cell, 1, -DotVar(cell));
+        grid_.AddDegree(solver_, cell, 2, DotVar(cell));
     }
     for (const auto& square : grid_.Squares())
         Clause(
@@ -108,10 +91,10 @@ SatBoard::Answer SatBoard::Ask(const LevelPuzzle& puzzle,
         for (int e = 0; e < grid_.Edges(); ++e)
             if ((*on)[e]) solver_.add(-EdgeVar(e));
         solver_.add(0);
-        if (window && solution == excluded.front())
-            for (int e = 0; e < grid_.Edges(); ++e)
-                if (!(*window)[grid_.Ends(e)[0]] || !(*window)[grid_.Ends(e)[1]])
-                    assumptions.push_back((*on)[e] ? EdgeVar(e) : -EdgeVar(e));
+        if (window && solution == excluded.front()) {
+            const auto fixed = grid_.FixedOutside(*window, *on);
+            assumptions.insert(assumptions.end(), fixed.begin(), fixed.end());
+        }
     }
 
     for (;;) {

@@ -56,8 +56,8 @@ class SatBoard {
         return Ask(puzzle, {&known}, &window, conflictLimit);
     }
 
-    /// Conflicts of the solver so far, over every question: its effort.
-    std::size_t Conflicts() const { return conflicts_.count; }
+    /// The board's graph (its windows, for FindNear).
+    const SatGrid& Grid() const { return grid_; }
 
   private:
     int EdgeVar(int e) const { return grid_.EdgeVar(e); }

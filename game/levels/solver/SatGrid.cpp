@@ -1,5 +1,7 @@
 #include "game/levels/solver/SatGrid.h"
 
+#include <algorithm>
+
 namespace lumo::levels {
 
 SatGrid::SatGrid(const LevelPuzzle& shape) : R_(shape.rows), C_(shape.cols), open_(shape.open) {
@@ -155,6 +157,68 @@ std::vector<std::vector<int>> SatGrid::Loops(const std::vector<char>& on,
         }
     }
     return loops;
+}
+
+void SatGrid::AddDegree(CaDiCaL::Solver& solver, int cell, int degree, int guard) const {
+    const auto& es = incident_[cell];
+    const int d = static_cast<int>(es.size());
+    auto start = [&] {
+        if (guard != 0) solver.add(guard);
+    };
+    if (degree == 1) {
+        start();
+        for (int e : es) solver.add(EdgeVar(e));
+        solver.add(0);
+        for (int i = 0; i < d; ++i)
+            for (int j = i + 1; j < d; ++j) {
+                start();
+                solver.add(-EdgeVar(es[i]));
+                solver.add(-EdgeVar(es[j]));
+                solver.add(0);
+            }
+        return;
+    }
+    // At least two: every set of all but one edge has one on (with fewer than two edges, an
+    // empty clause, so no such cell).
+    for (int skip = 0; skip < std::max(d, 2); ++skip) {
+        start();
+        for (int i = 0; i < d; ++i)
+            if (i != skip) solver.add(EdgeVar(es[i]));
+        solver.add(0);
+    }
+    for (int i = 0; i < d; ++i)
+        for (int j = i + 1; j < d; ++j)
+            for (int l = j + 1; l < d; ++l) {
+                start();
+                solver.add(-EdgeVar(es[i]));
+                solver.add(-EdgeVar(es[j]));
+                solver.add(-EdgeVar(es[l]));
+                solver.add(0);
+            }
+}
+
+std::vector<std::vector<char>> SatGrid::Windows(int size) const {
+    std::vector<std::vector<char>> windows;
+    if (size <= 0 || (size >= R_ && size >= C_)) return windows;
+    const int stride = std::max(1, size / 2);
+    for (int r0 = 0; r0 < R_; r0 += stride)
+        for (int c0 = 0; c0 < C_; c0 += stride) {
+            const int top = std::min(r0, std::max(0, R_ - size));
+            const int left = std::min(c0, std::max(0, C_ - size));
+            auto& window = windows.emplace_back(Cells(), 0);
+            for (int r = top; r < std::min(R_, top + size); ++r)
+                for (int c = left; c < std::min(C_, left + size); ++c) window[r * C_ + c] = 1;
+        }
+    return windows;
+}
+
+std::vector<int> SatGrid::FixedOutside(const std::vector<char>& window,
+                                       const std::vector<char>& on) const {
+    std::vector<int> lits;
+    for (int e = 0; e < Edges(); ++e)
+        if (!window[ends_[e][0]] || !window[ends_[e][1]])
+            lits.push_back(on[e] ? EdgeVar(e) : -EdgeVar(e));
+    return lits;
 }
 
 std::vector<int> SatGrid::Leaving(const std::vector<int>& cells) const {

@@ -55,6 +55,17 @@ class SatGrid {
     std::vector<std::vector<int>> Loops(const std::vector<char>& on,
                                         const std::vector<int>& loose) const;
 
+    /// Clauses that `cell` has exactly `degree` (1: a dot, 2: any other open cell) of its edges
+    /// on; with `guard` other than 0, each clause also holds when `guard` is true.
+    void AddDegree(CaDiCaL::Solver& solver, int cell, int degree, int guard = 0) const;
+
+    /// Windows of `size` x `size` cells (per cell, 1 inside) that cover the board, in reading
+    /// order of their corners a half side apart; none when `size` is 0 or the board fits one.
+    std::vector<std::vector<char>> Windows(int size) const;
+    /// Assumptions that keep every edge not inside `window` as it is in `on`.
+    std::vector<int> FixedOutside(const std::vector<char>& window,
+                                  const std::vector<char>& on) const;
+
     /// The edges between `cells` and the cells outside them.
     std::vector<int> Leaving(const std::vector<int>& cells) const;
 

@@ -98,25 +98,11 @@ class Encoding {
     std::optional<std::vector<char>> NextNear(const std::vector<char>& known,
                                               std::size_t conflictLimit, bool& unknown) {
         unknown = false;
-        constexpr int kSize = 7, kStride = 3;
-        const int rows = grid_.Rows(), cols = grid_.Cols();
-        if (rows <= kSize && cols <= kSize) return std::nullopt;
-        std::vector<int> assumptions;
-        for (int r0 = 0; r0 < rows; r0 += kStride)
-            for (int c0 = 0; c0 < cols; c0 += kStride) {
-                const int top = std::min(r0, std::max(0, rows - kSize));
-                const int left = std::min(c0, std::max(0, cols - kSize));
-                auto inside = [&](int cell) {
-                    const int r = cell / cols, c = cell % cols;
-                    return r >= top && r < top + kSize && c >= left && c < left + kSize;
-                };
-                assumptions.clear();
-                for (int e = 0; e < grid_.Edges(); ++e)
-                    if (!inside(grid_.Ends(e)[0]) || !inside(grid_.Ends(e)[1]))
-                        assumptions.push_back(known[e] ? EdgeVar(e) : -EdgeVar(e));
-                if (auto other = Next(conflictLimit, unknown, assumptions)) return other;
-                if (unknown) return std::nullopt;
-            }
+        for (const auto& window : grid_.Windows(7)) {
+            if (auto other = Next(conflictLimit, unknown, grid_.FixedOutside(window, known)))
+                return other;
+            if (unknown) return std::nullopt;
+        }
         return std::nullopt;
     }
 
@@ -133,28 +119,14 @@ class Encoding {
         const auto& color = dots_.color;
         for (int cell = 0; cell < grid_.Cells(); ++cell) {
             if (!grid_.Open(cell)) continue;
-            const auto& es = grid_.Incident(cell);
-            const int d = static_cast<int>(es.size());
             if (color[cell] != 0) {
                 // A dot: its own colour and exactly one edge.
                 for (int k = 0; k < B_; ++k)
                     Clause({((color[cell] - 1) >> k) & 1 ? ColorVar(cell, k) : -ColorVar(cell, k)});
-                for (int e : es) solver_.add(EdgeVar(e));
-                solver_.add(0);
-                for (int i = 0; i < d; ++i)
-                    for (int j = i + 1; j < d; ++j) Clause({-EdgeVar(es[i]), -EdgeVar(es[j])});
+                grid_.AddDegree(solver_, cell, 1);
                 continue;
             }
-            // Any other open cell: exactly two edges.
-            for (int skip = 0; skip < std::max(d, 2); ++skip) {
-                for (int i = 0; i < d; ++i)
-                    if (i != skip) solver_.add(EdgeVar(es[i]));
-                solver_.add(0);
-            }
-            for (int i = 0; i < d; ++i)
-                for (int j = i + 1; j < d; ++j)
-                    for (int l = j + 1; l < d; ++l)
-                        Clause({-EdgeVar(es[i]), -EdgeVar(es[j]), -EdgeVar(es[l])});
+            grid_.AddDegree(solver_, cell, 2);
         }
         // An edge joins cells of one colour.
         for (int e = 0; e < grid_.Edges(); ++e)
