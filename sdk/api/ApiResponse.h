@@ -1,19 +1,34 @@
 #pragma once
-// What a reward-server request hands back to its caller.
+// What a reward-server request hands back to its caller, and the one rule that tells an answer
+// from a failure on the money path.
 
+#include <optional>
 #include <string>
+
+#include "engine/formats/Json.h"
 
 namespace lumo {
 
 /// The HTTP status and body of one response, unchanged. An empty body means no answer arrived
-/// (no connection, time-out, TLS failure, no deployment settings); callers treat it as a failed
-/// request and look at the status only for diagnostics.
+/// (no connection, time-out, TLS failure, no deployment settings).
 struct ApiResponse {
     int status = 0;
     std::string body;
 
-    /// True when a body arrived; the only success test callers need.
+    /// True when a body arrived. Not a success test: a 401 or 500 carries a body too.
     bool answered() const { return !body.empty(); }
+
+    /// The failure rule every caller on the money path applies: no body, a status outside
+    /// 200-299, a body that is not a JSON object, or an object with an "error" member is a
+    /// failure, and nothing the server did not confirm may change. Returns the parsed object of
+    /// a successful answer, or nullopt with `why` set to a short reason fit for the log (the
+    /// status and the server's error text, cut; never the body, which may hold a token).
+    std::optional<engine::Json> Success(std::string* why = nullptr) const;
+
+    /// True when the server answered and refused (a 4xx status, or an "error" member in a 2xx
+    /// answer): sending the same request again will not change its mind. A missing answer or a
+    /// 5xx is not a refusal: the reward it was for stays pending and is tried again later.
+    bool Refused() const;
 };
 
 }  // namespace lumo
