@@ -77,6 +77,7 @@ std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char
 void BoxReward::OnShow(bool isNewbGuide) {
     ++showing_;
     accepted_ = false;
+    video_.Cancel();  // the box shown before is over; a late answer for it is void
     ShowWindow(true);
     if (engine::GameObject* refuse = refuseBtn.get()) refuse->setActive(false);
     if (engine::GameObject* video = videoIcon.get()) video->setActive(!isNewbGuide);
@@ -115,14 +116,11 @@ void BoxReward::OnAccept() {
             engine::log().error("BoxReward: no LumoSystem to ask for a video");
             return;
         }
-        // The first answer to this request decides; the host repeating it grants nothing more.
-        auto answered = std::make_shared<bool>(false);
-        LumoSystem::instance->GameShowRewardVideoAd(kChannel,
-                                                    [answered](int isSuccess, const std::string&) {
-                                                        if (*answered) return;
-                                                        *answered = true;
-                                                        if (isSuccess == 1) GrantLevelReward();
-                                                    });
+        video_ = LumoSystem::instance->GameShowRewardVideoAd(kChannel,
+                                                             [](int isSuccess, const std::string&) {
+                                                                 if (isSuccess == 1)
+                                                                     GrantLevelReward();
+                                                             });
         return;
     }
     GrantNewbieReward();

@@ -13,6 +13,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SoleInstance.h"
 #include "game/ui/RewardWindow.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -53,6 +54,9 @@ class BoxReward : public engine::SoleInstance<BoxReward, RewardWindow> {
     uint64_t showing_ = 0;
     bool accepted_ = false;
     engine::TaskId revealTask_ = 0;
+    // The box hides when it is opened and its video plays after: the request lives until the
+    // answer comes or the box is shown again.
+    RewardVideoRequest video_;
 };
 
 }  // namespace lumo

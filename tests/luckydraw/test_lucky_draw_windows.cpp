@@ -171,6 +171,11 @@ TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 0");
     EXPECT_EQ(Item(2).textButton->text, "Free ticket");
     EXPECT_EQ(Archive::TicketCount(2), 0);
+    // The failure settled the request: a success after it pays no ticket.
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Archive::TicketCount(2), 0);
+    Item(2).IncrTicket(1);
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 1");
