@@ -124,6 +124,33 @@ GameObject* Canvas::raycast(Vec2 world, GameObject* scene, GameObject* overlay) 
     return nullptr;
 }
 
+bool Canvas::coveredByModal(const GameObject& target, GameObject* scene,
+                            GameObject* overlay) const {
+    bool passed = false;
+    if (scene && modalAfter(*scene, target, passed)) return true;
+    return overlay && modalAfter(*overlay, target, passed);
+}
+
+bool Canvas::modalAfter(const GameObject& node, const GameObject& target, bool& passed) const {
+    if (!node.activeSelf() || node.destroyPending()) return false;
+    // The target's own subtree (its window's parts) never covers it.
+    if (&node == &target) {
+        passed = true;
+        return false;
+    }
+    for (const auto& c : node.components()) {
+        if (!c->enabled()) continue;
+        if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts)
+            return false;
+        if (auto* image = dynamic_cast<const Image*>(c.get());
+            passed && image && image->fillsOutput && image->raycastTarget())
+            return true;
+    }
+    for (const auto& child : node.children())
+        if (modalAfter(*child, target, passed)) return true;
+    return false;
+}
+
 GameObject* Canvas::raycastNode(GameObject& node, Vec2 world) const {
     if (!node.activeSelf() || node.destroyPending()) return nullptr;
     bool target = false;
