@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
@@ -122,6 +123,29 @@ GameObject* Canvas::raycast(Vec2 world, GameObject* scene, GameObject* overlay) 
         if (GameObject* hit = raycastNode(*overlay, world)) return hit;
     if (scene) return raycastNode(*scene, world);
     return nullptr;
+}
+
+namespace {
+
+// The chain of objects from the root down to `object`.
+std::vector<const GameObject*> Chain(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+}  // namespace
+
+bool Canvas::DrawnAbove(const GameObject& a, const GameObject& b, const GameObject& overlay) {
+    const auto ca = Chain(a);
+    const auto cb = Chain(b);
+    if (ca.front() != cb.front()) return ca.front() == &overlay;
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return false;  // a holds b
+    if (i == cb.size()) return true;   // b holds a
+    return ca[i]->siblingIndex() > cb[i]->siblingIndex();
 }
 
 bool Canvas::coveredByModal(const GameObject& target, GameObject* scene,

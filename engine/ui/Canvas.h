@@ -40,6 +40,10 @@ class Canvas {
     void render(Renderer& renderer, GameObject* scene, GameObject* overlay);
     /// The topmost object under `world` that is a raycast target (overlay before scene), or null.
     GameObject* raycast(Vec2 world, GameObject* scene, GameObject* overlay) const;
+    /// True when `a` is drawn after (above) `b`: the scene first, then `overlay`'s tree; within a
+    /// tree, parents before their children, siblings in order. An object holding the other is
+    /// not above it.
+    static bool DrawnAbove(const GameObject& a, const GameObject& b, const GameObject& overlay);
     /// True when a modal layer (a pointer-blocking image that covers the whole output) is drawn
     /// above `target`, outside `target`'s own subtree: a window opened over it.
     bool coveredByModal(const GameObject& target, GameObject* scene, GameObject* overlay) const;
