@@ -10,6 +10,7 @@
 #include "rewards/RewardWindowFixture.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoRewardStartup.h"
 #include "sdk/rewards/WalletDialog.h"
 
 namespace lumo::test {
@@ -105,6 +106,33 @@ TEST_F(RewardVideos, TheDoublingIsCreditedOnceAndNeverAfterThePopupClosed) {
     answerVideo(1, "common-reward");
     settleRequests();
     EXPECT_EQ(credits(), std::vector<int>{500});
+}
+
+// A second reward window from the host while the popup of the first is open (its video playing)
+// waits for it: the first is doubled as watched, then the second opens.
+TEST_F(RewardVideos, AHostRewardWindowWaitsForTheOpenPopupInsteadOfReplacingIt) {
+    LumoRewardStartup::BeforeInitialize();
+    auto window = [](int amount) {
+        LumoSystem::instance->NativeShowRewardWindow(R"({"rewardCashAmount":)" +
+                                                     std::to_string(amount) + "}");
+    };
+    window(500);
+    frames(30);
+    press("CommonReward", "main/OnObtain");
+    window(700);
+    EXPECT_EQ(CommonRewardController::cashAmountZED, 500);
+    answerVideo(1, "common-reward");
+    settleRequests();
+    EXPECT_EQ(credits(), std::vector<int>{500});
+    seconds(2.1);  // the doubled popup closes; the waiting one opens
+    ASSERT_TRUE(CommonReward::instance->IsShown());
+    EXPECT_EQ(CommonRewardController::cashAmountZED, 700);
+    press("CommonReward", "main/OnObtain");
+    answerVideo(1, "common-reward");
+    answerVideo(1, "common-reward");
+    settleRequests();
+    EXPECT_EQ(credits(), (std::vector<int>{500, 700}));
+    CommonRewardController::SetBalanceUpdatedCallback(nullptr);
 }
 
 }  // namespace
