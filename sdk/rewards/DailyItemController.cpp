@@ -93,12 +93,13 @@ void DailyItemController::GetReward(bool obtain) {
 }
 
 void DailyItemController::RealObtain() {
-    const bool collected = DailySystem::Collect(dayNumber);
+    int previous = 0;
+    const bool collected = DailySystem::Collect(dayNumber, &previous);
     SetStatus();
     if (DailyPageController* page = DailyPageController::instance) page->SetContent();
     // Collected already (a second tap, a repeated video answer, another run): nothing is paid.
     if (!collected) return;
-    DailyCheckIn::PayDay(dayNumber);
+    DailyCheckIn::PayDay(dayNumber, previous);
 }
 
 }  // namespace lumo
