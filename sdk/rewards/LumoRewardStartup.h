@@ -25,8 +25,9 @@ class LumoRewardStartup {
     /// The host asks for the reward window: refresh the balance, then the popup for
     /// `rewardCashAmount` ZED as a doubled reward not yet obtained. The format is not used.
     static void OnShowRewardWindow(int rewardCashAmount, const std::string& rewardCashFormat);
-    /// Every later user info: refresh the balance; with the game scene's timer up, hide the
-    /// lucky bag in fake mode and place it otherwise.
+    /// Every later user info: refresh the balance, show or hide the header by fake mode
+    /// (UpdateFake), and with the game scene's timer up, hide the lucky bag in fake mode and
+    /// place it otherwise.
     static void RefreshAfterUserInfo();
 
   private:
