@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
+#include "engine/storage/PrefsStore.h"
 #include "flow/GameRun.h"
 #include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
@@ -45,6 +46,33 @@ std::vector<std::string> Claims(const std::string& dbPath) {
     sqlite3_finalize(statement);
     sqlite3_close(db);
     return out;
+}
+
+// The newbie task count of hints used (task 3), as the game stored it.
+int HintsTaskCount(const fs::path& data) {
+    std::string error;
+    auto prefs = engine::PrefsStore::open((data / "prefs.sqlite").string(), error);
+    return prefs ? prefs->getInt("TASK_TYPE_COUNT_3", 0) : -1;
+}
+
+TEST(PlayerEndToEnd, HintsInTheDailyPuzzleCountForNoNewbieTask) {
+    SandboxProcess sandbox;
+    ASSERT_TRUE(sandbox.running()) << "lumo-sandbox did not start";
+    TempDir dir;
+    const fs::path data = dir.path() / "data";
+    const std::vector<std::string> extra = {
+        "--now", kThursday, "--assets", kFixtureAssets, "--deployment", sandbox.deploymentPath()};
+    ASSERT_EQ(RunGame(data, {"frames 3", "settle"}, extra).exitCode, 0);
+    const int before = HintsTaskCount(data);
+    ASSERT_GE(before, 0);
+    const GameRun r =
+        RunGame(data,
+                {"frames 3", "settle", "wait 0.5", "tap DailyCanvasOversea/main/Hide", "daily play",
+                 "wait 0.5", "tap HintButton", "frames 2", "tap HintButton", "frames 2", "player"},
+                extra);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.answer(11)["player"]["daily"]["playing"], true) << r.answer(11);
+    EXPECT_EQ(HintsTaskCount(data), before) << r.log;
 }
 
 TEST(PlayerEndToEnd, TheDailyLevelIsTheSameInTwoFreshDataDirectoriesAndAnotherTheNextDay) {
