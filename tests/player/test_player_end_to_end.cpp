@@ -55,14 +55,24 @@ int HintsTaskCount(const fs::path& data) {
     return prefs ? prefs->getInt("TASK_TYPE_COUNT_3", 0) : -1;
 }
 
-TEST(PlayerEndToEnd, HintsInTheDailyPuzzleCountForNoNewbieTask) {
+// A data folder on Thursday against a sandbox of its own, past its first launch (the guide), so
+// the next launch is an ordinary one.
+struct SandboxedPlayer {
     SandboxProcess sandbox;
-    ASSERT_TRUE(sandbox.running()) << "lumo-sandbox did not start";
     TempDir dir;
-    const fs::path data = dir.path() / "data";
-    const std::vector<std::string> extra = {
-        "--now", kThursday, "--assets", kFixtureAssets, "--deployment", sandbox.deploymentPath()};
-    ASSERT_EQ(RunGame(data, {"frames 3", "settle"}, extra).exitCode, 0);
+    fs::path data = dir.path() / "data";
+    std::vector<std::string> extra = {"--now",        kThursday,      "--assets",
+                                      kFixtureAssets, "--deployment", sandbox.deploymentPath()};
+
+    bool FirstLaunch() const { return RunGame(data, {"frames 3", "settle"}, extra).exitCode == 0; }
+};
+
+TEST(PlayerEndToEnd, HintsInTheDailyPuzzleCountForNoNewbieTask) {
+    SandboxedPlayer player;
+    ASSERT_TRUE(player.sandbox.running()) << "lumo-sandbox did not start";
+    ASSERT_TRUE(player.FirstLaunch());
+    const fs::path& data = player.data;
+    const std::vector<std::string>& extra = player.extra;
     const int before = HintsTaskCount(data);
     ASSERT_GE(before, 0);
     const GameRun r =
@@ -105,14 +115,13 @@ TEST(PlayerEndToEnd, TheDailyLevelIsTheSameInTwoFreshDataDirectoriesAndAnotherTh
 }
 
 TEST(PlayerEndToEnd, SolvingTheDailyRaisesTheStreakOnceSendsNoRewardAndSurvivesARestart) {
-    SandboxProcess sandbox;
-    ASSERT_TRUE(sandbox.running()) << "lumo-sandbox did not start";
-    TempDir dir;
-    const fs::path data = dir.path() / "data";
-    const std::vector<std::string> extra = {
-        "--now", kThursday, "--assets", kFixtureAssets, "--deployment", sandbox.deploymentPath()};
+    SandboxedPlayer player;
+    ASSERT_TRUE(player.sandbox.running()) << "lumo-sandbox did not start";
     // The first launch plays the guide; the next is an ordinary one.
-    ASSERT_EQ(RunGame(data, {"frames 3", "settle"}, extra).exitCode, 0);
+    ASSERT_TRUE(player.FirstLaunch());
+    const SandboxProcess& sandbox = player.sandbox;
+    const fs::path& data = player.data;
+    const std::vector<std::string>& extra = player.extra;
     const std::vector<std::string> script = {
         "frames 3",                          // 1
         "settle",                            // 2

@@ -16,6 +16,13 @@
 namespace lumo::test {
 namespace {
 
+// A failed answer of the server and the reason the log gives for it.
+struct Refusal {
+    int status;
+    const char* body;
+    const char* why;
+};
+
 class CommonRewardTest : public RewardWindowFixture {
   protected:
     std::vector<std::string> openWindows() {
@@ -86,18 +93,13 @@ TEST_F(CommonRewardTest, DoublingIsCreditedOnceHoweverTheButtonAndTheVideoAnswer
 // A refused doubling is logged with its amount, and the fly shows only what was credited: the
 // first half, which the server holds already.
 TEST_F(CommonRewardTest, ARefusedDoublingFliesOnlyTheCreditedHalf) {
-    struct Case {
-        int status;
-        const char* body;
-        const char* why;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {401, R"({"error":"token expired","cash_balance":0})", "status 401: token expired"},
         {500, R"({"error":"internal"})", "status 500: internal"},
         {200, R"({"error":"limit reached"})", "status 200: limit reached"},
         {502, "", "no answer (status 502)"},
     };
-    for (const Case& c : cases) {
+    for (const Refusal& c : cases) {
         SCOPED_TRACE(c.why);
         server.answer(c.status, c.body);
         engine::clearCapturedLog();
@@ -168,17 +170,12 @@ TEST_F(CommonRewardTest, ObtainCreditsFirstWaitingOnlyForADoubledReward) {
 // A credit that fails opens no popup (nothing was credited) and tells the payer, which keeps
 // its reward pending; the log says what was refused and why.
 TEST_F(CommonRewardTest, AFailedCreditOpensNothingAndTellsThePayer) {
-    struct Case {
-        int status;
-        const char* body;
-        const char* why;
-    };
-    const Case cases[] = {
+    const Refusal cases[] = {
         {401, R"({"error":"token expired"})", "status 401: token expired"},
         {500, R"({"error":"internal","cash_balance":0})", "status 500: internal"},
         {200, R"({"error":"limit reached"})", "status 200: limit reached"},
     };
-    for (const Case& c : cases) {
+    for (const Refusal& c : cases) {
         for (bool dbl : {true, false}) {
             SCOPED_TRACE(testing::Message() << c.why << " double " << dbl);
             server.answer(c.status, c.body);
