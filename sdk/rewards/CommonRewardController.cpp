@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/RedactSecrets.h"
 #include "sdk/rewards/CommonReward.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 
@@ -37,8 +38,8 @@ void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obta
             std::string why;
             const bool credited = response.Success(&why).has_value();
             if (credited) {
-                engine::log().info("CommonRewardController:obtainCashReward: {} ZED credited",
-                                   amountZED);
+                engine::log().info("CommonRewardController:obtainCashReward:{}",
+                                   RedactSecrets(response.body));
             } else {
                 engine::log().warn("CommonRewardController:obtainCashReward: {} ZED refused: {}",
                                    amountZED, why);
