@@ -20,6 +20,7 @@
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo {
 namespace {
@@ -74,9 +75,11 @@ std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char
 
 }  // namespace
 
-void BoxReward::OnShow(bool isNewbGuide) {
+void BoxReward::OnShow(bool isNewbGuide, int level) {
     ++showing_;
     accepted_ = false;
+    newbie_ = isNewbGuide;
+    level_ = level;
     ShowWindow(true);
     if (engine::GameObject* refuse = refuseBtn.get()) refuse->setActive(false);
     if (engine::GameObject* video = videoIcon.get()) video->setActive(!isNewbGuide);
@@ -101,6 +104,7 @@ void BoxReward::OnRefuseBtn() {
     if (!IsShown()) return;
     engine().scheduler().cancel(revealTask_);
     HideWindow();
+    if (!newbie_) PendingReward::Clear(PendingReward::Kind::Box, level_);
     BoxRewardController::balanceUpdatedCallback(2);
 }
 
@@ -109,43 +113,56 @@ void BoxReward::OnAccept() {
     accepted_ = true;
     engine().scheduler().cancel(revealTask_);
     HideWindow();
-    const int level = LumoGameUtils::GetLevelPlaying();
-    if (!LumoGameArchive::GetIsNewbie() || level != 0) {
+    // What is granted was fixed when the box was shown: the newbie reward while it is still
+    // due, otherwise the reward of the level that earned the box.
+    const int level = level_;
+    if (!newbie_ || !LumoGameArchive::GetIsNewbie()) {
         if (!LumoSystem::instance) {
             engine::log().error("BoxReward: no LumoSystem to ask for a video");
             return;
         }
         // The first answer to this request decides; the host repeating it grants nothing more.
         auto answered = std::make_shared<bool>(false);
-        LumoSystem::instance->GameShowRewardVideoAd(kChannel,
-                                                    [answered](int isSuccess, const std::string&) {
-                                                        if (*answered) return;
-                                                        *answered = true;
-                                                        if (isSuccess == 1) GrantLevelReward();
-                                                    });
+        LumoSystem::instance->GameShowRewardVideoAd(
+            kChannel, [answered, level](int isSuccess, const std::string&) {
+                if (*answered) return;
+                *answered = true;
+                if (isSuccess == 1)
+                    GrantLevelReward(level);
+                else
+                    PendingReward::Clear(PendingReward::Kind::Box, level);
+            });
         return;
     }
     GrantNewbieReward();
 }
 
-void BoxReward::GrantLevelReward() {
-    const int level = LumoGameUtils::GetLevelPlaying();
-    LumoAppApi::obtainLevelReward(level - 1, [](const ApiResponse& response) {
-        if (response.answered()) {
-            auto answer = ReadRewardAnswer(response.body, "level reward");
-            if (!answer) return;
-            CommonRewardController::OnShow(answer->rewardAmount, true, false);
-            if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);
-        }
-        NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true);
+void BoxReward::GrantLevelReward(int level) {
+    // The video counts for newbie task 2 as the box becomes a reward to be credited.
+    PendingReward::Update(
+        {{PendingReward::Kind::Box, level}}, {{PendingReward::Kind::BoxReward, level}},
+        [] { NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true); });
+    RequestLevelReward(level);
+}
+
+void BoxReward::RequestLevelReward(int level) {
+    LumoAppApi::obtainLevelReward(level - 1, [level](const ApiResponse& response) {
+        PendingReward::Settle(PendingReward::Kind::BoxReward, level, response);
+        if (!response.answered()) return;
+        auto answer = ReadRewardAnswer(response.body, "level reward");
+        if (!answer) return;
+        CommonRewardController::OnShow(answer->rewardAmount, true, false);
+        if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);
     });
 }
 
 void BoxReward::GrantNewbieReward() {
     LumoAppApi::obtainNewbReward([](const ApiResponse& response) {
-        // Offered once: the first attempt ends it, whatever the answer.
-        LumoGameArchive::SetIsNewbie(false);
-        if (!response.answered()) return;
+        // Offered until the server has settled it: credited or refused, the newbie box is
+        // over; without an answer it is offered again at the next launch.
+        if (!PendingReward::Settle(PendingReward::Kind::NewbieBox, 0, response,
+                                   [] { LumoGameArchive::SetIsNewbie(false); }))
+            return;
         auto answer = ReadRewardAnswer(response.body, "newbie reward");
         if (!answer) return;
         CommonRewardController::OnShow(answer->rewardAmount, false, false);

@@ -35,22 +35,30 @@ class BoxReward : public engine::SoleInstance<BoxReward, RewardWindow> {
     engine::ObjectRef videoIcon;
     engine::ObjectRef textOpen;
 
-    /// Shows the window; `isNewbGuide` gives the newbie box's looks.
-    void OnShow(bool isNewbGuide);
-    /// The open button: hides the window, then grants the box (by video for a regular box).
-    /// Presses after the first of a showing do nothing.
+    /// Shows the window; `isNewbGuide` gives the newbie box, otherwise a regular box paying
+    /// playing level `level`'s reward.
+    void OnShow(bool isNewbGuide, int level);
+    /// The open button: hides the window, then grants the box (by video for a regular box, and
+    /// for a newbie box once the newbie reward is settled). Presses after the first of a
+    /// showing do nothing.
     void OnAccept();
-    /// The close button: hides the window and reports status 2; nothing is granted.
+    /// The close button: hides the window, drops the pending box and reports status 2; nothing
+    /// is granted.
     void OnRefuseBtn();
+    /// Asks for the level reward of a box of playing level `level` opened by a video, and
+    /// shows it; the pending box reward is settled by the answer.
+    static void RequestLevelReward(int level);
 
     /// Adds the template and its gallery entry.
     static void Register(engine::TemplateRegistry& templates);
 
   private:
-    static void GrantLevelReward();
+    static void GrantLevelReward(int level);
     static void GrantNewbieReward();
 
     uint64_t showing_ = 0;
+    bool newbie_ = false;
+    int level_ = 0;
     bool accepted_ = false;
     engine::TaskId revealTask_ = 0;
 };

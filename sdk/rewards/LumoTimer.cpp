@@ -22,6 +22,7 @@ void LumoTimer::start() {
     }
     LumoController::GameToggleBanner(1, ToString(AdChannel::toggleBanner_gamescene));
     SetLuckyBag();
+    LumoController::ResumePendingRewards();
 }
 
 float LumoTimer::LuckyBagColumnPercent() {

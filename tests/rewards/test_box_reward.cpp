@@ -10,6 +10,7 @@
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonReward.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo::test {
 namespace {
@@ -113,13 +114,21 @@ TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
         1u);
 }
 
-TEST_F(BoxRewardTest, AFailedNewbieRequestStillClearsTheFlagAndShowsNothing) {
+// No answer is no refusal: the newbie box stays earned and pending for the next launch.
+TEST_F(BoxRewardTest, AFailedNewbieRequestKeepsTheNewbieBoxPendingAndShowsNothing) {
     useDeployment("http://127.0.0.1:1");
     LumoGameUtils::SetLevelPlayingOverride(0);
+    PendingReward::Store(PendingReward::Kind::NewbieBox, 0);
     BoxRewardController::OnShow(true);
     press("BoxReward", "main/OnAccept");
-    ASSERT_TRUE(until([&] { return !LumoGameArchive::GetIsNewbie(); }));
+    ASSERT_TRUE(until([] {
+        for (const auto& line : engine::capturedLog())
+            if (line.find("newbie_box 0 stays pending") != std::string::npos) return true;
+        return false;
+    }));
     settleRequests();
+    EXPECT_TRUE(LumoGameArchive::GetIsNewbie());
+    EXPECT_TRUE(PendingReward::Has(PendingReward::Kind::NewbieBox, 0));
     EXPECT_FALSE(window("CommonReward"));
     EXPECT_EQ(LumoGameUtils::CashBalance(), 0);
 }
@@ -129,6 +138,7 @@ TEST_F(BoxRewardTest, UntrustedAnswersOpenNoPopupAndLeaveTheBalance) {
         const char* body;
         bool popup;
         int balance;
+        bool settled = true;  // the newbie box is over (false: offered again later)
     };
     const Case cases[] = {
         {R"({"reward_amount":-500,"cash_balance":77})", false, 77},
@@ -136,7 +146,7 @@ TEST_F(BoxRewardTest, UntrustedAnswersOpenNoPopupAndLeaveTheBalance) {
         {R"({"cash_balance":77})", false, 77},  // absent reward: nothing to show
         {R"({"reward_amount":300})", true, 0},  // absent balance reads as 0
         {R"({"reward_amount":300,"cash_balance":-4})", true, 5},
-        {R"(not json)", false, 5},
+        {R"(not json)", false, 5, false},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.body);
@@ -147,9 +157,9 @@ TEST_F(BoxRewardTest, UntrustedAnswersOpenNoPopupAndLeaveTheBalance) {
         const size_t before = server.seen().size();
         BoxRewardController::OnShow(true);
         press("BoxReward", "main/OnAccept");
-        ASSERT_TRUE(until(
-            [&] { return server.seen().size() > before && !LumoGameArchive::GetIsNewbie(); }));
+        ASSERT_TRUE(until([&] { return server.seen().size() > before; }));
         settleRequests();
+        EXPECT_EQ(!LumoGameArchive::GetIsNewbie(), c.settled);
         EXPECT_EQ(popupShown(), c.popup);
         EXPECT_EQ(LumoGameUtils::CashBalance(), c.balance);
         if (CommonReward::instance) CommonReward::instance->OnClose();
