@@ -9,6 +9,7 @@
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/PendingReward.h"
 
@@ -91,6 +92,59 @@ TEST_F(BoxRewardTest, AVideoNotWatchedLosesTheBox) {
     EXPECT_TRUE(server.seen().empty());
     EXPECT_FALSE(window("BoxReward")->activeSelf());
     EXPECT_EQ(videosWatchedTask(), tasks);
+}
+
+// Refusing a box, or a video that failed, ends it: nothing stays pending. A box still shown
+// stays pending.
+TEST_F(BoxRewardTest, ABoxStaysPendingUntilRefusedOrItsVideoFails) {
+    using Kind = PendingReward::Kind;
+    LumoGameArchive::SetIsNewbie(false);
+    PendingReward::Store(Kind::Box, 6);
+    BoxRewardController::OnShow(false, 6);
+    seconds(3.05);
+    EXPECT_TRUE(PendingReward::Has(Kind::Box, 6));
+    press("BoxReward", "main/refuseBtn");
+    EXPECT_FALSE(PendingReward::Has(Kind::Box, 6));
+
+    PendingReward::Store(Kind::Box, 9);
+    BoxRewardController::OnShow(false, 9);
+    press("BoxReward", "main/OnAccept");
+    EXPECT_TRUE(PendingReward::Has(Kind::Box, 9));  // the video is playing
+    answerVideo(0, "box_reward");
+    EXPECT_FALSE(PendingReward::Has(Kind::Box, 9));
+    settleRequests();
+    EXPECT_TRUE(server.seen().empty());
+}
+
+// The video was watched, then the process ended before the server answered: the next start
+// asks for the reward without another video, and counts the video once.
+TEST_F(BoxRewardTest, ABoxWhoseVideoWasWatchedIsCreditedAtTheNextStartWithoutAnotherVideo) {
+    using Kind = PendingReward::Kind;
+    LumoGameArchive::SetIsNewbie(false);
+    const int tasks = videosWatchedTask();
+    server.answer(503, "busy");
+    PendingReward::Store(Kind::Box, 6);
+    BoxRewardController::OnShow(false, 6);
+    press("BoxReward", "main/OnAccept");
+    answerVideo(1, "box_reward");
+    ASSERT_TRUE(until([&] { return server.seen().size() == 1; }));
+    settleRequests();
+    EXPECT_FALSE(PendingReward::Has(Kind::Box, 6));
+    EXPECT_TRUE(PendingReward::Has(Kind::BoxReward, 6));
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(videosWatchedTask(), tasks + 1);
+
+    server.answer(200, R"({"reward_amount":1000,"cash_balance":1001000})");
+    LumoController::ResumePendingRewards();
+    ASSERT_TRUE(until([&] { return popupShown(); }));
+    const auto levels =
+        requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(valueOf(decodePairs(levels[1].body), "progress_index"), "5");
+    EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 1);
+    EXPECT_FALSE(PendingReward::Has(Kind::BoxReward, 6));
+    EXPECT_EQ(videosWatchedTask(), tasks + 1);
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
 }
 
 TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
