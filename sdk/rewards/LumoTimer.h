@@ -1,8 +1,8 @@
 #pragma once
 // The game scene's timer: when the current level started (or was restarted) and when the
 // player last acted (the hint glow and the replay interstitial read it). When the game scene
-// starts it runs the daily check-in check (not on the first launch), shows the banner and
-// places the lucky bag.
+// starts it runs the daily check-in check (not on the first launch), shows the banner, places
+// the lucky bag and, once signed in, resumes the rewards an earlier launch left pending.
 
 #include <functional>
 #include <vector>
@@ -30,8 +30,12 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
     /// Activates `initedPages`.
     void awake() override;
     /// The daily check-in check (unless this is the first launch), the game scene's banner,
-    /// then SetLuckyBag().
+    /// SetLuckyBag(), then ResumePendingRewardsWhenSignedIn().
     void start() override;
+    /// LumoController::ResumePendingRewards once a token is there, looked for again every
+    /// kSignInWaitSeconds (unscaled) while this timer lives.
+    void ResumePendingRewardsWhenSignedIn();
+    static constexpr float kSignInWaitSeconds = 0.25f;
 
     /// Shows the lucky bag at row 0 and column 0.84; on iOS 0.8 on displays taller than
     /// 1.787037 x their width and 0.77 on others.

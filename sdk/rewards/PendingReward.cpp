@@ -115,7 +115,10 @@ bool PendingReward::Settle(Kind kind, int id, const ApiResponse& response,
                            const std::function<void()>& alongside) {
     std::string why;
     if (response.Success(&why)) return Clear(kind, id, alongside);
-    if (response.Refused()) {
+    // A refusal of the credentials (a token expired or not yet there) is none of the reward:
+    // the same request with a fresh token would be paid.
+    const bool credentials = response.status == 401 || response.status == 403;
+    if (response.Refused() && !credentials) {
         engine::log().warn("PendingReward: {} {} refused by the server ({})", KindName(kind), id,
                            why);
         return Clear(kind, id, alongside);

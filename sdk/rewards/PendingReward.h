@@ -58,7 +58,8 @@ class PendingReward {
 
     /// The server's answer for (`kind`, `id`): a credit (ApiResponse::Success) or a refusal
     /// (ApiResponse::Refused) clears the record with `alongside` and returns true; any other
-    /// outcome (no answer, a 5xx) keeps it for the next launch and returns false. Logs which.
+    /// outcome (no answer, a 5xx, a 401 or 403, which refuse the credentials and not the
+    /// reward) keeps it for the next launch and returns false. Logs which.
     static bool Settle(Kind kind, int id, const ApiResponse& response,
                        const std::function<void()>& alongside = {});
 

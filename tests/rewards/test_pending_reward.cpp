@@ -86,7 +86,8 @@ TEST_F(PendingRewardTest, OnlyACreditOrARefusalSettlesTheRecord) {
         {200, R"({"reward_amount":1000})", true},
         {200, R"({"reward_amount":0})", true},  // already paid: nothing more to ask
         {409, R"({"error":"balance_limit"})", true},
-        {401, R"({"error":"bad token"})", true},
+        {401, R"({"error":"bad token"})", false},  // the credentials, not the reward
+        {403, R"({"error":"forbidden"})", false},
         {200, R"({"error":"refused"})", true},
         {500, R"({"error":"internal"})", false},
         {503, "busy", false},
@@ -172,6 +173,32 @@ TEST_F(PendingRewardTest, ALevelRewardWithoutAnAnswerIsAskedForAgainAtTheNextSta
     LumoController::ResumePendingRewards();
     settle();
     EXPECT_EQ(levelRequests(), 2u);
+}
+
+// Development mode signs in after the game scene started: what is pending waits for the token
+// (asked for without one it would be refused and lost).
+TEST_F(PendingRewardTest, TheGameScenesTimerResumesThePendingRewardsOnceSignedIn) {
+    server_.answer(200, R"({"reward_amount":300})");
+    PendingReward::Store(Kind::LevelReward, 4);
+    LumoAppEnvironment::token.clear();
+    engine::GameObject* object = engine().sceneRoot().addChild("LumoTimer");
+    object->addComponent<LumoTimer>();
+    seconds(1.0);
+    settle();
+    EXPECT_EQ(levelRequests(), 0u);
+    EXPECT_TRUE(PendingReward::Has(Kind::LevelReward, 4));
+
+    LumoAppEnvironment::token = "tok/en+1";
+    seconds(0.3);
+    awaitRequests(1);
+    settle();
+    EXPECT_EQ(levelRequests(), 1u);
+    EXPECT_FALSE(PendingReward::Has(Kind::LevelReward, 4));
+    seconds(1.0);
+    settle();
+    EXPECT_EQ(levelRequests(), 1u);  // resumed once
+    object->destroy();
+    engine().step();
 }
 
 TEST_F(PendingRewardTest, FakeModeRunsThePendingWinButKeepsTheRewardsForLater) {
