@@ -147,6 +147,8 @@ TEST_F(PendingRewardTest, AWinWhoseStepNeverRanRunsItAtTheNextStart) {
     EXPECT_EQ(logCount("OnLevelWin: reward popup for 300 ZED"), 1u);
     EXPECT_EQ(taskCount(0), 1);
     EXPECT_EQ(taskCount(1), 2);
+    EXPECT_EQ(linesOf("gameCompleteLevel"),
+              std::vector<std::string>{R"({"call":"gameCompleteLevel","args":[2]})"});
     EXPECT_TRUE(PendingReward::Ids(Kind::LevelWin).empty());
     EXPECT_TRUE(PendingReward::Ids(Kind::LevelReward).empty());
 }
