@@ -113,14 +113,36 @@ void LumoController::RequestLevelReward(int level) {
     });
 }
 
-void LumoController::ResumePendingRewards() {
+LumoController::EarlierRewards LumoController::ReadPendingRewards() {
     using Kind = PendingReward::Kind;
-    // Read first: the wins run below store records of their own, already under way.
-    const auto wins = PendingReward::Ids(Kind::LevelWin);
-    const auto levelRewards = PendingReward::Ids(Kind::LevelReward);
-    const auto boxRewards = PendingReward::Ids(Kind::BoxReward);
-    const auto boxes = PendingReward::Ids(Kind::Box);
-    const bool newbieBox = PendingReward::Has(Kind::NewbieBox, 0);
+    EarlierRewards earlier;
+    earlier.wins = PendingReward::Ids(Kind::LevelWin);
+    earlier.levelRewards = PendingReward::Ids(Kind::LevelReward);
+    earlier.boxRewards = PendingReward::Ids(Kind::BoxReward);
+    earlier.boxes = PendingReward::Ids(Kind::Box);
+    earlier.newbieBox = PendingReward::Has(Kind::NewbieBox, 0);
+    return earlier;
+}
+
+void LumoController::ResumePendingRewards() {
+    ResumePendingRewards(ReadPendingRewards());
+}
+
+void LumoController::ResumePendingRewards(const EarlierRewards& earlier) {
+    using Kind = PendingReward::Kind;
+    // What is still pending now, before the wins below store records of their own (already
+    // under way).
+    auto still = [](Kind kind, const std::vector<int>& ids) {
+        std::vector<int> out;
+        for (int id : ids)
+            if (PendingReward::Has(kind, id)) out.push_back(id);
+        return out;
+    };
+    const auto wins = still(Kind::LevelWin, earlier.wins);
+    const auto levelRewards = still(Kind::LevelReward, earlier.levelRewards);
+    const auto boxRewards = still(Kind::BoxReward, earlier.boxRewards);
+    const auto boxes = still(Kind::Box, earlier.boxes);
+    const bool newbieBox = earlier.newbieBox && PendingReward::Has(Kind::NewbieBox, 0);
     for (int level : wins) {
         engine::log().info("pending: the win of level {} runs now", level);
         OnLevelWin(level);

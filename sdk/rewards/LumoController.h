@@ -7,6 +7,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -29,10 +30,22 @@ class LumoController {
     static void OnLevelWin(int level);
     /// The win sequence for the playing level read now.
     static void OnLevelWin();
-    /// At the start of the game scene: what an earlier launch left pending runs once. A win
-    /// whose step never ran runs it; a level or box reward not yet answered is asked for again;
-    /// a box or newbie box not yet opened is offered again (one window at a time; the rest at a
-    /// later launch). In fake mode only the wins run; the rewards wait.
+    /// The pending rewards an earlier launch left, read when the game scene starts.
+    struct EarlierRewards {
+        std::vector<int> wins;
+        std::vector<int> levelRewards;
+        std::vector<int> boxRewards;
+        std::vector<int> boxes;
+        bool newbieBox = false;
+    };
+    static EarlierRewards ReadPendingRewards();
+    /// What an earlier launch left pending runs once. A win whose step never ran runs it; a
+    /// level or box reward not yet answered is asked for again; a box or newbie box not yet
+    /// opened is offered again (one window at a time; the rest at a later launch). Only records
+    /// of `earlier` that are still pending are taken up, so a win of this launch is never run
+    /// twice. In fake mode only the wins run; the rewards wait.
+    static void ResumePendingRewards(const EarlierRewards& earlier);
+    /// The same for the records stored now.
     static void ResumePendingRewards();
     /// The player leaves a level: "gameExitLevel" with the playing level.
     static void OnLevelExit();

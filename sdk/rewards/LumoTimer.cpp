@@ -24,6 +24,8 @@ void LumoTimer::start() {
     }
     LumoController::GameToggleBanner(1, ToString(AdChannel::toggleBanner_gamescene));
     SetLuckyBag();
+    // Read now: a win of this launch, stored while the sign-in is awaited, is not an earlier one.
+    earlierRewards_ = LumoController::ReadPendingRewards();
     ResumePendingRewardsWhenSignedIn();
 }
 
@@ -36,7 +38,7 @@ void LumoTimer::ResumePendingRewardsWhenSignedIn() {
             true);
         return;
     }
-    LumoController::ResumePendingRewards();
+    LumoController::ResumePendingRewards(earlierRewards_);
 }
 
 float LumoTimer::LuckyBagColumnPercent() {

@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
 #include "sdk/rewards/DailyCheckIn.h"
+#include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
@@ -32,8 +33,9 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
     /// The daily check-in check (unless this is the first launch), the game scene's banner,
     /// SetLuckyBag(), then ResumePendingRewardsWhenSignedIn().
     void start() override;
-    /// LumoController::ResumePendingRewards once a token is there, looked for again every
-    /// kSignInWaitSeconds (unscaled) while this timer lives.
+    /// LumoController::ResumePendingRewards, for the records read when the scene started, once
+    /// a token is there; looked for again every kSignInWaitSeconds (unscaled) while this timer
+    /// lives.
     void ResumePendingRewardsWhenSignedIn();
     static constexpr float kSignInWaitSeconds = 0.25f;
 
@@ -51,6 +53,7 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
     LumoGameUtils::DateTime GetLastOptTime() const { return _gameOptTime; }
 
   private:
+    LumoController::EarlierRewards earlierRewards_;
     LumoGameUtils::DateTime _gameStartTime = LumoGameUtils::Now();
     LumoGameUtils::DateTime _gameOptTime = LumoGameUtils::Now();
 };

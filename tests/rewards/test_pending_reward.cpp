@@ -190,6 +190,8 @@ TEST_F(PendingRewardTest, TheGameScenesTimerResumesThePendingRewardsOnceSignedIn
     EXPECT_EQ(levelRequests(), 0u);
     EXPECT_TRUE(PendingReward::Has(Kind::LevelReward, 4));
 
+    // A win of this launch while the sign-in is awaited is this launch's own: not resumed.
+    PendingReward::Store(Kind::LevelWin, 8);
     LumoAppEnvironment::token = "tok/en+1";
     seconds(0.3);
     awaitRequests(1);
@@ -199,6 +201,7 @@ TEST_F(PendingRewardTest, TheGameScenesTimerResumesThePendingRewardsOnceSignedIn
     seconds(1.0);
     settle();
     EXPECT_EQ(levelRequests(), 1u);  // resumed once
+    EXPECT_TRUE(PendingReward::Has(Kind::LevelWin, 8));
     object->destroy();
     engine().step();
 }
