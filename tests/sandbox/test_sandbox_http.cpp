@@ -72,7 +72,8 @@ TEST_F(SandboxHttp, SlowClientsDoNotHoldUpSignedRequests) {
 // the headers or the body, the answer is the same.
 TEST_F(SandboxHttp, ARequestThatTricklesPastItsDeadlineIsCutWith408) {
     SandboxServer::Limits limits;
-    limits.requestDeadline = 1s;
+    limits.headerDeadline = 1s;
+    limits.bodyDeadline = 1s;
     StartServer(Options(":memory:"), limits);
     const std::string body = formEncode(SignedPairs("ad/receive_screen_reward"));
     const std::string post = rawRequest("POST", "/debug/ad/receive_screen_reward", body);

@@ -92,15 +92,53 @@ TEST_F(SandboxFixture, CredentialsFollowTheEnvironmentOfTheBaseUrl) {
     }
 }
 
-TEST_F(SandboxFixture, ALoginReplacesTheDevicesEarlierToken) {
+// Anyone with the app's basic-authentication pair may log in with a device id: a new login
+// must not lock the device's owner out, and it is logged.
+TEST_F(SandboxFixture, ALoginOfAKnownDeviceKeepsItsEarlierTokenValidAndIsLogged) {
     Login();
-    const std::string oldToken = token_;
-    const std::string oldKey = macKey_;
+    const std::string ownerToken = token_;
+    const std::string ownerKey = macKey_;
+    ASSERT_EQ(Send("POST", "ad/receive_screen_reward",
+                   {{"reward_type", "cash"}, {"reward_amount", "300"}})
+                  .status,
+              200);
+    engine::setLogCapture(true);
+    engine::clearCapturedLog();
     Login();
-    EXPECT_EQ(Balance(), 0);
-    token_ = oldToken;
-    macKey_ = oldKey;
-    EXPECT_EQ(Send("GET", "bonus_cash/balance").status, 401);
+    engine::setLogCapture(false);
+    EXPECT_NE(token_, ownerToken);
+    EXPECT_TRUE(engine::logContains("login of known device " + deviceId_));
+    EXPECT_FALSE(engine::logContains(token_));
+    EXPECT_EQ(Balance(), 300) << "the new token works";
+    token_ = ownerToken;
+    macKey_ = ownerKey;
+    EXPECT_EQ(Balance(), 300) << "and so does the owner's";
+}
+
+// Each base URL is an environment with accounts of its own: a token and a balance of one are
+// unknown in another.
+TEST_F(SandboxFixture, EachEnvironmentHasItsOwnTokensAndLedger) {
+    Login();
+    ASSERT_EQ(Send("POST", "ad/receive_screen_reward",
+                   {{"reward_type", "cash"}, {"reward_amount", "300"}})
+                  .status,
+              200);
+    Tweak production;
+    production.base = "/production";
+    production.user = kProductionUser;
+    production.password = kProductionPassword;
+    EXPECT_EQ(Send("GET", "bonus_cash/balance", {}, production).status, 401)
+        << "a debug token on a production URL";
+    Tweak staging = production;
+    staging.base = "/staging";
+    const Reply login = Send("POST", "tokens/device", {}, staging);
+    ASSERT_EQ(login.status, 200);
+    token_ = login.body.value("token", "");
+    macKey_ = login.body.value("mac_key", "");
+    const Reply balance = Send("GET", "bonus_cash/balance", {}, staging);
+    EXPECT_EQ(balance.status, 200);
+    EXPECT_EQ(balance.body.value("balance", -1), 0) << "staging does not see debug's money";
+    EXPECT_EQ(Send("GET", "bonus_cash/balance").status, 401) << "nor debug staging's token";
 }
 
 TEST_F(SandboxFixture, AReplayedRequestIsRefusedAndGrantsNothing) {
@@ -251,11 +289,12 @@ TEST_F(SandboxFixture, TheLedgerFileKeepsBalancesAndTokensAcrossRestarts) {
 }
 
 TEST(SandboxLedger, RefusesACreditBeyondA32BitBalance) {
+    const lumo::sandbox::Account d{"debug", "d"};
     Ledger ledger(":memory:");
-    ASSERT_EQ(ledger.AddCredit("d", Ledger::kMaxBalance - 10, "cash"), Ledger::Credit::Granted);
-    EXPECT_EQ(ledger.AddCredit("d", 11, "cash"), Ledger::Credit::BalanceLimit);
-    EXPECT_EQ(ledger.Balance("d"), Ledger::kMaxBalance - 10);
-    EXPECT_EQ(ledger.AddCredit("d", 10, "cash"), Ledger::Credit::Granted);
+    ASSERT_EQ(ledger.AddCredit(d, Ledger::kMaxBalance - 10, "cash"), Ledger::Credit::Granted);
+    EXPECT_EQ(ledger.AddCredit(d, 11, "cash"), Ledger::Credit::BalanceLimit);
+    EXPECT_EQ(ledger.Balance(d), Ledger::kMaxBalance - 10);
+    EXPECT_EQ(ledger.AddCredit(d, 10, "cash"), Ledger::Credit::Granted);
 }
 
 // Commits append to the log without a sync each; the log, like the file, holds mac keys.
@@ -264,18 +303,19 @@ TEST(SandboxLedger, AFileLedgerKeepsAWriteAheadLogWithNormalSync) {
         std::filesystem::temp_directory_path() / ("lumo-sandbox-wal-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string db = (dir / "sandbox.db").string();
+    const lumo::sandbox::Account d{"debug", "d"};
     {
         Ledger ledger(db);
         EXPECT_EQ(ledger.JournalMode(), "wal");
         EXPECT_EQ(ledger.SynchronousLevel(), 1);
-        ledger.IssueKeys("d", "token", "key");
-        ASSERT_EQ(ledger.AddCredit("d", 300, "cash"), Ledger::Credit::Granted);
+        ledger.IssueKeys(d, "token", "key", 0);
+        ASSERT_EQ(ledger.AddCredit(d, 300, "cash"), Ledger::Credit::Granted);
         struct stat info {};
         ASSERT_EQ(::stat((db + "-wal").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 077, 0u);
     }
     Ledger reopened(db);
-    EXPECT_EQ(reopened.Balance("d"), 300);
+    EXPECT_EQ(reopened.Balance(d), 300);
     std::filesystem::remove_all(dir);
 }
 

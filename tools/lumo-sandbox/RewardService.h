@@ -58,6 +58,10 @@ class RewardService {
     /// and std::runtime_error when the ledger cannot be opened.
     explicit RewardService(Options options);
 
+    /// The environment of each base-URL setting: "debug", "debug_cn", "staging", "staging_cn",
+    /// "production", "production_cn". Base URLs that share a path share the first one's.
+    static std::string EnvironmentOf(const std::string& settingName);
+
     /// Answers one request. Safe to call from several threads; a rejected request changes
     /// nothing.
     SandboxReply Handle(const SandboxRequest& request);
@@ -67,16 +71,24 @@ class RewardService {
         std::string username;
         std::string password;
     };
+    // What one base-URL path serves: its environment's accounts, with these credential pairs.
+    struct Base {
+        std::string environment;
+        std::vector<Credentials> accepted;
+    };
     enum class Endpoint { Login, Balance, CashReward, NewbieReward, LevelReward };
     using Params = std::map<std::string, std::string>;
 
-    SandboxReply HandleLocked(const SandboxRequest& request);
-    SandboxReply Perform(Endpoint endpoint, const Params& params, std::int64_t now);
+    SandboxReply Checked(const SandboxRequest& request);
+    SandboxReply Perform(Endpoint endpoint, const Account& account, const Params& params,
+                         std::int64_t now);
 
     Options options_;
-    // Base-URL path (without a trailing "/") -> the credential pairs accepted under it.
-    std::map<std::string, std::vector<Credentials>> prefixes_;
-    std::mutex mutex_;
+    // Base-URL path (without a trailing "/") -> what it serves.
+    std::map<std::string, Base> prefixes_;
+    // The one writer of the ledger: held for a request's transaction only, as SQLite's own
+    // write lock would be; routing, parsing and the basic-authentication check run outside.
+    std::mutex ledgerMutex_;
     Ledger ledger_;
     std::int64_t lastPrune_ = 0;
 };
