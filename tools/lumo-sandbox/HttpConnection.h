@@ -1,6 +1,6 @@
 #pragma once
 // One HTTP/1.1 connection of the sandbox server on Boost.Beast, served by asynchronous reads
-// and writes on its own strand, so that a slow or silent client costs a socket and a buffer,
+// and writes on one event loop, so that a slow or silent client costs a socket and a buffer,
 // never a thread. Every phase has a deadline of its own: the wait for a request's first byte
 // (idle keep-alive), its request line and headers, its body, and the answer's write. A body
 // never grows past the limit, chunked or not: an announced length beyond it is refused at once.
@@ -46,7 +46,7 @@ class HttpConnection : public std::enable_shared_from_this<HttpConnection> {
     /// The answer to a request refused by the transport: status, error name, message.
     using Refuse = std::function<Response(unsigned, const char*, const std::string&)>;
 
-    /// `socket` must run on a strand of its own.
+    /// `socket` must run on a loop that one thread runs (or a strand).
     HttpConnection(boost::asio::ip::tcp::socket socket, const ConnectionLimits& limits,
                    const Serve& serve, const Refuse& refuse);
 

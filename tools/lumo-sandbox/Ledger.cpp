@@ -305,6 +305,14 @@ void Ledger::Exec(const char* sql) {
     }
 }
 
+void Ledger::DeferCheckpoints() {
+    Exec("PRAGMA wal_autocheckpoint = 0");
+}
+
+void Ledger::Checkpoint() {
+    Exec("PRAGMA wal_checkpoint(PASSIVE)");
+}
+
 void Ledger::Migrate() {
     const int version = std::stoi(PragmaText("PRAGMA user_version"));
     if (version > kLayoutVersion)

@@ -118,6 +118,13 @@ class Ledger {
     /// file, whatever other connections commit meanwhile.
     void InReadTransaction(const std::function<void()>& work);
 
+    /// Commits on this connection no longer copy the write-ahead log back into the file (and
+    /// sync it) every thousand pages: another connection calls Checkpoint instead.
+    void DeferCheckpoints();
+    /// Copies what the write-ahead log holds into the file as far as readers allow, without
+    /// waiting for any writer or reader.
+    void Checkpoint();
+
     /// The database's journal mode ("wal" for a file, "memory" for ":memory:").
     std::string JournalMode();
     /// The connection's synchronous setting (0 off, 1 normal, 2 full, 3 extra).

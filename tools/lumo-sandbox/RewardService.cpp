@@ -175,6 +175,36 @@ RewardService::RewardService(Options options)
         });
         if (!known) accepted.push_back(pair);
     }
+    if (options_.dbPath != ":memory:" && !options_.dbPath.empty()) {
+        checkpoints_ = std::make_unique<Ledger>(options_.dbPath, Ledger::Open::ExistingOnly);
+        ledger_.DeferCheckpoints();
+        checkpointer_ = std::thread([this] {
+            std::unique_lock lock(checkpointMutex_);
+            while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250),
+                                             [this] { return stopping_; })) {
+                try {
+                    checkpoints_->Checkpoint();
+                } catch (const std::exception& e) {
+                    engine::log().warn("lumo-sandbox: checkpoint of the ledger failed: {}",
+                                       e.what());
+                }
+            }
+            // The last one copies everything back before the file is closed.
+            try {
+                checkpoints_->Checkpoint();
+            } catch (const std::exception&) {
+            }
+        });
+    }
+}
+
+RewardService::~RewardService() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
 }
 
 std::string RewardService::EnvironmentOf(const std::string& settingName) {

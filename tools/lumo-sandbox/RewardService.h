@@ -7,11 +7,14 @@
 #include "tools/lumo-sandbox/Ledger.h"
 #include "tools/lumo-sandbox/SandboxEconomy.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumo::sandbox {
@@ -57,6 +60,9 @@ class RewardService {
     /// std::invalid_argument for incomplete settings or a base URL that is not absolute http(s),
     /// and std::runtime_error when the ledger cannot be opened.
     explicit RewardService(Options options);
+    ~RewardService();
+    RewardService(const RewardService&) = delete;
+    RewardService& operator=(const RewardService&) = delete;
 
     /// The environment of each base-URL setting: "debug", "debug_cn", "staging", "staging_cn",
     /// "production", "production_cn". Base URLs that share a path share the first one's.
@@ -91,6 +97,13 @@ class RewardService {
     std::mutex ledgerMutex_;
     Ledger ledger_;
     std::int64_t lastPrune_ = 0;
+    // A ledger file's checkpoints run here, on a connection of their own, so that no request
+    // waits for the file's sync.
+    std::unique_ptr<Ledger> checkpoints_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace lumo::sandbox

@@ -3,11 +3,11 @@
 #include "engine/core/Log.h"
 #include "engine/formats/PercentEncoding.h"
 
+#include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/address.hpp>
 #include <boost/asio/socket_base.hpp>
 #include <boost/asio/steady_timer.hpp>
-#include <boost/asio/strand.hpp>
 #include <boost/beast/http/field.hpp>
 
 #include <algorithm>
@@ -39,11 +39,29 @@ HttpConnection::Response errorResponse(unsigned status, const char* error,
 
 }  // namespace
 
+// One loop per thread, each connection on one of them: a connection's work never hops from
+// thread to thread, and needs no strand.
 struct SandboxServer::Transport {
-    asio::io_context loop;
-    tcp::acceptor acceptor{loop};
+    explicit Transport(size_t threads) : loops(MakeLoops(threads)) {
+        // Loops without a connection yet keep running until Stop.
+        for (auto& loop : loops) busy.push_back(asio::make_work_guard(*loop));
+    }
+
+    static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(size_t threads) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (size_t i = 0; i < std::max<size_t>(1, threads); ++i)
+            made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+
+    asio::io_context& NextLoop() { return *loops[next++ % loops.size()]; }
+
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+    size_t next = 0;
+    tcp::acceptor acceptor{*loops.front()};
     // Waits before accepting again when accepting failed (out of file descriptors, say).
-    asio::steady_timer retry{loop};
+    asio::steady_timer retry{*loops.front()};
 };
 
 size_t ServerLimits::DefaultThreads() {
@@ -54,7 +72,7 @@ SandboxServer::SandboxServer(RewardService::Options options, bool quiet, Limits 
     : service_(std::move(options)),
       quiet_(quiet),
       limits_(limits),
-      transport_(std::make_unique<Transport>()) {
+      transport_(std::make_unique<Transport>(limits.threads)) {
     connectionLimits_.idle = limits.idleTimeout;
     connectionLimits_.header = limits.headerDeadline;
     connectionLimits_.body = limits.bodyDeadline;
@@ -97,33 +115,32 @@ int SandboxServer::Bind(int port) {
 
 void SandboxServer::Accept() {
     Transport& t = *transport_;
-    t.acceptor.async_accept(
-        asio::make_strand(t.loop), [this](boost::system::error_code ec, tcp::socket socket) {
-            if (ec == asio::error::operation_aborted) return;
-            if (ec) {
-                engine::log().warn("lumo-sandbox: accepting a connection failed: {}", ec.message());
-                transport_->retry.expires_after(std::chrono::milliseconds(50));
-                transport_->retry.async_wait([this](boost::system::error_code error) {
-                    if (!error) Accept();
-                });
-                return;
-            }
-            // Headers and body go out in one write, but a client's own writes may not: without
-            // this, Nagle's algorithm meets delayed acknowledgements.
-            boost::system::error_code ignored;
-            socket.set_option(tcp::no_delay(true), ignored);
-            std::make_shared<HttpConnection>(std::move(socket), connectionLimits_, serve_, refuse_)
-                ->Start();
-            Accept();
-        });
+    t.acceptor.async_accept(t.NextLoop(), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted) return;
+        if (ec) {
+            engine::log().warn("lumo-sandbox: accepting a connection failed: {}", ec.message());
+            transport_->retry.expires_after(std::chrono::milliseconds(50));
+            transport_->retry.async_wait([this](boost::system::error_code error) {
+                if (!error) Accept();
+            });
+            return;
+        }
+        // Headers and body go out in one write, but a client's own writes may not: without
+        // this, Nagle's algorithm meets delayed acknowledgements.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<HttpConnection>(std::move(socket), connectionLimits_, serve_, refuse_)
+            ->Start();
+        Accept();
+    });
 }
 
 bool SandboxServer::Listen() {
     if (!transport_->acceptor.is_open()) return false;
     std::vector<std::thread> helpers;
-    for (size_t i = 1; i < std::max<size_t>(1, limits_.threads); ++i)
-        helpers.emplace_back([this] { transport_->loop.run(); });
-    transport_->loop.run();
+    for (size_t i = 1; i < transport_->loops.size(); ++i)
+        helpers.emplace_back([this, i] { transport_->loops[i]->run(); });
+    transport_->loops.front()->run();
     for (std::thread& helper : helpers) helper.join();
     return true;
 }
@@ -139,7 +156,7 @@ int SandboxServer::Start(int port) {
 
 void SandboxServer::Stop() {
     // A stopped loop stays stopped: a Listen that starts later returns at once.
-    transport_->loop.stop();
+    for (auto& loop : transport_->loops) loop->stop();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
