@@ -5,6 +5,8 @@
 #include "sandbox/SandboxFixture.h"
 
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -316,6 +318,63 @@ TEST(SandboxLedger, AFileLedgerKeepsAWriteAheadLogWithNormalSync) {
     }
     Ledger reopened(db);
     EXPECT_EQ(reopened.Balance(d), 300);
+    std::filesystem::remove_all(dir);
+}
+
+// A ledger file of the first layout (one ledger for every base URL, balances summed on demand)
+// keeps its money and its tokens: they become the debug environment's.
+TEST(SandboxLedger, AFileOfTheFirstLayoutKeepsItsBalancesAndTokens) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lumo-sandbox-layout-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "sandbox.db").string();
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    std::string digestHex;
+    for (unsigned char c : digest) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        digestHex += hex;
+    }
+    constexpr std::int64_t kDay = 1777593600;  // 2026-05-01 00:00 UTC
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        const std::string sql =
+            "CREATE TABLE devices (device_id TEXT PRIMARY KEY, token_digest TEXT NOT NULL, "
+            "mac_key TEXT NOT NULL);"
+            "CREATE TABLE entries (id INTEGER PRIMARY KEY, device_id TEXT NOT NULL, amount INTEGER "
+            "NOT NULL, reason TEXT NOT NULL, claim TEXT, created_at INTEGER NOT NULL, "
+            "UNIQUE (device_id, claim));"
+            "CREATE TABLE seen_nonces (random_str TEXT PRIMARY KEY, seen_at INTEGER NOT NULL);"
+            "CREATE INDEX entries_by_device_reason_time ON entries (device_id, reason, created_at);"
+            "INSERT INTO devices VALUES ('d', '" +
+            digestHex +
+            "', 'key-of-d');"
+            "INSERT INTO entries (device_id, amount, reason, claim, created_at) VALUES "
+            "('d', 4000, 'newbie', 'newbie', " +
+            std::to_string(kDay - 10) + "), ('d', 300, 'cash', NULL, " + std::to_string(kDay - 5) +
+            "), ('d', 200, 'cash', NULL, " + std::to_string(kDay + 5) +
+            "), ('d', 100, 'cash', NULL, " + std::to_string(kDay + 9) +
+            "), ('e', 50, 'level', 'level:0', " + std::to_string(kDay) + ");";
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open == 0 ? "migrated" : "reopened");
+        Ledger ledger(db);
+        const lumo::sandbox::Account d{"debug", "d"};
+        EXPECT_EQ(ledger.Balance(d), 4600);
+        EXPECT_EQ(ledger.Balance({"debug", "e"}), 50);
+        EXPECT_EQ(ledger.Balance({"production", "d"}), 0);
+        EXPECT_EQ(ledger.MacKeyFor(d, token, kDay), "key-of-d");
+        EXPECT_EQ(ledger.AdGrantedOn(d, kDay), 300);
+        EXPECT_EQ(ledger.AdGrantedOn(d, kDay - 86400), 300);
+        EXPECT_EQ(ledger.AddCredit(d, 1, "newbie", "newbie"), Ledger::Credit::AlreadyClaimed);
+        EXPECT_EQ(ledger.Entries(d).size(), 4u);
+        EXPECT_EQ(ledger.Devices().size(), 2u);
+    }
     std::filesystem::remove_all(dir);
 }
 
