@@ -321,6 +321,23 @@ TEST(SandboxLedger, AFileLedgerKeepsAWriteAheadLogWithNormalSync) {
     std::filesystem::remove_all(dir);
 }
 
+// Logins keep earlier tokens, up to a cap per account; past it the token used least recently
+// goes, so a device that uses its token keeps it.
+TEST(SandboxLedger, AFullAccountDropsTheTokenUsedLeastRecently) {
+    Ledger ledger(":memory:");
+    const lumo::sandbox::Account d{"debug", "d"};
+    EXPECT_EQ(ledger.IssueKeys(d, "owner", "owner-key", 0), 0);
+    for (std::int64_t i = 1; i < Ledger::kMaxTokensPerAccount; ++i)
+        ledger.IssueKeys(d, "t" + std::to_string(i), "key", i);
+    EXPECT_EQ(ledger.MacKeyFor(d, "owner", 5000), "owner-key");
+    EXPECT_EQ(ledger.IssueKeys(d, "newest", "newest-key", 5001), Ledger::kMaxTokensPerAccount);
+    EXPECT_EQ(ledger.MacKeyFor(d, "owner", 5002), "owner-key");
+    EXPECT_EQ(ledger.MacKeyFor(d, "t1", 5002), std::nullopt) << "the least recently used";
+    EXPECT_EQ(ledger.MacKeyFor(d, "t2", 5002), "key");
+    EXPECT_EQ(ledger.MacKeyFor(d, "newest", 5002), "newest-key");
+    EXPECT_EQ(ledger.MacKeyFor({"production", "d"}, "owner", 5002), std::nullopt);
+}
+
 // A ledger file of the first layout (one ledger for every base URL, balances summed on demand)
 // keeps its money and its tokens: they become the debug environment's.
 TEST(SandboxLedger, AFileOfTheFirstLayoutKeepsItsBalancesAndTokens) {

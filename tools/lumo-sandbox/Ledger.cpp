@@ -191,8 +191,10 @@ constexpr const char* kSql[kSqlCount] = {
     "(SELECT token_digest FROM tokens WHERE environment = ?1 AND device_id = ?2 "
     "ORDER BY last_used_at LIMIT ?3)",
     "SELECT mac_key FROM tokens WHERE environment = ?1 AND device_id = ?2 AND token_digest = ?3",
+    // At most once a minute: the order of use only matters for which token a full account
+    // drops, and a write per request would cost every request a page.
     "UPDATE tokens SET last_used_at = ?4 "
-    "WHERE environment = ?1 AND device_id = ?2 AND token_digest = ?3 AND last_used_at < ?4",
+    "WHERE environment = ?1 AND device_id = ?2 AND token_digest = ?3 AND last_used_at < ?4 - 60",
     "SELECT balance FROM accounts WHERE environment = ?1 AND device_id = ?2",
     "SELECT ad_day, ad_granted FROM accounts WHERE environment = ?1 AND device_id = ?2",
     "SELECT 1 FROM entries WHERE environment = ?1 AND device_id = ?2 AND claim = ?3",
