@@ -365,6 +365,10 @@ TEST(SandboxLedger, AFileOfTheFirstLayoutKeepsItsBalancesAndTokens) {
             "NOT NULL, reason TEXT NOT NULL, claim TEXT, created_at INTEGER NOT NULL, "
             "UNIQUE (device_id, claim));"
             "CREATE TABLE seen_nonces (random_str TEXT PRIMARY KEY, seen_at INTEGER NOT NULL);"
+            "CREATE INDEX seen_nonces_by_time ON seen_nonces (seen_at);"
+            "INSERT INTO seen_nonces VALUES ('nonce-1', " +
+            std::to_string(kDay) +
+            ");"
             "CREATE INDEX entries_by_device_reason_time ON entries (device_id, reason, created_at);"
             "INSERT INTO devices VALUES ('d', '" +
             digestHex +
@@ -391,6 +395,7 @@ TEST(SandboxLedger, AFileOfTheFirstLayoutKeepsItsBalancesAndTokens) {
         EXPECT_EQ(ledger.AddCredit(d, 1, "newbie", "newbie"), Ledger::Credit::AlreadyClaimed);
         EXPECT_EQ(ledger.Entries(d).size(), 4u);
         EXPECT_EQ(ledger.Devices().size(), 2u);
+        EXPECT_TRUE(ledger.NonceSeen("nonce-1"));
     }
     std::filesystem::remove_all(dir);
 }

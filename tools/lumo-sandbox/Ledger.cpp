@@ -117,13 +117,15 @@ CREATE TABLE IF NOT EXISTS entries (
     amount INTEGER NOT NULL,
     reason TEXT NOT NULL,
     claim TEXT,
-    created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
-    UNIQUE (environment, device_id, claim)
+    created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER))
 );
+-- Partial: an ad grant, which has no claim, writes no page of it.
+CREATE UNIQUE INDEX IF NOT EXISTS entries_by_claim ON entries (environment, device_id, claim)
+    WHERE claim IS NOT NULL;
 CREATE TABLE IF NOT EXISTS seen_nonces (
     random_str TEXT PRIMARY KEY,
     seen_at INTEGER NOT NULL
-);
+) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS seen_nonces_by_time ON seen_nonces (seen_at);
 CREATE INDEX IF NOT EXISTS entries_by_account_reason_time
     ON entries (environment, device_id, reason, created_at);
@@ -134,7 +136,9 @@ CREATE INDEX IF NOT EXISTS tokens_by_use ON tokens (environment, device_id, last
 // are summed once here.
 constexpr const char* kMigrateFromFirstLayout = R"sql(
 DROP INDEX IF EXISTS entries_by_device_reason_time;
+DROP INDEX IF EXISTS seen_nonces_by_time;
 ALTER TABLE entries RENAME TO entries_first_layout;
+ALTER TABLE seen_nonces RENAME TO seen_nonces_first_layout;
 )sql";
 constexpr const char* kMigrateCopy = R"sql(
 INSERT INTO entries (id, environment, device_id, amount, reason, claim, created_at)
@@ -152,6 +156,9 @@ UPDATE accounts SET ad_granted = COALESCE((SELECT SUM(e.amount) FROM entries AS 
     WHERE e.environment = accounts.environment AND e.device_id = accounts.device_id
     AND e.reason = 'cash' AND e.created_at >= accounts.ad_day
     AND e.created_at < accounts.ad_day + 86400), 0);
+INSERT INTO seen_nonces (random_str, seen_at)
+    SELECT random_str, seen_at FROM seen_nonces_first_layout;
+DROP TABLE seen_nonces_first_layout;
 DROP TABLE entries_first_layout;
 DROP TABLE devices;
 )sql";
