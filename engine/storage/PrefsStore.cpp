@@ -86,6 +86,7 @@ PrefsStore::~PrefsStore() {
     sqlite3_finalize(exists_);
     sqlite3_finalize(upsert_);
     sqlite3_finalize(delete_);
+    sqlite3_finalize(deletePrefix_);
     sqlite3_finalize(deleteAll_);
     sqlite3_close_v2(db_);
 }
@@ -96,6 +97,7 @@ bool PrefsStore::prepare(std::string& error) {
         {&exists_, "SELECT 1 FROM prefs WHERE key = ?1"},
         {&upsert_, "INSERT OR REPLACE INTO prefs (key, kind, value) VALUES (?1, ?2, ?3)"},
         {&delete_, "DELETE FROM prefs WHERE key = ?1"},
+        {&deletePrefix_, "DELETE FROM prefs WHERE substr(key, 1, length(?1)) = ?1"},
         {&deleteAll_, "DELETE FROM prefs"},
     };
     for (const auto& [stmt, sql] : statements) {
@@ -189,6 +191,12 @@ void PrefsStore::deleteKey(const std::string& key) {
     StatementScope scope(delete_);
     bindKey(delete_, key);
     if (sqlite3_step(delete_) != SQLITE_DONE) logWriteFailure("delete", key);
+}
+
+void PrefsStore::deletePrefix(const std::string& prefix) {
+    StatementScope scope(deletePrefix_);
+    bindKey(deletePrefix_, prefix);
+    if (sqlite3_step(deletePrefix_) != SQLITE_DONE) logWriteFailure("delete", prefix + "*");
 }
 
 void PrefsStore::deleteAll() {

@@ -41,6 +41,8 @@ class PrefsStore {
     bool hasKey(const std::string& key) const;
     /// Removes the value under `key` (nothing happens when there is none).
     void deleteKey(const std::string& key);
+    /// Removes every value whose key starts with `prefix`.
+    void deletePrefix(const std::string& prefix);
     /// Removes every value.
     void deleteAll();
 
@@ -67,6 +69,7 @@ class PrefsStore {
     sqlite3_stmt* exists_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;
     sqlite3_stmt* delete_ = nullptr;
+    sqlite3_stmt* deletePrefix_ = nullptr;
     sqlite3_stmt* deleteAll_ = nullptr;
 };
 

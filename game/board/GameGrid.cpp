@@ -281,6 +281,9 @@ void GameGrid::UndoLastMove() {
     UpdateMoveCounter();
     UpdateLineAndFillCounters();
     HideDotMarksOfOpenLines(true, true);
+    // The board is checked again, as after every change: the fill tip of a full set of lines
+    // goes when undo opens one of them.
+    CheckLevelComplete();
     hooks.undone();
 }
 

@@ -36,6 +36,7 @@ namespace {
 
 constexpr const char* kGameScreenId = "game";
 constexpr const char* kBundlesScreenId = "bundles";
+constexpr const char* kLevelListScreenId = "pack_levels";
 
 // "0_1_1_0_2_1" -> {0:1, 1:0, 2:1}; a pair that is not two integers is skipped (and counted in
 // `skipped`).
@@ -401,7 +402,19 @@ void GameManager::OnLevelCompletePopupClosed(bool /*cancelled*/,
     } else if (action == "replay") {
         if (ActivePackInfo && ActiveLevelData) StartLevel(*ActivePackInfo, *ActiveLevelData);
     } else if (action == "back_to_level_list") {
-        if (screens) screens->Back();
+        if (!screens) return;
+        // Back one screen, when that is the list. A level started elsewhere (Continue on the
+        // home screen) leads to the list of its own pack, with the home screen below it.
+        const auto& below = screens->BackStack();
+        const PackInfo* played = ActiveLevelData ? PackOfLevel(*ActiveLevelData) : nullptr;
+        if ((!below.empty() && below.back() == kLevelListScreenId) || !played ||
+            !progress.getCurrentBundleInfo(*played)) {
+            screens->Back();
+            return;
+        }
+        screens->BackTo(kBundlesScreenId);
+        SendGameEvent(GameEventManager::PackSelected, {GameEventItem{played}});
+        screens->Show(kLevelListScreenId);
     } else if (action == "back_to_bundle_list") {
         if (screens) screens->BackTo(kBundlesScreenId);
     }

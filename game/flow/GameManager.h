@@ -88,6 +88,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     void StartSideLevel(PackInfo& pack, LevelData& level);
     /// Whether the level on the board is a side level.
     bool IsSideLevel() const { return sideLevel_; }
+    /// Whether the level on the board is the guide level (outside the bundles, no side level).
+    bool IsGuideLevel() const { return ActiveLevelData && !sideLevel_ && GetCurrentLevel() == 0; }
     /// The side level's complete page, with the move count.
     std::function<void(int moves)> onSideLevelCompleted = [](int) {};
     /// The record of the level being played (null before the first start).

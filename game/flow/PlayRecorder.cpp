@@ -49,6 +49,12 @@ void PlayRecorder::OnLevelStarted() {
     const LevelData* level = flow ? flow->ActiveLevelData : nullptr;
     // The guide played again as practice is not the player's record.
     if (!level || flow->IsReplayingGuide()) return;
+    // Nor is the guide's first play: it has no place among the levels solved, so it has
+    // neither a best nor a perfect solve.
+    if (flow->IsGuideLevel()) {
+        levelId_.clear();
+        return;
+    }
     // The level put back after the practice, with its record: play goes on, it is no new open.
     if (flow->ActiveRecord() && flow->ActiveRecord() == levelRecord_ && level->Id() == levelId_)
         return;
@@ -65,7 +71,8 @@ void PlayRecorder::OnLevelCompleted(int moves) {
     const GameManager* flow = GameManager::instance;
     const LevelData* level = flow ? flow->ActiveLevelData : nullptr;
     // The level flow takes a completion once; a second report of the same one is not counted.
-    if (!level || !GameManager::isComplete || level->Id() != levelId_ || flow->IsReplayingGuide())
+    if (!level || !GameManager::isComplete || level->Id() != levelId_ || flow->IsReplayingGuide() ||
+        flow->IsGuideLevel())
         return;
     FlushPlayTime();
     Completion c;

@@ -30,6 +30,12 @@ int Plus(int value, int more) {
 
 }  // namespace
 
+void PlayerStats::ForgetLevelRecords() {
+    for (const char* prefix : {kBestMoves, kBestSeconds, kOpens}) prefs_.deletePrefix(prefix);
+    prefs_.deleteKey(kHintsUsed);
+    prefs_.deleteKey(kPerfectSolves);
+}
+
 // --- bests -------------------------------------------------------------------------------------
 
 std::optional<PlayerStats::Best> PlayerStats::BestOf(const std::string& levelId) const {

@@ -80,6 +80,11 @@ class PlayerStats {
     int DailySolved() const;
     bool DailySolvedOn(const DailyPuzzle::Date& date) const;
 
+    /// Forgets the record of the levels (bests, opens, hints used, perfect solves), as a reset
+    /// of the progress forgets the levels themselves; time played and the daily puzzle's record
+    /// stay.
+    void ForgetLevelRecords();
+
     /// The settings sheet's figures: levels solved and stars from `progress`, the rest stored.
     Summary Collect(const Progress& progress, const DailyPuzzle::Date& today) const;
 

@@ -15,6 +15,7 @@
 #include "game/flow/SolutionController.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
@@ -124,7 +125,7 @@ void LevelCompleteController::ShowOutcome() {
     }
     // The personal best, and a look at the solution, of any level but the guide.
     std::string best;
-    if (const PlayRecorder* recorder = PlayRecorder::instance; recorder && won)
+    if (const PlayRecorder* recorder = PlayRecorder::instance; recorder && won && !guide)
         if (const auto& last = recorder->LastCompletion(); last && last->levelId == won->Id())
             best = PlayerStats::BestText(last->best);
     for (const auto* text : {&bestText, &lastOneBestText}) {
@@ -153,7 +154,7 @@ void LevelCompleteController::ShowOutcome() {
 void LevelCompleteController::Open() {
     ShowOutcome();
     gameObject().setActive(true);
-    gameObject().setAsLastSibling();
+    RewardWindow::RaiseBelowWindows(gameObject());
     ui::PopIn(gameObject());
 }
 

@@ -3,6 +3,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
@@ -20,7 +21,7 @@ void LevelConfirmController::Show(int level, PackInfo& pack, LevelData& levelDat
     _packInfo = &pack;
     _levelData = &levelData;
     gameObject().setActive(true);
-    gameObject().setAsLastSibling();
+    RewardWindow::RaiseBelowWindows(gameObject());
     ui::PopIn(gameObject());
     hintDouble = false;
 }

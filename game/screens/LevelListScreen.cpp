@@ -29,7 +29,12 @@ void LevelListScreen::Initialize() {
 
 void LevelListScreen::Show(bool back, bool immediate) {
     Screen::Show(back, immediate);
-    if (!back) return;
+    if (!back) {
+        // The same pack opened again is not rebuilt, but its cells in view show the progress
+        // made since (a level won from Continue, away from this list).
+        RefreshVisible();
+        return;
+    }
     // Back from the game: the list shows the pack of the level just played (which may be another
     // one, after a finished pack handed over to the next) with its new progress.
     const GameManager* flow = GameManager::instance;

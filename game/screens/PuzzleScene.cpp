@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/storage/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
@@ -23,10 +24,12 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerController.h"
 #include "game/flow/PlayRecorder.h"
+#include "game/flow/PlayerStats.h"
 #include "game/flow/SolutionController.h"
 #include "game/screens/BottomBar.h"
 #include "game/screens/BundleScreen.h"
 #include "game/screens/DailyPuzzleEntry.h"
+#include "game/screens/FinishedBoardOffer.h"
 #include "game/screens/FrontPage.h"
 #include "game/screens/GuideOverlay.h"
 #include "game/screens/HintButtonController.h"
@@ -862,6 +865,12 @@ void BuildFrameworkPopups(GameObject& root) {
                            // The packs opened by videos and finished packs shut again.
                            if (e) LevelPackController::ForgetFlags(e->prefs(), flow->bundleInfos);
                        }
+                       if (e) {
+                           // Continue starts again from the first pack, and the statistics
+                           // forget the levels with the progress.
+                           e->prefs().deleteKey(FrontPage::kLastPackKey);
+                           PlayerStats(e->prefs()).ForgetLevelRecords();
+                       }
                        // The progress goes, the sound switches stay.
                        if (SoundManager* sounds = SoundManager::instance)
                            SoundSettingsKeptByReset() = sounds->Settings();
@@ -875,6 +884,20 @@ void BuildFrameworkPopups(GameObject& root) {
                    [popupRef] {
                        if (Popup* p = popupRef.get()) p->Close();
                    });
+}
+
+// The way on from a won board whose complete popup the back key closed.
+void BuildFinishedBoardOffer(GameObject& gameScreen) {
+    auto* offer = gameScreen.addComponent<FinishedBoardOffer>();
+    engine::Button* button =
+        ui::AddButton(gameScreen, "ReopenCompleteButton", LanguageController::GetString(2000),
+                      {700, 150}, {0, -745}, colors::kGreen, 60.0f);
+    engine::Ref<FinishedBoardOffer> self(offer);
+    ui::SetOnClick(*button, [self] {
+        if (FinishedBoardOffer* o = self.get()) o->Reopen();
+    });
+    offer->button = &button->gameObject();
+    button->gameObject().setActive(false);
 }
 
 // The solution's parts on the game screen: the offer of a level that resists, and the bar
@@ -999,6 +1022,7 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     solutionPlayer->grid = game.grid;
     solution->player = solutionPlayer;
     BuildSolutionParts(*screensObject->findChild("game"), *solution);
+    BuildFinishedBoardOffer(*screensObject->findChild("game"));
     if (DisplayInfo::AspectRatio() > TopBar::kTallRatio)
         MakeRoomAtTop(*screensObject, TopBar::kTallOffset);
     if (options.headerRoom > 0.0f) MakeRoomAtTop(*screensObject, options.headerRoom);

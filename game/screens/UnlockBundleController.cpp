@@ -5,6 +5,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelPackController.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
@@ -25,7 +26,7 @@ void UnlockBundleController::Show(LevelPackController& l) {
         message->text =
             LevelPackController::UnlockMessage(GameManager::instance->progress, *l.packInfo);
     gameObject().setActive(true);
-    gameObject().setAsLastSibling();
+    RewardWindow::RaiseBelowWindows(gameObject());
     ui::PopIn(gameObject());
 }
 

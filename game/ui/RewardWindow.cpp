@@ -93,6 +93,13 @@ void RewardWindow::HideWindow() {
     gameObject().setActive(false);
 }
 
+void RewardWindow::RaiseBelowWindows(engine::GameObject& object) {
+    object.setAsLastSibling();
+    if (engine::GameObject* parent = object.parent())
+        if (engine::GameObject* layer = parent->findChild(kLayerName); layer && layer != &object)
+            layer->setAsLastSibling();
+}
+
 bool RewardWindow::IsShown() const {
     return gameObject().activeInHierarchy();
 }

@@ -84,6 +84,9 @@ class RewardWindow : public engine::Component {
     static engine::GameObject* Instantiate(engine::Engine& engine, const std::string& resourceName);
     /// The object holding the windows in the active scene (created on first use).
     static engine::GameObject& Layer(engine::Engine& engine);
+    /// Raises `object` to the top of its siblings, but never above the windows' layer when that
+    /// is one of them: a plain popup opened while a reward window shows opens below it.
+    static void RaiseBelowWindows(engine::GameObject& object);
 
     void awake() override;
     void onDestroy() override;

@@ -176,6 +176,25 @@ TEST_F(PrefsStoreTest, KeysAreDataNotSql) {
     EXPECT_TRUE(store->hasKey("other"));
 }
 
+TEST_F(PrefsStoreTest, DeletePrefixRemovesOnlyKeysThatStartWithIt) {
+    auto store = openStore();
+    for (const char* key : {"player_best:a", "player_best:", "player_best%x", "player_bes",
+                            "xplayer_best:a", "\u00e9player_best:a"})
+        store->setInt(key, 1);
+    store->deletePrefix("player_best");
+    EXPECT_FALSE(store->hasKey("player_best:a"));
+    EXPECT_FALSE(store->hasKey("player_best:"));
+    EXPECT_FALSE(store->hasKey("player_best%x"));
+    EXPECT_TRUE(store->hasKey("player_bes"));
+    EXPECT_TRUE(store->hasKey("xplayer_best:a"));
+    EXPECT_TRUE(store->hasKey("\u00e9player_best:a"));
+    // A prefix is text, not a pattern.
+    store->setInt("a_b", 1);
+    store->deletePrefix("a%");
+    store->deletePrefix("a_c");
+    EXPECT_TRUE(store->hasKey("a_b"));
+}
+
 TEST_F(PrefsStoreTest, DeleteAllRemovesEveryKind) {
     {
         auto store = openStore();

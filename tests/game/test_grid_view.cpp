@@ -254,6 +254,19 @@ TEST_F(GridViewTest, CompletionSendsTheEventWithTheMoves) {
     EXPECT_EQ(grid->FillText(), "100%");
 }
 
+TEST_F(GridViewTest, UndoChecksTheBoardAgainSoTheFillTipGoesWithTheLineItOpens) {
+    ASSERT_TRUE(Load(test::TwoLines3x3()));
+    Run("d0,0 m1,0 m2,0 u d0,2 m1,2 m2,2 m2,1 u");
+    ASSERT_TRUE(grid->IsFillTipShown());
+    bool hidden = false;
+    grid->hooks.hideFillTip = [&] { hidden = true; };
+    grid->UndoLastMove();
+    EXPECT_EQ(grid->LinesText(), "1/2");
+    EXPECT_FALSE(grid->IsFillTipShown());
+    EXPECT_TRUE(hidden);
+    EXPECT_TRUE(completed.empty());
+}
+
 TEST_F(GridViewTest, CompleteLevelIgnoresPresses) {
     bool complete = true;
     grid->hooks.isLevelComplete = [&] { return complete; };
