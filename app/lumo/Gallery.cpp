@@ -9,6 +9,7 @@
 #include "app/lumo/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ui/LayoutCheck.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/base/LumoAppEnvironment.h"
@@ -89,6 +90,7 @@ int runGallery(const CommandLine& args) {
     runSeconds(*engine, 0.5f);
 
     int written = 0;
+    int layoutFaults = 0;
     for (const GalleryEntry& entry : WindowGallery::Entries()) {
         for (const std::string& country : WindowGallery::Countries()) {
             applyCountry(country);
@@ -103,6 +105,11 @@ int runGallery(const CommandLine& args) {
             }
             std::printf("%s\n", file.c_str());
             ++written;
+            for (const std::string& fault : LayoutCheck::AllFaults(*engine, engine->sceneRoot())) {
+                std::fprintf(stderr, "layout: %s-%s: %s\n", entry.name.c_str(), country.c_str(),
+                             fault.c_str());
+                ++layoutFaults;
+            }
             engine::Engine::guarded("gallery close", [&] { entry.close(); });
             // Windows apply the country when they start: the next picture gets new ones.
             RewardWindow::Layer(*engine).destroy();
@@ -110,6 +117,11 @@ int runGallery(const CommandLine& args) {
         }
     }
     engine::log().info("gallery: {} pictures in {}", written, args.screenshotDir);
+    // A window whose buttons overlap or whose texts leave their boxes fails the gallery.
+    if (layoutFaults > 0) {
+        std::fprintf(stderr, "error: %d layout faults\n", layoutFaults);
+        return 1;
+    }
     return 0;
 }
 

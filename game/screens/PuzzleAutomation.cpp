@@ -11,6 +11,7 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/SettingsSheet.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/LayoutCheck.h"
 #include "game/ui/SoundManager.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
@@ -246,8 +247,22 @@ engine::CommandResult SettingsCommand(const engine::CommandArgs& args) {
     return engine::CommandResult::done(SettingsState());
 }
 
+// `layout`: the faults of what is shown (buttons overlapping, texts out of their boxes).
+engine::CommandResult LayoutCommand(const engine::CommandArgs& args) {
+    if (!args.words.empty()) return engine::CommandResult::error("usage: layout");
+    engine::Engine* e = engine::Engine::current();
+    if (!e) return engine::CommandResult::error("no engine");
+    engine::Json faults = engine::Json::array();
+    for (const std::string& fault : LayoutCheck::AllFaults(*e, e->sceneRoot()))
+        faults.push_back(fault);
+    engine::Json fields = engine::Json::object();
+    fields["faults"] = std::move(faults);
+    return engine::CommandResult::done(std::move(fields));
+}
+
 void RegisterBoardCommands(engine::ScriptDriver& driver) {
     driver.registerCommand("board", BoardCommand);
+    driver.registerCommand("layout", LayoutCommand);
     driver.registerCommand("settings", SettingsCommand);
 }
 

@@ -24,7 +24,7 @@ LumoAppLuckyDrawActivityResultItem* LumoAppLuckyDrawActivityResultItem::Create(
                                    ->gameObject();
     row->imagePrize = engine::Ref<engine::Image>(AddPrizeImage(card, {220, 220}, {-300, 20}));
     row->textPrizeName = engine::Ref<engine::Text>(
-        AddText(card, "textPrizeName", 44, kInk, {560, 70}, {130, 110}, true));
+        AddText(card, "textPrizeName", 40, kInk, {560, 70}, {130, 110}, true));
     row->textCurrentPrize = engine::Ref<engine::Text>(
         AddText(card, "textCurrentPrize", 60, kRed, {220, 80}, {-40, 30}, true));
     row->textOriginPrize = engine::Ref<engine::Text>(

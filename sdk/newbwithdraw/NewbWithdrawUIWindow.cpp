@@ -87,7 +87,7 @@ void BuildWindow(const std::string& resourceName, engine::GameObject& root,
     ui::AddBox(r, "PanelTop", {980, 330}, {0, 585}, style::kPanelTop, engine::Shape::RoundedRect,
                56);
     style::AddPicture(r, "hongbaoImg", {200, 240}, {-350, 640}, "NewbieEnvelope");
-    ui::AddLabel(r, "TitleText", "", 54.0f, style::kGold, {620, 86}, {70, 660}, true);
+    ui::AddLabel(r, "TitleText", "", 50.0f, style::kGold, {620, 86}, {70, 660}, true);
     engine::Text* rules =
         ui::AddLabel(r, "RuleText", "", 34.0f, style::kCream, {620, 130}, {70, 545});
     rules->wrap = true;

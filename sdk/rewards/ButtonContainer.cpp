@@ -15,4 +15,14 @@ void ButtonContainer::start() {
     if (ShouldLift()) gameObject().rect().position.y += kLift;
 }
 
+void ButtonContainer::update(float) {
+    if (pitch <= 0.0f) return;
+    float x = rightX;
+    for (const auto& child : gameObject().children()) {
+        if (!child->activeSelf()) continue;
+        child->rect().position.x = x;
+        x -= pitch;
+    }
+}
+
 }  // namespace lumo

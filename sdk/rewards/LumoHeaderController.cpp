@@ -110,10 +110,10 @@ engine::Image* AddPicture(GameObject& parent, const std::string& name, const std
 // A round entry button with its picture; `click` runs on a tap.
 GameObject* AddEntry(GameObject& row, const std::string& name, const std::string& sprite, float x,
                      std::function<void()> click) {
-    GameObject* entry = ui::AddObject(row, name, {118, 118}, {x, 0});
+    GameObject* entry = ui::AddObject(row, name, {104, 104}, {x, 0});
     entry->addComponent<engine::Image>(colors::kCard, Shape::Circle);
     ui::SetOnClick(*entry->addComponent<engine::Button>(), std::move(click));
-    AddPicture(*entry, "icon", sprite, {88, 88});
+    AddPicture(*entry, "icon", sprite, {78, 78});
     return entry;
 }
 
@@ -135,16 +135,19 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     stripLook->bleeds = true;  // spans windows wider than the canvas
     ui::AddBox(*strip, "line", {1080, 3}, {0, -kHeight / 2 + 1}, colors::kCardHigh)->bleeds = true;
 
-    GameObject* balance = ui::AddObject(*strip, "cashBalance", {390, 112}, {-320, 0});
+    // The balance on the left, the entries from the right edge: the two groups keep clear of
+    // each other with every entry shown and the countdown pill at its widest.
+    GameObject* balance = ui::AddObject(*strip, "cashBalance", {370, 112}, {-330, 0});
     balance->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 56.0f);
-    AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82}, {-118, 0});
+    AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82}, {-110, 0});
     engine::Text* amount = ui::AddLabel(*balance, "topCashBalance", "0", 56.0f, colors::kAccent,
-                                        {220, 90}, {70, 0}, true);
+                                        {200, 90}, {76, 0}, true);
     amount->align = engine::TextAlign::Left;
-    amount->gameObject().rect().position = {86, 0};
 
     GameObject* entries = ui::AddObject(*strip, "other", {700, 130}, {180, 0});
-    entries->addComponent<ButtonContainer>();
+    auto* row = entries->addComponent<ButtonContainer>();
+    row->rightX = 290.0f;
+    row->pitch = 130.0f;
 
     auto* header = strip->addComponent<LumoHeaderController>();
     header->topCashBalance = amount;
@@ -187,9 +190,10 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     newbie->addComponent<FakeController>(FakeType::None);
     auto* newbieEntry = newbie->addComponent<NewbieWithdrawEntry>();
     // The programme's countdown rides on the entry, on a small pill under its picture.
-    ui::AddBox(*newbie, "TimingBack", {176, 40}, {0, -50}, Color::hex(0x000000, 0.6f),
+    // No wider than the room between its neighbours.
+    ui::AddBox(*newbie, "TimingBack", {156, 40}, {0, -50}, Color::hex(0x000000, 0.6f),
                Shape::RoundedRect, 20.0f);
-    ui::AddLabel(*newbie, "TimingTxt", "", 26.0f, Color::hex(0xFFD166), {176, 40}, {0, -50}, true)
+    ui::AddLabel(*newbie, "TimingTxt", "", 21.0f, Color::hex(0xFFD166), {156, 40}, {0, -50}, true)
         ->gameObject()
         .addComponent<Timing>();
     newbieEntry->icon = newbie->findChild("icon");
