@@ -12,6 +12,7 @@ out=docs/screenshots
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 mkdir -p "$out"
+layout_failed=0
 
 # run NAME SIZE ARGS... < script: one game run on a fresh data folder.
 run() {
@@ -21,7 +22,9 @@ run() {
     [[ $size == 1080x2400 ]] && extra=(--screen 1080x2400)
     mkdir -p "$work/$name-$size"
     [[ -f $work/save.json ]] && cp "$work/save.json" "$work/$name-$size/save.json"
-    cat > "$work/$name-$size.txt"
+    # Every picture is looked at too: `layout` after each screenshot lists the buttons that
+    # overlap and the texts that leave their boxes, and any such fault fails the run.
+    sed 's/^\(screenshot .*\)$/\1\nlayout/' > "$work/$name-$size.txt"
     "$lumo" --headless --no-vsync --seed 7 --window-width "$w" --window-height "$h" "${extra[@]}" \
         --data-dir "$work/$name-$size" "$@" --script "$work/$name-$size.txt" \
         --script-out "$work/$name-$size.out" 2> "$work/$name-$size.log"
@@ -29,6 +32,11 @@ run() {
         echo "$name at $size: a command failed" >&2
         grep '"ok":false' "$work/$name-$size.out" >&2
         exit 1
+    fi
+    if grep '"cmd":"layout"' "$work/$name-$size.out" | grep -qv '"faults":\[\]'; then
+        echo "$name at $size: layout faults" >&2
+        grep '"cmd":"layout"' "$work/$name-$size.out" | grep -v '"faults":\[\]' >&2
+        layout_failed=1
     fi
 }
 
@@ -70,6 +78,17 @@ wait 0.8
 tap Pack_b1p02/UnlockButton
 wait 0.6
 screenshot $out/unlock-popup$s.png
+tap UnlockPopup/Panel/CloseButton
+wait 0.4
+press 0 -400
+move 0 -300
+move 0 -200
+move 0 -100
+release
+wait 1
+tap Pack_b1p04/UnlockButton
+wait 0.6
+screenshot $out/unlock-popup-stars$s.png
 tap UnlockPopup/Panel/CloseButton
 wait 0.4
 tap ResetProgressButton
@@ -170,4 +189,8 @@ screenshot $out/level-14x14-letters$s.png
 quit
 SCRIPT
 done
+if [[ $layout_failed == 1 ]]; then
+    echo "layout faults: see above" >&2
+    exit 1
+fi
 echo "pictures in $out"

@@ -558,13 +558,16 @@ void BuildLevelConfirm(GameObject& root) {
     });
 }
 
-// A row of the complete popup: the level's best on the left, "Show solution" on the right.
-void AddBestAndSolution(GameObject& row, LevelCompleteController& controller, bool lastOne) {
+// The complete popup's best, centred on its own row, and "Show solution" at `solutionAt` from
+// the row's centre (below it, beside the other buttons).
+void AddBestAndSolution(GameObject& row, LevelCompleteController& controller, bool lastOne,
+                        engine::Vec2 solutionAt, engine::Vec2 solutionSize) {
     const float h = row.rect().sizeDelta.y;
-    engine::Text* best = Left(
-        ui::AddLabel(row, "Best", "", fonts::kSmall, colors::kText, {480, h}, {-170, 0}, true));
-    engine::Button* button = ui::AddButton(row, "SolutionButton", "Show solution", {300, h},
-                                           {260, 0}, colors::kButton, 36.0f);
+    engine::Text* best =
+        ui::AddLabel(row, "Best", "", fonts::kSmall, colors::kText, {820, h}, {0, 0}, true);
+    engine::Button* button =
+        ui::AddButton(row, "SolutionButton", "Show solution", solutionSize, solutionAt,
+                      colors::kButton, 40.0f);
     engine::Ref<LevelCompleteController> self(&controller);
     ui::SetOnClick(*button, [self] {
         if (LevelCompleteController* c = self.get()) c->ShowSolution();
@@ -575,13 +578,14 @@ void AddBestAndSolution(GameObject& row, LevelCompleteController& controller, bo
 }
 
 void BuildLevelComplete(GameObject& root) {
-    GameObject* popup = BuildPopupFrame(root, "LevelComplete", {920, 1240});
+    // Every element has 16 units of room around it.
+    GameObject* popup = BuildPopupFrame(root, "LevelComplete", {920, 1360});
     GameObject& panel = *popup->findChild("Panel");
     auto* controller = popup->addComponent<LevelCompleteController>();
     engine::Ref<LevelCompleteController> self(controller);
 
     // The pack-complete moment: a ribbon over the panel's top edge.
-    GameObject* packDone = ui::AddObject(panel, "PackComplete", {760, 200}, {0, 640});
+    GameObject* packDone = ui::AddObject(panel, "PackComplete", {760, 200}, {0, 700});
     ui::AddBox(*packDone, "Ribbon", {760, 200}, {0, 0}, Color::white())->sprite = "Ribbon";
     ui::AddLabel(*packDone, "Title", LevelCompleteController::kPackCompleteTitle, 60.0f,
                  colors::kText, {520, 90}, {0, 18}, true);
@@ -589,9 +593,9 @@ void BuildLevelComplete(GameObject& root) {
     packDone->setActive(false);
 
     controller->levelNameText =
-        ui::AddLabel(panel, "LevelName", "", fonts::kBody, colors::kMuted, {820, 64}, {0, 440});
+        ui::AddLabel(panel, "LevelName", "", fonts::kBody, colors::kMuted, {820, 64}, {0, 500});
     // The star: gold and popping in when earned, an empty outline when not.
-    GameObject* starArea = ui::AddObject(panel, "StarArea", {300, 300}, {0, 260});
+    GameObject* starArea = ui::AddObject(panel, "StarArea", {300, 300}, {0, 302});
     engine::Image* shine =
         ui::AddBox(*starArea, "Shine", {420, 420}, {0, 0}, Color::white().withAlpha(0.8f));
     shine->sprite = "Shine";
@@ -603,12 +607,12 @@ void BuildLevelComplete(GameObject& root) {
     noStar->sprite = "StarEmpty";
     controller->noStar = &noStar->gameObject();
     controller->resultText =
-        ui::AddLabel(panel, "Result", "", 52.0f, colors::kText, {820, 76}, {0, 90}, true);
+        ui::AddLabel(panel, "Result", "", 52.0f, colors::kText, {820, 76}, {0, 98}, true);
     controller->movesText =
-        ui::AddLabel(panel, "MovesToBeat", "", fonts::kSmall, colors::kMuted, {820, 56}, {0, 28});
+        ui::AddLabel(panel, "MovesToBeat", "", fonts::kSmall, colors::kMuted, {820, 56}, {0, 16});
 
     // The pack's progress: its name, "4 / 75" and a bar.
-    GameObject* progress = ui::AddObject(panel, "PackProgress", {760, 120}, {0, -70});
+    GameObject* progress = ui::AddObject(panel, "PackProgress", {760, 120}, {0, -88});
     controller->packProgress = progress;
     controller->packNameText = Left(ui::AddLabel(*progress, "PackName", "", fonts::kSmall,
                                                  colors::kMuted, {500, 56}, {-130, 28}));
@@ -630,72 +634,73 @@ void BuildLevelComplete(GameObject& root) {
     GameObject* normal = ui::AddObject(panel, "Normal", {920, 1240});
     controller->Normal = normal;
     controller->normalTitle = ui::AddLabel(*normal, "Title", "Level complete!", fonts::kTitle,
-                                           colors::kAccent, {820, 110}, {0, 530}, true);
+                                           colors::kAccent, {820, 110}, {0, 600}, true);
     // One clear way on; the other two are quieter.
-    ui::SetOnClick(*ui::AddButton(*normal, "NextButton", "Next level", {700, 160}, {0, -240},
+    ui::SetOnClick(*ui::AddButton(*normal, "NextButton", "Next level", {700, 150}, {0, -327},
                                   colors::kGreen, 60.0f),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Play();
                    });
     ui::SetOnClick(*ui::AddButton(*normal, "TipsButton", "\u25B6 Next level with 3 hints",
-                                  {700, 110}, {0, -395}, colors::kButton, fonts::kSmall),
+                                  {700, 100}, {0, -468}, colors::kButton, fonts::kSmall),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->GetTip();
                    });
-    ui::SetOnClick(*ui::AddButton(*normal, "BackButton", "Level list", {700, 100}, {0, -520},
+    ui::SetOnClick(*ui::AddButton(*normal, "BackButton", "Level list", {342, 90}, {-179, -579},
                                   colors::kPanel, fonts::kSmall),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
     // Other rows (a best, a record) go into this place.
-    GameObject* extras = ui::AddObject(*normal, "Extras", {820, 80}, {0, -150});
-    AddBestAndSolution(*extras, *controller, false);
+    GameObject* extras = ui::AddObject(*normal, "Extras", {820, 60}, {0, -210});
+    AddBestAndSolution(*extras, *controller, false, {179, -369}, {342, 90});
 
     GameObject* last = ui::AddObject(panel, "LastOne", {920, 1240});
     controller->LastOne = last;
     controller->lastOneTitle =
         ui::AddLabel(*last, "Title", LevelCompleteController::kBundleCompleteTitle, fonts::kTitle,
-                     colors::kAccent, {820, 110}, {0, 530}, true);
+                     colors::kAccent, {820, 110}, {0, 600}, true);
     controller->lastOneMessage =
         ui::AddLabel(*last, "Message", LevelCompleteController::kBundleCompleteMessage,
-                     fonts::kBody, colors::kText, {780, 170}, {0, -230});
+                     fonts::kBody, colors::kText, {780, 150}, {0, -246});
     controller->lastOneMessage->wrap = true;
     // In their place when they carry internal words.
     controller->lastOneHeading =
         ui::AddLabel(*last, "Heading", LevelCompleteController::kAllPacksCompleteHeading,
-                     fonts::kTitle, colors::kAccent, {820, 110}, {0, 530}, true);
+                     fonts::kTitle, colors::kAccent, {820, 110}, {0, 600}, true);
     controller->lastOneBody =
         ui::AddLabel(*last, "Body", LevelCompleteController::kAllPacksCompleteBody, fonts::kBody,
-                     colors::kText, {780, 170}, {0, -230});
+                     colors::kText, {780, 150}, {0, -246});
     controller->lastOneBody->wrap = true;
     controller->lastOneHeading->gameObject().setActive(false);
     controller->lastOneBody->gameObject().setActive(false);
-    ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {700, 160}, {0, -460},
+    ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {700, 150}, {0, -478},
                                   colors::kGreen, 60.0f),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
-    GameObject* lastExtras = ui::AddObject(*last, "Extras", {820, 64}, {0, -348});
-    AddBestAndSolution(*lastExtras, *controller, true);
+    GameObject* lastExtras = ui::AddObject(*last, "Extras", {820, 50}, {0, -362});
+    AddBestAndSolution(*lastExtras, *controller, true, {0, -248}, {400, 90});
 }
 
 void BuildUnlockPopup(GameObject& root) {
-    GameObject* popup = BuildPopupFrame(root, "UnlockPopup", {880, 640});
+    // Room for the longest message (a pack the stars hold shut as well) above the buttons.
+    GameObject* popup = BuildPopupFrame(root, "UnlockPopup", {880, 760});
     GameObject& panel = *popup->findChild("Panel");
     auto* controller = popup->addComponent<UnlockBundleController>();
     engine::Ref<UnlockBundleController> self(controller);
     ui::AddLabel(panel, "Title", "Unlock this pack", fonts::kTitle, colors::kAccent, {780, 110},
-                 {0, 210}, true);
+                 {0, 254}, true);
     controller->messageText =
         ui::AddLabel(panel, "Message", "Watch a short video to open the pack now.", fonts::kBody,
-                     colors::kText, {760, 170}, {0, 60});
+                     colors::kText, {760, 200}, {0, 83});
     controller->messageText->wrap = true;
-    ui::SetOnClick(*ui::AddButton(panel, "WatchButton", "\u25B6 Watch video", {640, 140}, {0, -90},
+    ui::SetOnClick(*ui::AddButton(panel, "WatchButton", "\u25B6 Watch video", {640, 140}, {0, -103},
                                   colors::kGreen),
                    [self] {
                        if (UnlockBundleController* c = self.get()) c->OnUnlockBtnClick();
                    });
-    ui::SetOnClick(*ui::AddButton(panel, "CloseButton", "Not now", {640, 120}, {0, -240}), [self] {
+    ui::SetOnClick(*ui::AddButton(panel, "CloseButton", "Not now", {640, 120}, {0, -249}), [self] {
         if (UnlockBundleController* c = self.get()) c->OnCloseBtnClick();
     });
 }
