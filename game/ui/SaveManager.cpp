@@ -39,6 +39,9 @@ void SaveManager::onDestroy() {
 void SaveManager::Register(ISaver& saver) {
     if (std::find(savers_.begin(), savers_.end(), &saver) == savers_.end())
         savers_.push_back(&saver);
+    std::string id = saver.SaveId();
+    if (std::find(claimed_.begin(), claimed_.end(), id) == claimed_.end())
+        claimed_.push_back(std::move(id));
 }
 
 void SaveManager::Unregister(ISaver& saver) {
@@ -87,9 +90,13 @@ void SaveManager::ReportDropped(const std::string& saveId,
     for (std::size_t i = 0; i < problems.size() && i < 5; ++i)
         what += (i ? "; " : "") + problems[i];
     if (problems.size() > 5) what += "; and " + std::to_string(problems.size() - 5) + " more";
+    CopyAsideBeforeDropping("section \"" + saveId + "\" drops what it cannot use (" + what + ")");
+}
+
+bool SaveManager::CopyAsideBeforeDropping(const std::string& what) {
     if (copiedAside_ || loadedBytes_.empty()) {
-        engine::log().warn("save file: section \"{}\" drops what it cannot use: {}", saveId, what);
-        return;
+        engine::log().warn("save file: {}", what);
+        return true;
     }
     const std::filesystem::path copy =
         engine::asideName(path_, "dropped", engine().clock().utcNow());
@@ -97,15 +104,31 @@ void SaveManager::ReportDropped(const std::string& saveId,
     if (!engine::writeFileAtomic(copy, loadedBytes_, error)) {
         keepAsideFailed_ = true;
         engine::log().error(
-            "save file: section \"{}\" drops what it cannot use ({}), and no copy can be kept "
-            "({}); the file is left as it is and not written",
-            saveId, what, error);
-        return;
+            "save file: {}, and no copy can be kept ({}); the file is left as it is and not "
+            "written",
+            what, error);
+        return false;
     }
     copiedAside_ = true;
-    engine::log().warn(
-        "save file: section \"{}\" drops what it cannot use ({}); the file as it was is kept as {}",
-        saveId, what, copy.string());
+    engine::log().warn("save file: {}; the file as it was is kept as {}", what, copy.string());
+    return true;
+}
+
+void SaveManager::DropUnclaimedSections() {
+    std::size_t unclaimed = 0;
+    std::vector<std::string> dropped;
+    for (auto it = content_.begin(); it != content_.end(); ++it) {
+        if (std::find(claimed_.begin(), claimed_.end(), it.key()) != claimed_.end()) continue;
+        if (++unclaimed > kMaxUnclaimedSections) dropped.push_back(it.key());
+    }
+    if (dropped.empty()) return;
+    // The names are the file's own and could be anything: only their count is told.
+    if (!CopyAsideBeforeDropping(std::to_string(unclaimed) +
+                                 " sections that nothing of the game "
+                                 "writes; all past the first " +
+                                 std::to_string(kMaxUnclaimedSections) + " are dropped"))
+        return;
+    for (const std::string& name : dropped) content_.erase(name);
 }
 
 void SaveManager::KeepAside(const std::string& why) {
@@ -135,6 +158,8 @@ bool SaveManager::Save() {
         return false;
     }
     EnsureLoaded();
+    if (keepAsideFailed_) return false;
+    DropUnclaimedSections();
     if (keepAsideFailed_) return false;
     for (ISaver* saver : savers_)
         engine::Engine::guarded("saver", [&] { content_[saver->SaveId()] = saver->Save(); });

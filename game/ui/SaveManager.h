@@ -38,6 +38,10 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
     /// The largest save file read: far above any real progress, far below what could stall
     /// start-up or be rewritten at every save.
     static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+    /// Sections that no saver of this run writes are kept, in the file's order, up to this many
+    /// (the game has two savers); the rest are dropped at the next write, after the file as it
+    /// was is copied aside.
+    static constexpr std::size_t kMaxUnclaimedSections = 16;
 
     /// A manager for the engine's data directory + "/save.json" (no file without a data directory).
     SaveManager() = default;
@@ -85,10 +89,16 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
   private:
     void EnsureLoaded();
     void KeepAside(const std::string& why);
+    // Copies the file as loaded aside once before anything of it is dropped; false when that
+    // copy cannot be made (the file is then never written this run). `what` says what goes.
+    bool CopyAsideBeforeDropping(const std::string& what);
+    // Drops the sections past kMaxUnclaimedSections that no saver of this run writes.
+    void DropUnclaimedSections();
 
     std::filesystem::path path_;
     bool pathGiven_ = false;
     std::vector<ISaver*> savers_;
+    std::vector<std::string> claimed_;               // the ids of every saver registered this run
     engine::Json content_ = engine::Json::object();  // the file as loaded, then as last saved
     bool loaded_ = false;
     std::string lastWritten_;

@@ -101,6 +101,36 @@ TEST_F(SaveManagerTest, SectionsWithoutASaverThisRunAreKept) {
     EXPECT_EQ(file(), R"({"sound_manager":{"is_music_on":false},"game":{"v":2}})");
 }
 
+// Sections no saver writes are kept only up to a cap: a file padded with many of them is not
+// written back whole at every save. What goes is in the copy kept aside.
+TEST_F(SaveManagerTest, SectionsWithoutASaverAreKeptUpToTheCap) {
+    const std::size_t extra = SaveManager::kMaxUnclaimedSections + 500;
+    std::string text = "{";
+    for (std::size_t i = 0; i < extra; ++i) text += "\"x" + std::to_string(i) + "\":[" + "1],";
+    text += R"("game":{"v":1}})";
+    TempDir::write(dir / "save.json", text);
+    engine::clearCapturedLog();
+    SaveManager& saves = makeManager();
+    saves.Register(game);
+    EXPECT_EQ(saves.LoadSave("game"), (engine::Json{{"v", 1}}));
+    game.section = {{"v", 2}};
+    ASSERT_TRUE(saves.Save());
+    const auto written = engine::parseJsonObject(file());
+    ASSERT_TRUE(written);
+    EXPECT_EQ(written->size(), SaveManager::kMaxUnclaimedSections + 1);
+    EXPECT_EQ(written->begin().key(), "x0");  // the first ones, in the file's order
+    EXPECT_EQ((*written)["game"], (engine::Json{{"v", 2}}));
+    EXPECT_TRUE(
+        engine::logContains("516 sections that nothing of the game writes; all past the "
+                            "first 16 are dropped"));
+    std::vector<std::string> kept;
+    for (const auto& name : dir.entries())
+        if (name.rfind("save.json.dropped-", 0) == 0) kept.push_back(name);
+    ASSERT_EQ(kept.size(), 1u);
+    EXPECT_EQ(TempDir::read(dir / kept[0]), text);
+    saves.Unregister(game);
+}
+
 TEST_F(SaveManagerTest, AnUnregisteredSaverLeavesItsLastSection) {
     SaveManager& saves = makeManager();
     saves.Register(game);
