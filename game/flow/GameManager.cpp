@@ -577,8 +577,8 @@ void GameManager::LoadSection(const engine::Json* section, std::vector<std::stri
 
 void GameManager::DropStaleProgress() {
     for (const auto& [packId, count] : progress.DropStaleProgress())
-        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that", packId,
-                           count);
+        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that",
+                           engine::logText(packId), count);
 }
 
 void GameManager::DeleteGameArchive() {

@@ -87,8 +87,9 @@ void SaveManager::ReportDropped(const std::string& saveId,
     if (problems.empty()) return;
     EnsureLoaded();
     std::string what;
+    // A problem may name what the file holds (a pack id): outside text.
     for (std::size_t i = 0; i < problems.size() && i < 5; ++i)
-        what += (i ? "; " : "") + problems[i];
+        what += (i ? "; " : "") + engine::logText(problems[i]);
     if (problems.size() > 5) what += "; and " + std::to_string(problems.size() - 5) + " more";
     CopyAsideBeforeDropping("section \"" + saveId + "\" drops what it cannot use (" + what + ")");
 }

@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/formats/JsonReaders.h"
 
 namespace lumo {
@@ -13,19 +14,10 @@ bool success_status(int status) {
     return status >= 200 && status <= 299;
 }
 
-// The server's own error text, printable and cut: it is outside input that reaches the log.
+// The server's own error text, escaped and cut: it is outside input that reaches the log.
 std::string error_text(const engine::Json& error) {
-    std::string text = error.is_string() ? error.get<std::string>() : engine::toCompactJson(error);
-    std::string out;
-    for (char c : text) {
-        if (out.size() >= kReasonCut) {
-            out += fmt::format("... ({} bytes)", text.size());
-            break;
-        }
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
+    return engine::logText(
+        error.is_string() ? error.get<std::string>() : engine::toCompactJson(error), kReasonCut);
 }
 
 }  // namespace

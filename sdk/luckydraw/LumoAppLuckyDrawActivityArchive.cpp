@@ -74,7 +74,7 @@ engine::Json& LumoAppLuckyDrawActivityArchive::GetArchive() {
     } else {
         engine::log().warn(
             "lucky draw: stored archive of {} bytes is unreadable ({}); starting afresh",
-            text.size(), problems.empty() ? "" : problems.front());
+            text.size(), engine::logText(problems.empty() ? "" : problems.front()));
         archive = Defaults();
     }
     return *archive;

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/RedactSecrets.h"
 #include "sdk/rewards/CommonReward.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 
@@ -36,7 +37,8 @@ void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obta
     }
     // The popup opens once the credit was answered (or failed); the answer is not examined.
     LumoAppApi::obtainCashReward(amountZED, [](const ApiResponse& response) {
-        engine::log().info("CommonRewardController:obtainCashReward:{}", response.body);
+        engine::log().info("CommonRewardController:obtainCashReward:{}",
+                           engine::logText(RedactSecrets(response.body)));
         if (LumoAppEnvironment::isFake) return;
         ShowWindow();
     });
