@@ -571,6 +571,8 @@ void GameManager::LoadSection(const engine::Json* section, std::vector<std::stri
         p.StarAmount = s.integer("star_amount").value_or(0);
         p.HintAmount = s.integer("hint_amount").value_or(0);
         p.NumLevelsTillAd = s.integer("num_levels_till_ad").value_or(0);
+        for (std::string& line : p.ClampCounts())
+            notes.push_back(kSaveId + std::string(": ") + line);
     }
     if (startingStars > 0) p.StarAmount = startingStars;
 }
