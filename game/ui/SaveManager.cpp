@@ -115,21 +115,38 @@ bool SaveManager::CopyAsideBeforeDropping(const std::string& what) {
     return true;
 }
 
-void SaveManager::DropUnclaimedSections() {
-    std::size_t unclaimed = 0;
-    std::vector<std::string> dropped;
-    for (auto it = content_.begin(); it != content_.end(); ++it) {
-        if (std::find(claimed_.begin(), claimed_.end(), it.key()) != claimed_.end()) continue;
-        if (++unclaimed > kMaxUnclaimedSections) dropped.push_back(it.key());
+std::optional<engine::Json> SaveManager::Written() {
+    auto claimed = [this](const std::string& id) {
+        return std::find(claimed_.begin(), claimed_.end(), id) != claimed_.end();
+    };
+    if (!unclaimedDecided_) {
+        unclaimedDecided_ = true;
+        std::size_t unclaimed = 0, bytes = 0;
+        for (auto it = content_.begin(); it != content_.end(); ++it) {
+            if (claimed(it.key())) continue;
+            ++unclaimed;
+            const std::size_t size = engine::toCompactJson(it.value()).size() + it.key().size();
+            if (unclaimedKept_.size() < kMaxUnclaimedSections &&
+                bytes + size <= kMaxUnclaimedBytes) {
+                unclaimedKept_.push_back(it.key());
+                bytes += size;
+            }
+        }
+        // The names are the file's own and could be anything: only the counts are told.
+        if (unclaimed > unclaimedKept_.size() &&
+            !CopyAsideBeforeDropping(
+                std::to_string(unclaimed) + " sections that nothing of the game writes; " +
+                std::to_string(unclaimed - unclaimedKept_.size()) + " past the first " +
+                std::to_string(kMaxUnclaimedSections) + " or " +
+                std::to_string(kMaxUnclaimedBytes >> 10) + " KiB are not written back"))
+            return std::nullopt;
     }
-    if (dropped.empty()) return;
-    // The names are the file's own and could be anything: only their count is told.
-    if (!CopyAsideBeforeDropping(std::to_string(unclaimed) +
-                                 " sections that nothing of the game "
-                                 "writes; all past the first " +
-                                 std::to_string(kMaxUnclaimedSections) + " are dropped"))
-        return;
-    for (const std::string& name : dropped) content_.erase(name);
+    engine::Json written = engine::Json::object();
+    for (auto it = content_.begin(); it != content_.end(); ++it)
+        if (claimed(it.key()) || std::find(unclaimedKept_.begin(), unclaimedKept_.end(),
+                                           it.key()) != unclaimedKept_.end())
+            written[it.key()] = it.value();
+    return written;
 }
 
 void SaveManager::KeepAside(const std::string& why) {
@@ -160,11 +177,11 @@ bool SaveManager::Save() {
     }
     EnsureLoaded();
     if (keepAsideFailed_) return false;
-    DropUnclaimedSections();
-    if (keepAsideFailed_) return false;
     for (ISaver* saver : savers_)
         engine::Engine::guarded("saver", [&] { content_[saver->SaveId()] = saver->Save(); });
-    const std::string text = engine::toCompactJson(content_);
+    const auto written = Written();
+    if (!written) return false;
+    const std::string text = engine::toCompactJson(*written);
     if (text == lastWritten_) return true;
     std::string error;
     if (!engine::writeFileAtomic(path_, text, error)) {

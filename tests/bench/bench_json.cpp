@@ -116,7 +116,7 @@ void SaveStartUp(benchmark::State& state, const std::string& bytes) {
         engine->step();
         state.ResumeTiming();
     }
-    state.SetLabel(Size(bytes) + " read, " + std::to_string(written / 1024) + " KiB written");
+    state.SetLabel(Size(bytes) + " read, " + std::to_string(written) + " bytes written");
     std::filesystem::remove_all(dir);
 }
 
@@ -139,6 +139,20 @@ void BM_SaveStartUpWithLargeExtraSections(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveStartUpWithLargeExtraSections)
     ->Arg(990)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A save file of `range` MiB of objects each as wide as the parse takes, in one extra section.
+void BM_SaveStartUpOfWideObjects(benchmark::State& state) {
+    std::string text = R"({"game":{"star_amount":3},"extra":[)";
+    const std::size_t bytes = static_cast<std::size_t>(state.range(0)) << 20;
+    for (bool first = true; text.size() < bytes - 12'000; first = false)
+        text += (first ? "" : ",") + WideObject("", 1'000);
+    SaveStartUp(state, text + "]}");
+}
+BENCHMARK(BM_SaveStartUpOfWideObjects)
+    ->Arg(1)
+    ->Arg(8)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
