@@ -148,9 +148,9 @@ INSTANTIATE_TEST_SUITE_P(
                     Runs(7), "", ""},
         // Outside text in the log is escaped: a newline (white space to JSON) forges no line.
         HostileCase{"newline_in_video_answer", Entry::Video,
-                    "{\"isSuccess\":1,\n\"channel\":\"[error] FORGED LINE\"}",
-                    Runs(1, "[error] FORGED LINE"),
-                    R"(NativeShowRewardVideoAd - {"isSuccess":1,\n"channel")", "\n"},
+                    "{\"isSuccess\":1,\"channel\":\"c\",\n\"x\":\"[error] FORGED LINE\"}",
+                    Runs(1, "c"), R"(NativeShowRewardVideoAd - {"isSuccess":1,"channel":"c",\n"x")",
+                    "\n"},
         HostileCase{"newline_in_window_text", Entry::Window, "{\"rewardCashAmount\":1}\r\nX", kNo,
                     R"(NativeShowRewardWindow - {"rewardCashAmount":1}\r\nX)", "\n"},
         // ... and cut, with its length told.
