@@ -28,13 +28,15 @@ std::optional<engine::Json> ApiResponse::Success(std::string* why) const {
         return std::nullopt;
     };
     if (body.empty()) return fail(fmt::format("no answer (status {})", status));
-    auto parsed = engine::parseJsonObject(body);
+    std::string unreadable;
+    auto parsed = engine::parseJsonObject(body, &unreadable);
     const engine::Json* error = parsed ? engine::json::member(*parsed, "error") : nullptr;
     if (!success_status(status)) {
         return fail(error ? fmt::format("status {}: {}", status, error_text(*error))
                           : fmt::format("status {}", status));
     }
-    if (!parsed) return fail(fmt::format("status {}: the body is not a JSON object", status));
+    // The parse's reason names the fault (an object too wide, a byte offset), never the body.
+    if (!parsed) return fail(fmt::format("status {}: the body is {}", status, unreadable));
     if (error) return fail(fmt::format("status {}: {}", status, error_text(*error)));
     return parsed;
 }
