@@ -4,35 +4,16 @@
 
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <string>
-#include <thread>
 
-#include "api/ApiTestSupport.h"
-#include "api/RecordingServer.h"
 #include "engine/core/Log.h"
-#include "rewards/RewardsFixture.h"
-#include "sdk/base/LumoAppConstant.h"
+#include "rewards/LoopbackRewardsFixture.h"
 #include "sdk/rewards/CommonRewardController.h"
 
 namespace lumo::test {
 namespace {
 
-class RewardAnswerLog : public RewardsFixture {
-  protected:
-    void SetUp() override {
-        RewardsFixture::SetUp();
-        LumoAppEnvironment::environment = "debug";
-        lumo::LoadDeployment(settingsAt(server_.baseUrl("")));
-    }
-    void TearDown() override {
-        lumo::LoadDeployment(DeploymentSettings{});
-        LumoAppConstant::deploymentLoaded = false;
-        RewardsFixture::TearDown();
-    }
-
-    RecordingServer server_;
-};
+using RewardAnswerLog = LoopbackRewardsFixture;
 
 TEST_F(RewardAnswerLog, TheCreditAnswerIsRedactedAndCut) {
     const std::string note(2 << 20, 'n');
@@ -41,14 +22,12 @@ TEST_F(RewardAnswerLog, TheCreditAnswerIsRedactedAndCut) {
     engine::clearCapturedLog();
     CommonRewardController::OnShow(1000, true, true);
     const std::string heading = "CommonRewardController:obtainCashReward:";
-    for (int i = 0; i < 10000 && !engine::logContains(heading); ++i) {
-        engine().step();
-        std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    }
+    runUntil([&] { return engine::logContains(heading); });
     ASSERT_TRUE(engine::logContains(heading));
     EXPECT_TRUE(engine::logContains(heading + R"({"token":"***","cash_balance":100,"note":"nnn)"));
     EXPECT_TRUE(engine::logContains("nnn... ("));
     EXPECT_FALSE(engine::logContains("secret-token-9"));
+    EXPECT_FALSE(engine::logContains("secret-token-1"));
     for (const std::string& line : engine::capturedLog()) EXPECT_LT(line.size(), 400u);
 }
 
