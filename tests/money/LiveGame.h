@@ -66,7 +66,8 @@ class LiveGame {
         namespace fs = std::filesystem;
         options_ = options;
         fs::create_directories(options.dataDir);
-        ++runs_;
+        static std::atomic<int> runs{0};  // every start of this process writes its own files
+        runs_ = ++runs;
         const std::string base =
             (options.dataDir.parent_path() / options.dataDir.filename()).string() + ".run" +
             std::to_string(runs_);
@@ -131,15 +132,35 @@ class LiveGame {
             return Failed(command, "the game takes no more commands");
         const int number = ++sent_;
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        engine::Json answer;
         for (;;) {
-            if (auto answer = AnswerTo(number)) return *answer;
-            if (!Alive()) {
-                if (auto answer = AnswerTo(number)) return *answer;
-                return Failed(command, "the game ended");
+            if (auto a = AnswerTo(number)) {
+                answer = *a;
+                break;
             }
-            if (Clock::now() > deadline) return Failed(command, "no answer in time");
+            if (!Alive()) {
+                auto a = AnswerTo(number);
+                answer = a ? *a : Failed(command, "the game ended");
+                break;
+            }
+            if (Clock::now() > deadline) {
+                answer = Failed(command, "no answer in time");
+                break;
+            }
             std::this_thread::sleep_for(std::chrono::milliseconds(5));
         }
+        if (command != "dump" && command.rfind("frames", 0) != 0) {
+            std::string brief = answer.dump();
+            if (brief.size() > 700) brief = brief.substr(0, 700) + "...";
+            std::lock_guard lock(mutex_);
+            transcript_ += "> " + command + "\n  " + brief + "\n";
+        }
+        return answer;
+    }
+    /// The commands sent and their answers (dumps and frames left out), for failure messages.
+    std::string Transcript() const {
+        std::lock_guard lock(mutex_);
+        return transcript_;
     }
     /// The driver's "state" object (empty when there was no answer).
     engine::Json State() { return Send("state").value("state", engine::Json::object()); }
@@ -155,11 +176,15 @@ class LiveGame {
         }
         return false;
     }
-    /// Runs frames until the object `id` is visible (see GameRun::object); false after `seconds`.
+    /// Runs frames until the object `suffix` is visible, then one second of game time more
+    /// (windows slide and scale in meanwhile, and take no press); false after `seconds`.
     bool WaitVisible(const std::string& suffix, int seconds = 30) {
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
         while (Clock::now() < deadline && Alive()) {
-            if (Visible(Dump(), suffix)) return true;
+            if (Visible(Dump(), suffix)) {
+                Send("wait 1");
+                return true;
+            }
             Send("frames 6");
         }
         return false;
@@ -387,6 +412,7 @@ class LiveGame {
     mutable std::mutex mutex_;
     std::string hostLines_;
     std::vector<std::string> videoChannels_;
+    std::string transcript_;
 };
 
 }  // namespace lumo::test

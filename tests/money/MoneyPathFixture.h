@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -31,6 +32,24 @@ inline const std::string kCalendar = "DailyCanvasOversea";
 class MoneyPathFixture {
   public:
     MoneyPathFixture() : proxy(sandbox.port()) {}
+    /// Adds the current run's commands and answers to `transcript`.
+    void KeepTranscript() {
+        if (!game) return;
+        transcript += "--- start " + std::to_string(launches) + "\n" + game->Transcript();
+        game.reset();
+    }
+    /// With LUMO_MONEY_LOGS=DIR set, the game's logs of every run are kept there.
+    ~MoneyPathFixture() {
+        KeepTranscript();
+        const char* keep = std::getenv("LUMO_MONEY_LOGS");
+        if (!keep) return;
+        std::error_code ec;
+        std::filesystem::create_directories(keep, ec);
+        for (const auto& e : std::filesystem::directory_iterator(dir.path(), ec))
+            if (e.path().extension() == ".err")
+                std::filesystem::copy_file(e.path(), std::filesystem::path(keep) / e.path().filename(),
+                                           std::filesystem::copy_options::overwrite_existing, ec);
+    }
 
     bool Ready() const { return sandbox.running() && proxy.running(); }
 
@@ -58,6 +77,7 @@ class MoneyPathFixture {
         if (hosted) o.userInfo = HostedGame::UserInfo(country, device, *session, false, environment);
         if (fixtureContent) o.extra = {"--assets", kFixtureAssets};
         o.extra.insert(o.extra.end(), {"--now", now});
+        KeepTranscript();
         game = std::make_unique<LiveGame>();
         game->video = video;
         if (!game->Start(o)) return false;
@@ -96,14 +116,17 @@ class MoneyPathFixture {
         if (game->State().value("playing", engine::Json()) != engine::Json(n)) return false;
         return game->Send("board solve").value("ok", false);
     }
-    /// Waits until window `name` is the topmost window shown.
+    /// Waits until window `name` is the topmost window shown and has finished opening (its
+    /// panel scales in for less than a second of game time, and takes no press meanwhile).
     bool WaitTop(const std::string& name, int seconds = 30) {
-        return game->WaitFor(
+        const bool shown = game->WaitFor(
             [&](const engine::Json& s) {
                 const auto w = s.find("windows");
                 return w != s.end() && w->is_array() && !w->empty() && w->back() == name;
             },
             seconds);
+        if (shown) game->Send("wait 1");
+        return shown;
     }
     bool WaitGone(const std::string& name, int seconds = 30) {
         return game->WaitFor([&](const engine::Json& s) { return !LiveGame::HasWindow(s, name); },
@@ -166,6 +189,7 @@ class MoneyPathFixture {
     std::unique_ptr<LiveGame> game;
     LiveGame::Video video = LiveGame::Video::Once;
     int launches = 0;
+    std::string transcript;  ///< of every finished run
 };
 
 }  // namespace lumo::test

@@ -301,10 +301,16 @@ int NewbieProgress(F& f) {
 }
 void FillTaskOne(F& f) {
     f.game->Send("tap TaskPanelDevButton");
-    f.game->Send("wait 0.3");
+    f.game->WaitVisible("TaskPanelDev/main/AddTaskTypeOne", 10);
     for (int i = 0; i < 5; ++i) f.game->Send("tap TaskPanelDev/main/AddTaskTypeOne");
     f.game->Send("tap TaskPanelDev/main/Close");
     f.game->Send("wait 0.3");
+    // The rows show the new counts when the window opens again.
+    f.game->Send("tap NewbWithdrawUIWindow/Root/CloseButton");
+    f.WaitGone("NewbWithdrawUIWindow", 10);
+    f.game->Send("wait 0.5");
+    f.game->Send("tap NewbieWithdrawEntry");
+    f.game->WaitVisible("TaskElement0/GetButton", 10);
 }
 // Claims task 0 and ends the game with `signal` while the claim popup is open; after a
 // restart the task is not claimable again and its points count once.
@@ -767,10 +773,9 @@ TEST_P(MoneyPathUnderFaults, EachRewardAtMostOnceNoneLostAndTheBalanceIsTheLedge
         f.ExpectClaimsAtMostOnce();
         f.Stop();
     }
-    if (HasFailure() && f.game) {
-        std::string log = f.game->Log();
-        if (log.size() > 6000) log = "..." + log.substr(log.size() - 6000);
-        ADD_FAILURE() << "last run's log (tail):\n" << log;
+    if (HasFailure()) {
+        f.KeepTranscript();
+        ADD_FAILURE() << "what the case did:\n" << f.transcript;
     }
 }
 
