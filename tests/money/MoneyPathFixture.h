@@ -88,6 +88,8 @@ class MoneyPathFixture {
             return screen != s.end() && screen->is_string();
         });
         game->Send("settle 20");
+        // Windows that the start opens (the day's calendar) are up and open after this.
+        game->Send("wait 1");
         return up;
     }
     /// A first start that only brings the game up and quits, so the next start is not the
@@ -100,9 +102,12 @@ class MoneyPathFixture {
     }
     /// Closes the day's calendar when it opened.
     void HideCalendar() {
-        if (!LiveGame::HasWindow(game->State(), kCalendar)) return;
-        game->Send("tap " + kCalendar + "/main/Hide");
-        game->WaitFor([](const engine::Json& s) { return !LiveGame::HasWindow(s, kCalendar); });
+        for (int i = 0; i < 5 && LiveGame::HasWindow(game->State(), kCalendar); ++i) {
+            game->Send("wait 1");  // it may still be opening, and takes no press meanwhile
+            game->Send("tap " + kCalendar + "/main/Hide");
+            game->WaitFor([](const engine::Json& s) { return !LiveGame::HasWindow(s, kCalendar); },
+                          5);
+        }
         game->Send("wait 0.4");
     }
     /// Opens level `n` of the fixture's first pack from the home screen and solves it.

@@ -36,6 +36,7 @@ const std::string kLevelPath = "level_challenge";
 const std::string kGrantPath = "ad/receive_screen_reward";
 const std::string kNewbiePath = "receive_special_newb_reward";
 const std::string kBalancePath = "bonus_cash/balance";
+const std::string kHostWindow = R"({"rewardCashAmount":500,"rewardCashFormat":"$0.02"})";
 
 // --- steps shared by the cases ---
 
@@ -207,6 +208,8 @@ void CheckInServerFault(F& f, Kind kind) {
     f.now = "2026-06-10T11:00:00";
     ASSERT_TRUE(f.Launch());
     OpenCalendar(f);
+    EXPECT_TRUE(LiveGame::Visible(f.game->Dump(), kCalendar + "/main/btnNormal"))
+        << "the refused day shows as collected (no collect button)";
     f.game->Send("tap " + kCalendar + "/main/btnNormal");
     f.game->Send("settle 20");
     f.game->Send("wait 1");
@@ -338,7 +341,6 @@ void NewbieClaimKilled(F& f, int signal) {
 }
 
 // The host's reward window for 500 ZED; its doubling by video credits 500 once.
-const std::string kHostWindow = R"({"rewardCashAmount":500,"rewardCashFormat":"$0.02"})";
 void ToHostWindow(F& f) {
     ASSERT_TRUE(f.FirstLaunch());
     ASSERT_TRUE(f.Launch());
@@ -359,9 +361,11 @@ void BalanceRefreshFault(F& f, Kind kind) {
     ASSERT_TRUE(f.CloseRewardPopup());
     f.game->Send("settle 20");
     ASSERT_EQ(f.game->State().value("balance", engine::Json()), engine::Json(f.Balance()));
+    // The host's reward window refreshes the balance as it opens and again as it closes.
     const int fault = f.proxy.Add({kBalancePath, kind, 0, 100});
-    f.game->Send("tap Header/cashBalance");
-    f.game->Send("wait 1");
+    f.game->SendHostMessage("NativeShowRewardWindow", kHostWindow);
+    ASSERT_TRUE(f.WaitTop("CommonReward")) << f.game->Log();
+    ASSERT_TRUE(f.CloseRewardPopup());
     f.game->Send("settle 20");
     EXPECT_GE(f.proxy.Hits(fault), 1) << f.proxy.RequestsText();
     f.ExpectBalanceIsTheLedgers("after a refused balance refresh");
