@@ -242,6 +242,8 @@ class LiveGame {
         JoinReader();
         return status_;
     }
+    /// Whether the game is still running.
+    bool Running() { return Alive(); }
     /// Whether the last run ended by exit code 0.
     bool ExitedCleanly() const { return WIFEXITED(status_) && WEXITSTATUS(status_) == 0; }
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <filesystem>
@@ -77,6 +78,9 @@ class MoneyPathFixture {
         if (hosted) o.userInfo = HostedGame::UserInfo(country, device, *session, false, environment);
         if (fixtureContent) o.extra = {"--assets", kFixtureAssets};
         o.extra.insert(o.extra.end(), {"--now", now});
+        // A development-mode start makes up a new device and logs it in itself.
+        const std::vector<std::string> known = hosted ? std::vector<std::string>{}
+                                                      : sandbox.Devices();
         KeepTranscript();
         game = std::make_unique<LiveGame>();
         game->video = video;
@@ -90,6 +94,10 @@ class MoneyPathFixture {
         game->Send("settle 20");
         // Windows that the start opens (the day's calendar) are up and open after this.
         game->Send("wait 1");
+        if (!hosted) {
+            for (const std::string& d : sandbox.Devices())
+                if (std::find(known.begin(), known.end(), d) == known.end()) device = d;
+        }
         return up;
     }
     /// A first start that only brings the game up and quits, so the next start is not the

@@ -743,6 +743,106 @@ const std::vector<Case>& Cases() {
              f.game->Send("settle 20");
              EXPECT_EQ(CashEntriesOf(f, 500), 0) << "a late answer paid: " << f.LedgerText();
          }},
+        // Development mode: videos succeed at once, the game logs in a device of its own.
+        {"DevModeLevelDoublingDoubleTap", "level doubling (development mode)",
+         "double tap on OnObtain", "one doubling credit",
+         [](F& f) {
+             f.hosted = false;
+             LevelDoubling(f, Video::Once, 2);
+             EXPECT_EQ(f.Count("level", "level:0"), 1) << f.LedgerText();
+             EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
+         }},
+        {"DevModeBoxDoubleTapOnOpen", "box (development mode)",
+         "double tap on the box's open button", "level:2 once; no hints video beneath",
+         [](F& f) {
+             f.hosted = false;
+             ToBox(f);
+             f.game->Send("tap BoxReward/main/OnAccept");
+             f.game->Send("tap BoxReward/main/OnAccept");
+             f.game->Send("settle 20");
+             EXPECT_TRUE(f.WaitTop("CommonReward")) << "the box's popup never opened";
+             EXPECT_EQ(f.Count("level", "level:2"), 1) << "the box was not paid: " << f.LedgerText();
+             if (LiveGame::HasWindow(f.game->State(), "CommonReward")) f.CloseRewardPopup();
+         }},
+        {"DevModeCheckInDoubleTap", "check-in (development mode)",
+         "double tap on the collect button", "one day-1 credit",
+         [](F& f) {
+             f.hosted = false;
+             ToCalendar(f);
+             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             f.game->Send("settle 20");
+             EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
+             if (f.WaitTop("CommonReward", 10)) f.CloseRewardPopup();
+         }},
+        // Kills at the other payments' steps.
+        {"CheckInKill9RightAfterCollect", "check-in", "kill -9 in the frame after collect",
+         "day 1 credited once, or still collectable and then credited once",
+         [](F& f) {
+             ToCalendar(f);
+             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             f.Stop(SIGKILL);
+             f.now = "2026-06-10T11:00:00";
+             ASSERT_TRUE(f.Launch());
+             OpenCalendar(f);
+             if (LiveGame::Visible(f.game->Dump(), kCalendar + "/main/btnNormal")) {
+                 f.game->Send("tap " + kCalendar + "/main/btnNormal");
+                 f.game->Send("settle 20");
+             }
+             EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
+         }},
+        {"CheckInSigtermWithPopupOpen", "check-in", "SIGTERM with the day's popup open",
+         "day 1 credited once; not collectable again",
+         [](F& f) {
+             ToCalendar(f);
+             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             ASSERT_TRUE(f.WaitTop("CommonReward")) << f.game->Log();
+             f.Stop(SIGTERM);
+             f.now = "2026-06-10T11:00:00";
+             ASSERT_TRUE(f.Launch());
+             OpenCalendar(f);
+             if (LiveGame::Visible(f.game->Dump(), kCalendar + "/main/btnNormal")) {
+                 f.game->Send("tap " + kCalendar + "/main/btnNormal");
+                 f.game->Send("settle 20");
+             }
+             EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
+         }},
+        {"SpeedUpKill9DuringVideo", "wallet speed-up", "kill -9 while the video runs",
+         "speed-ups used equal grants credited",
+         [](F& f) {
+             f.video = Video::Hold;
+             ToWallet(f);
+             f.game->Send("tap speedBtn/SpeedWithdraw");
+             f.game->Send("frames 2");
+             f.Stop(SIGKILL);
+             f.video = Video::Once;
+             ASSERT_TRUE(f.Launch());
+             f.HideCalendar();
+             f.game->Send("tap Header/cashBalance");
+             ASSERT_TRUE(f.game->WaitVisible("speedBtn/SpeedWithdraw")) << f.game->Log();
+             EXPECT_EQ(SpeedUpsLeft(f),
+                       "Speed-ups left " + std::to_string(50 - f.Count("cash")))
+                 << f.LedgerText();
+         }},
+        {"LuckyDrawConsolationKill9WithPopupOpen", "lucky-draw consolation",
+         "kill -9 with its reward popup open", "one credit, or offered again and then one",
+         [](F& f) {
+             ToLuckyDraw(f);
+             f.game->Send("tap " + kActivity + "/OnShowResult");
+             f.game->WaitVisible(kResultRow0 + "/OnShowList", 10);
+             f.game->Send("tap " + kResultRow0 + "/OnShowList");
+             ASSERT_TRUE(f.game->WaitVisible(kList + "/buttonObtain", 10)) << f.game->Log();
+             f.game->Send("tap " + kList + "/buttonObtain");
+             ASSERT_TRUE(f.WaitTop("CommonReward")) << f.game->Log();
+             f.Stop(SIGKILL);
+             f.now = "2027-01-01T11:00:00";
+             ASSERT_TRUE(f.Launch());
+             OpenLuckyDraw(f);
+             if (f.Count("cash") == 0) TakeConsolation(f);
+             EXPECT_EQ(f.Count("cash"), 1)
+                 << "the consolation taken before the fault is lost or paid twice: "
+                 << f.LedgerText();
+         }},
         {"HostWindowKill9DuringVideo", "host reward window", "kill -9 while the video runs",
          "at most one credit of 500",
          [](F& f) {
@@ -767,8 +867,10 @@ TEST_P(MoneyPathUnderFaults, EachRewardAtMostOnceNoneLostAndTheBalanceIsTheLedge
     ASSERT_TRUE(f.Ready()) << "lumo-sandbox or the fault proxy did not start";
     c.play(f);
     f.ExpectClaimsAtMostOnce();
-    // However the case ended, a clean start on the same data shows the ledger's balance.
-    if (f.launches > 0) {
+    if (f.game && f.game->Running()) f.ExpectBalanceIsTheLedgers("at the end of the case");
+    // However the case ended, a clean start on the same data shows the ledger's balance (a
+    // development-mode start is a new device: there the running game's check above is all).
+    if (f.launches > 0 && f.hosted) {
         f.Stop(SIGTERM);
         f.proxy.Clear();
         f.video = LiveGame::Video::Once;
