@@ -14,6 +14,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -37,6 +38,16 @@ class MoneyPathFixture {
     void KeepTranscript() {
         if (!game) return;
         transcript += "--- start " + std::to_string(launches) + "\n" + game->Transcript();
+        // The run's warnings and errors, where a refused request or a lost callback shows.
+        std::istringstream log(game->Log());
+        std::string problems;
+        for (std::string line; std::getline(log, line);)
+            if ((line.find("[error]") != std::string::npos ||
+                 line.find("[warning]") != std::string::npos) &&
+                line.find("sprite") == std::string::npos &&
+                line.find("Localization") == std::string::npos)
+                problems += "  " + line.substr(0, 300) + "\n";
+        if (!problems.empty()) transcript += "  log warnings and errors:\n" + problems;
         game.reset();
     }
     /// With LUMO_MONEY_LOGS=DIR set, the game's logs of every run are kept there.
@@ -48,7 +59,9 @@ class MoneyPathFixture {
         std::filesystem::create_directories(keep, ec);
         for (const auto& e : std::filesystem::directory_iterator(dir.path(), ec))
             if (e.path().extension() == ".err")
-                std::filesystem::copy_file(e.path(), std::filesystem::path(keep) / e.path().filename(),
+                std::filesystem::copy_file(e.path(),
+                                           std::filesystem::path(keep) /
+                                               (device + "-" + e.path().filename().string()),
                                            std::filesystem::copy_options::overwrite_existing, ec);
     }
 

@@ -867,7 +867,12 @@ TEST_P(MoneyPathUnderFaults, EachRewardAtMostOnceNoneLostAndTheBalanceIsTheLedge
     ASSERT_TRUE(f.Ready()) << "lumo-sandbox or the fault proxy did not start";
     c.play(f);
     f.ExpectClaimsAtMostOnce();
-    if (f.game && f.game->Running()) f.ExpectBalanceIsTheLedgers("at the end of the case");
+    if (f.game && f.game->Running()) {
+        // The game refreshes its copy as a reward popup closes: close what is still open.
+        for (int i = 0; i < 3 && LiveGame::HasWindow(f.game->State(), "CommonReward"); ++i)
+            f.CloseRewardPopup();
+        f.ExpectBalanceIsTheLedgers("at the end of the case");
+    }
     // However the case ended, a clean start on the same data shows the ledger's balance (a
     // development-mode start is a new device: there the running game's check above is all).
     if (f.launches > 0 && f.hosted) {
@@ -881,7 +886,9 @@ TEST_P(MoneyPathUnderFaults, EachRewardAtMostOnceNoneLostAndTheBalanceIsTheLedge
     }
     if (HasFailure()) {
         f.KeepTranscript();
-        ADD_FAILURE() << "what the case did:\n" << f.transcript;
+        ADD_FAILURE() << "what the case did:\n"
+                      << f.transcript << "--- requests through the fault proxy:\n"
+                      << f.proxy.RequestsText();
     }
 }
 
