@@ -85,10 +85,16 @@ class LiveGame {
             hostLines_.clear();
             videoChannels_.clear();
         }
-        std::vector<std::string> args = {LUMO_BINARY_DIR "/app/lumo", "--headless",  "--script",
-                                         fifo_,                       "--script-out", outFile_,
-                                         "--data-dir",                options.dataDir.string(),
-                                         "--deployment",              options.deployment};
+        std::vector<std::string> args = {LUMO_BINARY_DIR "/app/lumo",
+                                         "--headless",
+                                         "--script",
+                                         fifo_,
+                                         "--script-out",
+                                         outFile_,
+                                         "--data-dir",
+                                         options.dataDir.string(),
+                                         "--deployment",
+                                         options.deployment};
         if (options.hosted) args.insert(args.end(), {"--host", "stdio"});
         args.insert(args.end(), options.extra.begin(), options.extra.end());
         int in[2] = {-1, -1}, out[2] = {-1, -1};
@@ -127,8 +133,8 @@ class LiveGame {
     /// with "ok":false and "error" when the game did not answer in `seconds` or ended.
     engine::Json Send(const std::string& command, int seconds = 90) {
         const std::string line = command + "\n";
-        if (script_ < 0 || ::write(script_, line.data(), line.size()) !=
-                               static_cast<ssize_t>(line.size()))
+        if (script_ < 0 ||
+            ::write(script_, line.data(), line.size()) != static_cast<ssize_t>(line.size()))
             return Failed(command, "the game takes no more commands");
         const int number = ++sent_;
         const auto deadline = Clock::now() + std::chrono::seconds(seconds);
@@ -194,9 +200,10 @@ class LiveGame {
         if (objects == dump.end() || !objects->is_array()) return false;
         for (const auto& o : *objects) {
             const std::string id = o.value("id", "");
-            if (id == suffix || (id.size() > suffix.size() &&
-                                 id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0 &&
-                                 id[id.size() - suffix.size() - 1] == '/'))
+            if (id == suffix ||
+                (id.size() > suffix.size() &&
+                 id.compare(id.size() - suffix.size(), suffix.size(), suffix) == 0 &&
+                 id[id.size() - suffix.size() - 1] == '/'))
                 return true;
         }
         return false;
@@ -389,14 +396,21 @@ class LiveGame {
                 SendHostLocked(message("NativeShowRewardVideoAd", engine::toCompactJson(result)));
             };
             switch (video.load()) {
-                case Video::Once: answer(channel, 1); break;
+                case Video::Once:
+                    answer(channel, 1);
+                    break;
                 case Video::Twice:
                     answer(channel, 1);
                     answer(channel, 1);
                     break;
-                case Video::Hold: break;
-                case Video::Foreign: answer(channel + "_foreign", 1); break;
-                case Video::Fail: answer(channel, 0); break;
+                case Video::Hold:
+                    break;
+                case Video::Foreign:
+                    answer(channel + "_foreign", 1);
+                    break;
+                case Video::Fail:
+                    answer(channel, 0);
+                    break;
             }
         }
     }

@@ -59,10 +59,10 @@ class MoneyPathFixture {
         std::filesystem::create_directories(keep, ec);
         for (const auto& e : std::filesystem::directory_iterator(dir.path(), ec))
             if (e.path().extension() == ".err")
-                std::filesystem::copy_file(e.path(),
-                                           std::filesystem::path(keep) /
-                                               (device + "-" + e.path().filename().string()),
-                                           std::filesystem::copy_options::overwrite_existing, ec);
+                std::filesystem::copy_file(
+                    e.path(),
+                    std::filesystem::path(keep) / (device + "-" + e.path().filename().string()),
+                    std::filesystem::copy_options::overwrite_existing, ec);
     }
 
     bool Ready() const { return sandbox.running() && proxy.running(); }
@@ -88,12 +88,13 @@ class MoneyPathFixture {
         o.deployment = proxy.deploymentPath();
         o.hosted = hosted;
         o.remoteConfig = remoteConfig;
-        if (hosted) o.userInfo = HostedGame::UserInfo(country, device, *session, false, environment);
+        if (hosted)
+            o.userInfo = HostedGame::UserInfo(country, device, *session, false, environment);
         if (fixtureContent) o.extra = {"--assets", kFixtureAssets};
         o.extra.insert(o.extra.end(), {"--now", now});
         // A development-mode start makes up a new device and logs it in itself.
-        const std::vector<std::string> known = hosted ? std::vector<std::string>{}
-                                                      : sandbox.Devices();
+        const std::vector<std::string> known =
+            hosted ? std::vector<std::string>{} : sandbox.Devices();
         KeepTranscript();
         game = std::make_unique<LiveGame>();
         game->video = video;
@@ -158,10 +159,13 @@ class MoneyPathFixture {
         return game->WaitFor([&](const engine::Json& s) { return !LiveGame::HasWindow(s, name); },
                              seconds);
     }
-    /// Closes the reward popup by its close button (shown at once, or after its reveal).
+    /// Closes the reward popup by its close button (shown at once, or after a reveal of three
+    /// seconds of game time); a popup without one (nothing to double) by its obtain button.
     bool CloseRewardPopup() {
-        if (!game->WaitVisible("CommonReward/main/closeBtn")) return false;
-        game->Send("tap CommonReward/main/closeBtn");
+        if (game->WaitVisible("CommonReward/main/closeBtn", 15))
+            game->Send("tap CommonReward/main/closeBtn");
+        else
+            game->Send("tap CommonReward/main/OnObtain");
         return WaitGone("CommonReward");
     }
 

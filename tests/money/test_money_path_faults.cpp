@@ -30,7 +30,9 @@ struct Case {
     std::function<void(F&)> play;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 const std::string kLevelPath = "level_challenge";
 const std::string kGrantPath = "ad/receive_screen_reward";
@@ -234,7 +236,9 @@ void SpeedUp(F& f, int taps) {
     f.game->Send("wait 1");
     f.game->Send("settle 20");
 }
-std::string SpeedUpsLeft(F& f) { return LiveGame::Text(f.game->Dump(), "textSpeedTimes"); }
+std::string SpeedUpsLeft(F& f) {
+    return LiveGame::Text(f.game->Dump(), "textSpeedTimes");
+}
 void SpeedUpServerFault(F& f, Kind kind) {
     ToWallet(f);
     const int fault = f.proxy.Add({kGrantPath, kind, 0, 1});
@@ -431,16 +435,14 @@ const std::vector<Case>& Cases() {
          "level:0 once after the restart", [](F& f) { LevelKilledAt(f, SIGTERM, "win"); }},
         {"LevelKill9AtWin", "level reward", "kill -9 right after the win",
          "level:0 once after the restart", [](F& f) { LevelKilledAt(f, SIGKILL, "win"); }},
-        {"LevelSigtermWithPopupOpen", "level reward", "SIGTERM with the popup open",
-         "level:0 once", [](F& f) { LevelKilledAt(f, SIGTERM, "popup"); }},
+        {"LevelSigtermWithPopupOpen", "level reward", "SIGTERM with the popup open", "level:0 once",
+         [](F& f) { LevelKilledAt(f, SIGTERM, "popup"); }},
         {"LevelKill9WithPopupOpen", "level reward", "kill -9 with the popup open", "level:0 once",
          [](F& f) { LevelKilledAt(f, SIGKILL, "popup"); }},
         {"LevelSigtermDuringDoublingVideo", "level doubling", "SIGTERM while the video runs",
-         "level:0 once, at most one doubling",
-         [](F& f) { LevelKilledAt(f, SIGTERM, "video"); }},
+         "level:0 once, at most one doubling", [](F& f) { LevelKilledAt(f, SIGTERM, "video"); }},
         {"LevelKill9DuringDoublingVideo", "level doubling", "kill -9 while the video runs",
-         "level:0 once, at most one doubling",
-         [](F& f) { LevelKilledAt(f, SIGKILL, "video"); }},
+         "level:0 once, at most one doubling", [](F& f) { LevelKilledAt(f, SIGKILL, "video"); }},
         {"LevelSigtermDuringFly", "level doubling", "SIGTERM while the doubled amount flies",
          "level:0 once, at most one doubling", [](F& f) { LevelKilledAt(f, SIGTERM, "fly"); }},
         {"LevelKill9DuringFly", "level doubling", "kill -9 while the doubled amount flies",
@@ -486,7 +488,8 @@ const std::vector<Case>& Cases() {
              ASSERT_TRUE(f.WaitTop("CommonReward")) << f.game->Log();
              f.CloseRewardPopup();
              f.game->Send("settle 20");
-             EXPECT_EQ(f.Count("level", "level:2"), 1) << "the box was not paid: " << f.LedgerText();
+             EXPECT_EQ(f.Count("level", "level:2"), 1)
+                 << "the box was not paid: " << f.LedgerText();
              f.ExpectBalanceIsTheLedgers("after the box");
          }},
         {"BoxKill9WhileShown", "box", "kill -9 with the box shown",
@@ -577,8 +580,8 @@ const std::vector<Case>& Cases() {
              f.game->Send("wait 1");
              f.game->Send("settle 20");
              EXPECT_EQ(f.game->VideoChannels().size(), 1u);
-             EXPECT_EQ(f.Count("cash"), 2) << "the make-up paid other than once: "
-                                           << f.LedgerText();
+             EXPECT_EQ(f.Count("cash"), 2)
+                 << "the make-up paid other than once: " << f.LedgerText();
          }},
         {"CheckInMakeUpLateVideoAnswer", "check-in make-up",
          "video answered after the calendar was closed", "no make-up credit",
@@ -677,11 +680,9 @@ const std::vector<Case>& Cases() {
          [](F& f) { SpeedUpServerFault(f, Kind::Status401); }},
         // Newbie claims.
         {"NewbieClaimKill9WithPopupOpen", "newbie claim", "kill -9 with the claim popup open",
-         "the points once; not claimable again",
-         [](F& f) { NewbieClaimKilled(f, SIGKILL); }},
+         "the points once; not claimable again", [](F& f) { NewbieClaimKilled(f, SIGKILL); }},
         {"NewbieClaimSigtermWithPopupOpen", "newbie claim", "SIGTERM with the claim popup open",
-         "the points once; not claimable again",
-         [](F& f) { NewbieClaimKilled(f, SIGTERM); }},
+         "the points once; not claimable again", [](F& f) { NewbieClaimKilled(f, SIGTERM); }},
         // Lucky draw.
         {"LuckyDrawTicketVideoAnsweredTwice", "lucky-draw ticket", "video answered twice",
          "one ticket",
@@ -761,7 +762,8 @@ const std::vector<Case>& Cases() {
              f.game->Send("tap BoxReward/main/OnAccept");
              f.game->Send("settle 20");
              EXPECT_TRUE(f.WaitTop("CommonReward")) << "the box's popup never opened";
-             EXPECT_EQ(f.Count("level", "level:2"), 1) << "the box was not paid: " << f.LedgerText();
+             EXPECT_EQ(f.Count("level", "level:2"), 1)
+                 << "the box was not paid: " << f.LedgerText();
              if (LiveGame::HasWindow(f.game->State(), "CommonReward")) f.CloseRewardPopup();
          }},
         {"DevModeCheckInDoubleTap", "check-in (development mode)",
@@ -820,8 +822,7 @@ const std::vector<Case>& Cases() {
              f.HideCalendar();
              f.game->Send("tap Header/cashBalance");
              ASSERT_TRUE(f.game->WaitVisible("speedBtn/SpeedWithdraw")) << f.game->Log();
-             EXPECT_EQ(SpeedUpsLeft(f),
-                       "Speed-ups left " + std::to_string(50 - f.Count("cash")))
+             EXPECT_EQ(SpeedUpsLeft(f), "Speed-ups left " + std::to_string(50 - f.Count("cash")))
                  << f.LedgerText();
          }},
         {"LuckyDrawConsolationKill9WithPopupOpen", "lucky-draw consolation",

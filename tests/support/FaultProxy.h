@@ -117,7 +117,10 @@ class FaultProxy {
     }
     std::string RequestsText() const {
         std::string text;
-        for (const Seen& s : Requests()) text += s.method + " " + s.target + " -> " + s.outcome + "\n";
+        // The path only: the query holds the device's token and signature.
+        for (const Seen& s : Requests())
+            text +=
+                s.method + " " + s.target.substr(0, s.target.find('?')) + " -> " + s.outcome + "\n";
         return text;
     }
 
