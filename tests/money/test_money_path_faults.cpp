@@ -656,11 +656,16 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(SpeedUpsLeft(f), "Speed-ups left 49");
              f.ExpectBalanceIsTheLedgers("after the speed-up");
          }},
-        {"SpeedUpDoubleTap", "wallet speed-up", "double tap on the speed-up button",
+        {"SpeedUpDoubleTap", "wallet speed-up",
+         "double tap on the speed-up button while its video plays",
          "one video, one grant, one speed-up used",
          [](F& f) {
+             f.video = Video::Hold;
              ToWallet(f);
-             SpeedUp(f, 2);
+             f.game->Send("tap speedBtn/SpeedWithdraw");
+             f.game->Send("tap speedBtn/SpeedWithdraw");
+             f.game->AnswerVideo(LastChannel(f));
+             SpeedUp(f, 0);
              EXPECT_EQ(f.game->VideoChannels().size(), 1u);
              EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
              EXPECT_EQ(SpeedUpsLeft(f), "Speed-ups left 49");
