@@ -46,17 +46,18 @@ engine::Text* AddNumberedLabel(engine::GameObject& parent, const std::string& na
 }
 
 // The reward answers' members: "reward_amount" (ZED) and "cash_balance" (ZED), read leniently.
-// A balance that is not a whole number from 0 up is not shown.
+// A balance that is absent or not a whole number from 0 up is not shown.
 struct RewardAnswer {
     int rewardAmount = 0;
     std::optional<int> cashBalance;
 };
 
-std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char* what) {
-    std::string error;
-    auto object = engine::parseJsonObject(body, &error);
+// The answer of a credit, or nullopt when it failed (logged with what was refused and why).
+std::optional<RewardAnswer> ReadRewardAnswer(const ApiResponse& response, const char* what) {
+    std::string why;
+    auto object = response.Success(&why);
     if (!object) {
-        engine::log().error("BoxReward: {} answer unusable: {}", what, error);
+        engine::log().warn("BoxReward: {} refused: {}", what, why);
         return std::nullopt;
     }
     RewardAnswer answer;
@@ -64,7 +65,7 @@ std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char
         answer.rewardAmount = *amount;
     else
         engine::log().error("BoxReward: {} answer with an unusable reward_amount", what);
-    if (auto balance = engine::json::lenientInt32(*object, "cash_balance");
+    if (auto balance = ApiResponse::RequiredInt32(*object, "cash_balance");
         balance && *balance >= 0)
         answer.cashBalance = *balance;
     else
@@ -152,9 +153,7 @@ void BoxReward::GrantLevelReward(const std::function<void()>& settled) {
     const int level = LumoGameUtils::GetLevelPlaying();
     LumoAppApi::obtainLevelReward(level - 1, [settled](const ApiResponse& response) {
         settled();  // the box gives way to the reward popup (or to nothing)
-        if (response.answered()) {
-            auto answer = ReadRewardAnswer(response.body, "level reward");
-            if (!answer) return;
+        if (auto answer = ReadRewardAnswer(response, "level reward")) {
             CommonRewardController::OnShow(answer->rewardAmount, true, false);
             if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);
         }
@@ -165,10 +164,10 @@ void BoxReward::GrantLevelReward(const std::function<void()>& settled) {
 void BoxReward::GrantNewbieReward(const std::function<void()>& settled) {
     LumoAppApi::obtainNewbReward([settled](const ApiResponse& response) {
         settled();
-        // Offered once: the first attempt ends it, whatever the answer.
-        LumoGameArchive::SetIsNewbie(false);
-        if (!response.answered()) return;
-        auto answer = ReadRewardAnswer(response.body, "newbie reward");
+        auto answer = ReadRewardAnswer(response, "newbie reward");
+        // Offered once: a credit or the server's refusal ends it; no answer or a server fault
+        // leaves it to be offered again.
+        if (answer || response.Refused()) LumoGameArchive::SetIsNewbie(false);
         if (!answer) return;
         CommonRewardController::OnShow(answer->rewardAmount, false, false);
         if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);

@@ -81,15 +81,14 @@ void LumoController::OnLevelWin() {
         return;
     }
     LumoAppApi::obtainLevelReward(
-        level - 1, [](const ApiResponse& response) { OnLevelRewardResponse(response.body); });
+        level - 1, [](const ApiResponse& response) { OnLevelRewardResponse(response); });
 }
 
-void LumoController::OnLevelRewardResponse(const std::string& body) {
-    if (body.empty()) return;
-    std::string error;
-    const auto object = engine::parseJsonObject(body, &error);
+void LumoController::OnLevelRewardResponse(const ApiResponse& response) {
+    std::string why;
+    const auto object = response.Success(&why);
     if (!object) {
-        engine::log().error("OnLevelWin: level reward: {}", error);
+        engine::log().warn("OnLevelWin: level reward refused: {}", why);
         return;
     }
     const auto amount = engine::json::lenientInt32(*object, "reward_amount");

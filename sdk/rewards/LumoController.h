@@ -13,6 +13,8 @@
 
 namespace lumo {
 
+struct ApiResponse;
+
 class LumoController {
   public:
     /// A level has started (level flow): "gameEnterLevel" with the playing level.
@@ -46,7 +48,7 @@ class LumoController {
     static void ClearLastInterDateTime();
 
   private:
-    static void OnLevelRewardResponse(const std::string& body);
+    static void OnLevelRewardResponse(const ApiResponse& response);
 };
 
 }  // namespace lumo

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/formats/JsonReaders.h"
 #include "engine/ui/Text.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
@@ -49,15 +48,15 @@ void LumoGameUtils::CashBalance(int balanceZED) {
     if (wallet) wallet(balanceZED);
 }
 
-bool LumoGameUtils::ApplyBalanceResponse(const std::string& body) {
-    if (body.empty()) return false;
-    std::string error;
-    const auto object = engine::parseJsonObject(body, &error);
+bool LumoGameUtils::ApplyBalanceResponse(const ApiResponse& response) {
+    std::string why;
+    const auto object = response.Success(&why);
     if (!object) {
-        engine::log().error("UpdateCashBalanceFromServer: {}", error);
+        // The copy keeps its value: a failure is not a balance of 0.
+        engine::log().warn("UpdateCashBalanceFromServer: refused, the balance stays: {}", why);
         return false;
     }
-    const auto value = engine::json::lenientInt32(*object, "balance");
+    const auto value = ApiResponse::RequiredInt32(*object, "balance");
     if (!value || *value < 0) {
         engine::log().error("UpdateCashBalanceFromServer: \"balance\" is not a whole amount");
         return false;
@@ -67,8 +66,7 @@ bool LumoGameUtils::ApplyBalanceResponse(const std::string& body) {
 }
 
 void LumoGameUtils::UpdateCashBalanceFromServer() {
-    LumoAppApi::GetCashBalance(
-        [](const ApiResponse& response) { ApplyBalanceResponse(response.body); });
+    LumoAppApi::GetCashBalance([](const ApiResponse& response) { ApplyBalanceResponse(response); });
 }
 
 int LumoGameUtils::GetRealReward(int rewardAmount) {

@@ -300,6 +300,29 @@ TEST_F(NewbieWindowsTest, OutsideIndiaTheDefaultImagesStay) {
               "paytm");
 }
 
+// The withdraw button's note is in the country's currency: no dollar note in China.
+class NewbieWithdrawNote : public NewbieWindowsTest,
+                           public testing::WithParamInterface<std::pair<const char*, const char*>> {
+};
+
+TEST_P(NewbieWithdrawNote, TheWithdrawButtonShowsTheCountrysMoney) {
+    const auto [country, sprite] = GetParam();
+    LumoAppEnvironment::country = country;
+    startProgramme(0);
+    open();
+    EXPECT_EQ(window()
+                  .WithDrawButton->gameObject()
+                  .findChild("Image")
+                  ->getComponent<engine::Image>()
+                  ->sprite,
+              sprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countries, NewbieWithdrawNote,
+                         testing::Values(std::pair{"us", "NewbieCash"},
+                                         std::pair{"cn", "IconCash_cn"}, std::pair{"in", "paytm"},
+                                         std::pair{"jp", "IconCash_cn"}));
+
 TEST_F(NewbieWindowsTest, DeveloperPanelOnlyInDebug) {
     startProgramme(0);
     LumoAppEnvironment::environment = "production";

@@ -170,45 +170,58 @@ TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
         1u);
 }
 
-TEST_F(BoxRewardTest, AFailedNewbieRequestStillClearsTheFlagAndShowsNothing) {
+TEST_F(BoxRewardTest, ANewbieRequestWithNoAnswerShowsNothingAndStaysOffered) {
     useDeployment("http://127.0.0.1:1");
     LumoGameUtils::SetLevelPlayingOverride(0);
     BoxRewardController::OnShow(true);
     press("BoxReward", "main/OnAccept");
-    ASSERT_TRUE(until([&] { return !LumoGameArchive::GetIsNewbie(); }));
+    ASSERT_TRUE(until([&] { return engine::logContains("newbie reward refused: no answer"); }));
     settleRequests();
     EXPECT_FALSE(window("CommonReward"));
     EXPECT_EQ(LumoGameUtils::CashBalance(), 0);
+    EXPECT_TRUE(LumoGameArchive::GetIsNewbie());
 }
 
+// A failure is not an answer: nothing shows, the balance stays, and the newbie box is over only
+// when the server credited or refused it (a fault of the server leaves it offered).
 TEST_F(BoxRewardTest, UntrustedAnswersOpenNoPopupAndLeaveTheBalance) {
     struct Case {
+        int status;
         const char* body;
         bool popup;
         int balance;
+        bool stillNewbie;
     };
     const Case cases[] = {
-        {R"({"reward_amount":-500,"cash_balance":77})", false, 77},
-        {R"({"reward_amount":99999999999,"cash_balance":77})", false, 77},
-        {R"({"cash_balance":77})", false, 77},  // absent reward: nothing to show
-        {R"({"reward_amount":300})", true, 0},  // absent balance reads as 0
-        {R"({"reward_amount":300,"cash_balance":-4})", true, 5},
-        {R"(not json)", false, 5},
+        {200, R"({"reward_amount":-500,"cash_balance":77})", false, 77, false},
+        {200, R"({"reward_amount":99999999999,"cash_balance":77})", false, 77, false},
+        {200, R"({"cash_balance":77})", false, 77, false},  // absent reward: nothing to show
+        {200, R"({"reward_amount":300})", true, 5, false},  // an absent balance is not 0
+        {200, R"({"reward_amount":300,"cash_balance":-4})", true, 5, false},
+        {200, R"(not json)", false, 5, true},
+        {401, R"({"error":"token expired","reward_amount":300,"cash_balance":0})", false, 5, false},
+        {500, R"({"error":"internal","reward_amount":300,"cash_balance":0})", false, 5, true},
+        {200, R"({"error":"already received","reward_amount":300,"cash_balance":0})", false, 5,
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.body);
         LumoGameArchive::SetIsNewbie(true);
         LumoGameUtils::CashBalance(5);
         LumoGameUtils::SetLevelPlayingOverride(0);
-        server.answer(200, c.body);
+        server.answer(c.status, c.body);
         const size_t before = server.seen().size();
+        engine::clearCapturedLog();
         BoxRewardController::OnShow(true);
         press("BoxReward", "main/OnAccept");
-        ASSERT_TRUE(until(
-            [&] { return server.seen().size() > before && !LumoGameArchive::GetIsNewbie(); }));
+        ASSERT_TRUE(until([&] {
+            return server.seen().size() > before &&
+                   (!LumoGameArchive::GetIsNewbie() || engine::logContains("newbie reward"));
+        }));
         settleRequests();
         EXPECT_EQ(popupShown(), c.popup);
         EXPECT_EQ(LumoGameUtils::CashBalance(), c.balance);
+        EXPECT_EQ(LumoGameArchive::GetIsNewbie(), c.stillNewbie);
         if (CommonReward::instance) CommonReward::instance->OnClose();
     }
 }
