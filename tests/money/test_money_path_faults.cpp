@@ -60,6 +60,11 @@ std::string LastChannel(const F& f) {
     return channels.empty() ? "" : channels.back();
 }
 
+// Runs frames until the proxy's fault `index` has hit a request; false after 30 s.
+bool WaitForHit(F& f, int index) {
+    return f.game->WaitFor([&](const engine::Json&) { return f.proxy.Hits(index) > 0; });
+}
+
 // After a fault and a restart: the start offers what was pending, or credits it. The test
 // takes whatever reward window the start offers (the box by its accept button, the popup by its
 // close button) until `credited` holds or nothing more is offered.
@@ -848,6 +853,52 @@ const std::vector<Case>& Cases() {
              EXPECT_EQ(f.Count("cash"), 1)
                  << "the consolation taken before the fault is lost or paid twice: "
                  << f.LedgerText();
+         }},
+        // Kills while a credit is in flight: the proxy holds the request, the sandbox never
+        // sees it, then the game is killed.
+        {"LevelKill9WhileRewardInFlight", "level reward",
+         "kill -9 while the reward request is in flight", "level:0 once after the restart",
+         [](F& f) {
+             const int fault = f.proxy.Add({kLevelPath, Kind::Hang, 0, 1});
+             ToLevelOneWin(f);
+             ASSERT_TRUE(WaitForHit(f, fault)) << f.proxy.RequestsText();
+             f.Stop(SIGKILL);
+             f.proxy.Clear();
+             ExpectLevelZeroOnceAfterRestart(f);
+         }},
+        {"CheckInKill9WhileCreditInFlight", "check-in",
+         "kill -9 while the day's credit is in flight",
+         "the day still collectable after the restart, then credited once",
+         [](F& f) {
+             ToCalendar(f);
+             const int fault = f.proxy.Add({kGrantPath, Kind::Hang, 0, 1});
+             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             ASSERT_TRUE(WaitForHit(f, fault)) << f.proxy.RequestsText();
+             f.Stop(SIGKILL);
+             f.proxy.Clear();
+             f.now = "2026-06-10T11:00:00";
+             ASSERT_TRUE(f.Launch());
+             OpenCalendar(f);
+             EXPECT_TRUE(LiveGame::Visible(f.game->Dump(), kCalendar + "/main/btnNormal"))
+                 << "the uncredited day shows as collected (no collect button)";
+             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             f.game->Send("settle 20");
+             EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
+         }},
+        {"SpeedUpKill9WhileGrantInFlight", "wallet speed-up",
+         "kill -9 while the grant is in flight", "no speed-up used without its grant",
+         [](F& f) {
+             ToWallet(f);
+             const int fault = f.proxy.Add({kGrantPath, Kind::Hang, 0, 1});
+             f.game->Send("tap speedBtn/SpeedWithdraw");
+             ASSERT_TRUE(WaitForHit(f, fault)) << f.proxy.RequestsText();
+             f.Stop(SIGKILL);
+             f.proxy.Clear();
+             ASSERT_TRUE(f.Launch());
+             f.HideCalendar();
+             f.game->Send("tap Header/cashBalance");
+             ASSERT_TRUE(f.game->WaitVisible("speedBtn/SpeedWithdraw")) << f.game->Log();
+             EXPECT_EQ(SpeedUpsLeft(f), "Speed-ups left 50") << f.LedgerText();
          }},
         {"HostWindowKill9DuringVideo", "host reward window", "kill -9 while the video runs",
          "at most one credit of 500",

@@ -11,7 +11,9 @@
 //
 // Kinds: a 500 or a 401 with a JSON error body (the sandbox never sees the request), a
 // connection dropped before the request reaches the sandbox, and one dropped after the sandbox
-// answered (the server changed its ledger, the game never hears of it).
+// answered (the server changed its ledger, the game never hears of it), and one held open
+// unanswered until Clear() (a request in flight when the game is killed; the sandbox never sees
+// it).
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -21,6 +23,7 @@
 
 #include <atomic>
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -36,7 +39,7 @@ namespace lumo::test {
 
 class FaultProxy {
   public:
-    enum class Kind { Status500, Status401, DropBefore, DropAfter };
+    enum class Kind { Status500, Status401, DropBefore, DropAfter, Hang };
     struct Fault {
         std::string pathPart;  ///< hits requests whose target contains this
         Kind kind = Kind::Status500;
@@ -104,13 +107,14 @@ class FaultProxy {
     void Clear() {
         std::lock_guard lock(mutex_);
         faults_.clear();
+        ++generation_;  // held requests end, unanswered
     }
     /// Requests fault `index` has hit so far.
     int Hits(int index) const {
         std::lock_guard lock(mutex_);
         return index >= 0 && index < static_cast<int>(faults_.size()) ? faults_[index].hits : 0;
     }
-    /// Every request seen, in order of arrival.
+    /// Every request seen, in order of arrival (a held one as it is held).
     std::vector<Seen> Requests() const {
         std::lock_guard lock(mutex_);
         return seen_;
@@ -251,6 +255,13 @@ class FaultProxy {
             record("drop-before");
             return;
         }
+        if (fault >= 0 && kind == Kind::Hang) {
+            record("held");
+            const int generation = generation_;
+            while (!stop_ && generation == generation_)
+                std::this_thread::sleep_for(std::chrono::milliseconds(10));
+            return;
+        }
         // Forwarded: the head loses any Connection header and asks for close.
         std::string forwarded = requestLine + "\r\n";
         for (size_t at = lineEnd + 2; at < head.size();) {
@@ -288,6 +299,7 @@ class FaultProxy {
     std::filesystem::path dir_;
     std::string deploymentPath_;
     std::atomic<bool> stop_{false};
+    std::atomic<int> generation_{0};
     std::thread acceptor_;
     mutable std::mutex mutex_;
     std::vector<std::thread> workers_;
