@@ -33,7 +33,17 @@ int& balance() {
     return zed;
 }
 
+// Counts the balances assigned, so a refresh overtaken by a newer one does not undo it.
+unsigned& balanceVersion() {
+    static unsigned version = 0;
+    return version;
+}
+
 }  // namespace
+
+unsigned LumoGameUtils::BalanceVersion() {
+    return balanceVersion();
+}
 
 int LumoGameUtils::CashBalance() {
     return balance();
@@ -41,6 +51,7 @@ int LumoGameUtils::CashBalance() {
 
 void LumoGameUtils::CashBalance(int balanceZED) {
     balance() = balanceZED;
+    ++balanceVersion();
     // Copied: a redraw may replace its own slot.
     auto header = redrawHeaderBalance;
     if (header) header(balanceZED);
@@ -48,7 +59,8 @@ void LumoGameUtils::CashBalance(int balanceZED) {
     if (wallet) wallet(balanceZED);
 }
 
-bool LumoGameUtils::ApplyBalanceResponse(const ApiResponse& response) {
+bool LumoGameUtils::ApplyBalanceResponse(const ApiResponse& response,
+                                         std::optional<unsigned> sentAt) {
     std::string why;
     const auto object = response.Success(&why);
     if (!object) {
@@ -61,12 +73,18 @@ bool LumoGameUtils::ApplyBalanceResponse(const ApiResponse& response) {
         engine::log().error("UpdateCashBalanceFromServer: \"balance\" is not a whole amount");
         return false;
     }
+    if (sentAt && *sentAt != balanceVersion()) {
+        engine::log().info("UpdateCashBalanceFromServer: overtaken by a newer balance; ignored");
+        return false;
+    }
     CashBalance(*value);
     return true;
 }
 
 void LumoGameUtils::UpdateCashBalanceFromServer() {
-    LumoAppApi::GetCashBalance([](const ApiResponse& response) { ApplyBalanceResponse(response); });
+    const unsigned sentAt = balanceVersion();
+    LumoAppApi::GetCashBalance(
+        [sentAt](const ApiResponse& response) { ApplyBalanceResponse(response, sentAt); });
 }
 
 int LumoGameUtils::GetRealReward(int rewardAmount) {

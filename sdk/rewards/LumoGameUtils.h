@@ -37,7 +37,12 @@ class LumoGameUtils {
     /// whole number from 0 to 2^31 - 1 changes nothing and is logged. Returns at once.
     static void UpdateCashBalanceFromServer();
     /// Applies one balance answer as UpdateCashBalanceFromServer does; true when it assigned.
-    static bool ApplyBalanceResponse(const ApiResponse& response);
+    /// With `sentAt` (BalanceVersion() when the request left), an answer overtaken by a newer
+    /// balance (a credit answered meanwhile) is ignored.
+    static bool ApplyBalanceResponse(const ApiResponse& response,
+                                     std::optional<unsigned> sentAt = std::nullopt);
+    /// Counts the balances assigned through CashBalance(int).
+    static unsigned BalanceVersion();
 
     /// rewardAmount x 5 for "in", unchanged otherwise.
     static int GetRealReward(int rewardAmount);

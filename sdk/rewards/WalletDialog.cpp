@@ -87,7 +87,9 @@ void WalletDialog::onDisable() {
 
 void WalletDialog::RemoteRefresh() {
     engine::Ref<WalletDialog> self(this);
-    LumoAppApi::GetCashBalance([self](const ApiResponse& response) {
+    // A credit answered while the refresh was on its way is newer than the refresh's balance.
+    const unsigned sentAt = balanceVersion_;
+    LumoAppApi::GetCashBalance([self, sentAt](const ApiResponse& response) {
         WalletDialog* dialog = self.get();
         if (!dialog) return;
         std::string why;
@@ -102,11 +104,16 @@ void WalletDialog::RemoteRefresh() {
             engine::log().warn("wallet: balance refresh: \"balance\" is no whole amount");
             return;
         }
+        if (dialog->balanceVersion_ != sentAt) {
+            engine::log().info("wallet: balance refresh overtaken by a newer balance; ignored");
+            return;
+        }
         if (*balance != dialog->currentCashBalance_) dialog->SetCurrentCashBalance(*balance);
     });
 }
 
 void WalletDialog::SetCurrentCashBalance(int balanceZED) {
+    ++balanceVersion_;
     shortAmount = withdrawLimitZED - balanceZED;
     currentCashBalance_ = balanceZED;
     SetBalance();

@@ -76,6 +76,24 @@ TEST_F(ServerRefusals, ARefusedSpeedUpUsesNoSpeedUpAndTheWalletKeepsItsBalance) 
     EXPECT_EQ(text("WalletCanvas", "main/speedBtn/textSpeedTimes"), "Speed-ups left 49");
 }
 
+// A balance refresh sent before a credit may be answered after it: the older balance it
+// carries must not undo the credited one, in the header's copy or in the wallet.
+TEST_F(ServerRefusals, ARefreshOvertakenByANewerBalanceDoesNotUndoIt) {
+    server.answer(200, R"({"balance":1000000})");
+    Wallet::OnShow(true, true, true, nullptr, nullptr);  // the wallet asks for the balance
+    ASSERT_TRUE(WalletDialog::instance);
+    LumoGameUtils::UpdateCashBalanceFromServer();  // and so does the header
+    LumoGameUtils::CashBalance(1002400);           // a credit answered first
+    settleRequests();
+    ASSERT_EQ(requestsTo("bonus_cash/balance").size(), 2u);
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 1002400);
+    EXPECT_EQ(WalletDialog::instance->CurrentCashBalance(), 1002400);
+    // A refresh that no newer balance overtook is applied as before.
+    LumoGameUtils::UpdateCashBalanceFromServer();
+    settleRequests();
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 1000000);
+}
+
 TEST_F(ServerRefusals, ARefusedCheckInCreditLeavesTheDayPendingAndShowsNoPayment) {
     int shown = 0;
     DailyCheckIn::showReward = [&](int) { ++shown; };
