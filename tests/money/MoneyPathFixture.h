@@ -80,7 +80,7 @@ class MoneyPathFixture {
     /// start-up requests are answered.
     bool Launch() {
         if (hosted && !session) {
-            session = LoginThroughApi(sandbox.deploymentPath(), device);
+            session = LoginThroughApi(sandbox.deploymentPath(), device, environment);
             if (!session) return false;
         }
         LiveGame::Options o;

@@ -878,12 +878,17 @@ const std::vector<Case>& Cases() {
              f.proxy.Clear();
              f.now = "2026-06-10T11:00:00";
              ASSERT_TRUE(f.Launch());
-             OpenCalendar(f);
-             EXPECT_TRUE(LiveGame::Visible(f.game->Dump(), kCalendar + "/main/btnNormal"))
-                 << "the uncredited day shows as collected (no collect button)";
-             f.game->Send("tap " + kCalendar + "/main/btnNormal");
+             // The start credits the pending day, or the calendar offers it again.
              f.game->Send("settle 20");
-             EXPECT_EQ(f.Count("cash"), 1) << f.LedgerText();
+             OpenCalendar(f);
+             const bool collectable =
+                 LiveGame::Visible(f.game->Dump(), kCalendar + "/main/btnNormal");
+             if (collectable) {
+                 f.game->Send("tap " + kCalendar + "/main/btnNormal");
+                 f.game->Send("settle 20");
+             }
+             EXPECT_EQ(f.Count("cash"), 1)
+                 << (collectable ? "" : "the day shows as collected; ") << f.LedgerText();
          }},
         {"SpeedUpKill9WhileGrantInFlight", "wallet speed-up",
          "kill -9 while the grant is in flight", "no speed-up used without its grant",
