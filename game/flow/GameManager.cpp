@@ -136,6 +136,8 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     // A solution on show gives the board back before it takes the new level.
     if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
     sideLevel_ = side;
+    // Hints belong to the level they were asked in: a video answered after it ends grants none.
+    hintVideo_.Cancel();
     // A real start ends any guide replay: the board is this level's from now on.
     replay_ = GuideReplay{};
     progress.HintAmount = 1;
