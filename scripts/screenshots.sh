@@ -1,9 +1,13 @@
 #!/usr/bin/env bash
-# Draws the pictures of docs/screenshots/ headless, at the default 540 x 960 window and at
-# 1080 x 2400 (a tall phone): the guide, the home screen, the settings sheet, a pack's levels,
-# the level confirm, unlock and reset popups, a level in play, a 14 x 14 level (with and without the colour-blind
-# letters), the win's celebration, the complete popup with and without a star, and the
-# pack-complete moment. Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
+# Draws every picture that the README and docs/*.md link, headless: the puzzle screens at the
+# default 540 x 960 window, at 601 x 1013 (a size no layout was made for) and at 1080 x 2400 (a
+# tall phone) — the guide, the home screen, the settings sheet, a pack's levels, the level
+# confirm, unlock and reset popups, a level in play, a 14 x 14 level (with and without the
+# colour-blind letters), the win's celebration, the complete popup with and without a star, the
+# pack-complete moment, the daily puzzle, the solution, bests and statistics — and every window
+# of the gallery (`lumo --gallery`) into docs/screenshots/gallery. The layout of each picture is
+# looked at too (`layout`): a button overlapping another or a text out of its box fails the run.
+# Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -19,13 +23,13 @@ run() {
     local name=$1 size=$2
     shift 2
     local w=${size%x*} h=${size#*x} extra=()
-    [[ $size == 1080x2400 ]] && extra=(--screen 1080x2400)
+    [[ $size != 540x960 ]] && extra=(--screen "$size")
     mkdir -p "$work/$name-$size"
     [[ -f $work/save.json ]] && cp "$work/save.json" "$work/$name-$size/save.json"
     # Every picture is looked at too: `layout` after each screenshot lists the buttons that
     # overlap and the texts that leave their boxes, and any such fault fails the run.
     sed 's/^\(screenshot .*\)$/\1\nlayout/' > "$work/$name-$size.txt"
-    "$lumo" --headless --no-vsync --seed 7 --window-width "$w" --window-height "$h" "${extra[@]}" \
+    "$lumo" --headless --no-vsync --seed 7 --now 2026-05-07T10:00:00 --window-width "$w" --window-height "$h" "${extra[@]}" \
         --data-dir "$work/$name-$size" "$@" --script "$work/$name-$size.txt" \
         --script-out "$work/$name-$size.out" 2> "$work/$name-$size.log"
     if grep -q '"ok":false' "$work/$name-$size.out"; then
@@ -40,7 +44,7 @@ run() {
     fi
 }
 
-for size in 540x960 1080x2400; do
+for size in 540x960 601x1013 1080x2400; do
     s="-$size"
     [[ $size == 540x960 ]] && s=""
     rm -f "$work/save.json"
@@ -118,9 +122,81 @@ board hint
 board hint
 frames 30
 screenshot $out/level-in-play$s.png
+board reset
+frames 10
+board down 0 2
+board drag 0 1
+board up 0 1
+board down 3 1
+board drag 3 0
+board up 3 0
 board solve
 wait 1.9
 screenshot $out/complete-popup-no-star$s.png
+quit
+SCRIPT
+
+    # The player's own features: the daily puzzle and its streak, a level opened three times
+    # offering its solution, the best on the complete popup and the tiles, the statistics.
+    run player "$size" <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+key back
+wait 0.8
+screenshot $out/home-daily$s.png
+daily play
+wait 0.8
+screenshot $out/daily-puzzle$s.png
+board solve
+wait 1.9
+screenshot $out/daily-solved$s.png
+key back
+wait 0.6
+key back
+wait 0.8
+tap ContinueButton
+wait 0.8
+key back
+wait 0.8
+tap ContinueButton
+wait 0.8
+key back
+wait 0.8
+tap ContinueButton
+wait 0.8
+screenshot $out/solution-offer$s.png
+solution show
+wait 0.4
+screenshot $out/solution-drawing$s.png
+wait 4
+screenshot $out/solution$s.png
+solution close
+wait 0.6
+board reset
+frames 10
+board solve
+wait 1.9
+tap Normal/NextButton
+wait 0.8
+board solve
+wait 1.9
+tap Normal/BackButton
+wait 0.8
+tap Level1
+wait 0.6
+tap LevelConfirm/Panel/PlayButton
+wait 0.8
+board solve
+wait 1.9
+screenshot $out/complete-popup-best$s.png
+tap Normal/BackButton
+wait 0.8
+screenshot $out/level-list-bests$s.png
+tap SettingsButton
+wait 0.6
+screenshot $out/settings-statistics$s.png
 quit
 SCRIPT
 
@@ -189,6 +265,14 @@ screenshot $out/level-14x14-letters$s.png
 quit
 SCRIPT
 done
+# The reward windows, each for every country, as the gallery draws them (it fails on a layout
+# fault of its own).
+rm -rf "$out/gallery"
+if ! "$lumo" --gallery --screenshot-dir "$out/gallery" > /dev/null 2> "$work/gallery.log"; then
+    cat "$work/gallery.log" >&2
+    layout_failed=1
+fi
+
 if [[ $layout_failed == 1 ]]; then
     echo "layout faults: see above" >&2
     exit 1

@@ -10,8 +10,8 @@
 #include "game/board/GameGrid.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/SettingsSheet.h"
-#include "game/ui/ScreenManager.h"
 #include "game/ui/LayoutCheck.h"
+#include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
 #include "sdk/rewards/LumoGameUtils.h"
 

@@ -565,9 +565,8 @@ void AddBestAndSolution(GameObject& row, LevelCompleteController& controller, bo
     const float h = row.rect().sizeDelta.y;
     engine::Text* best =
         ui::AddLabel(row, "Best", "", fonts::kSmall, colors::kText, {820, h}, {0, 0}, true);
-    engine::Button* button =
-        ui::AddButton(row, "SolutionButton", "Show solution", solutionSize, solutionAt,
-                      colors::kButton, 40.0f);
+    engine::Button* button = ui::AddButton(row, "SolutionButton", "Show solution", solutionSize,
+                                           solutionAt, colors::kButton, 40.0f);
     engine::Ref<LevelCompleteController> self(&controller);
     ui::SetOnClick(*button, [self] {
         if (LevelCompleteController* c = self.get()) c->ShowSolution();

@@ -138,9 +138,10 @@ std::vector<std::string> LayoutCheck::Faults(engine::Engine& engine, GameObject&
         // fits while no more than half a line stands out.
         const float line = text->fontSize * object.worldScale().y;
         if (drawn.w > world.w + kSlack || drawn.h > world.h + 0.5f * line)
-            faults.push_back(fmt::format("text {} (\"{}\") takes {:.0f} x {:.0f} in a box of "
-                                         "{:.0f} x {:.0f}",
-                                         path, text->text, drawn.w, drawn.h, world.w, world.h));
+            faults.push_back(
+                fmt::format("text {} (\"{}\") takes {:.0f} x {:.0f} in a box of "
+                            "{:.0f} x {:.0f}",
+                            path, text->text, drawn.w, drawn.h, world.w, world.h));
         const auto seen = Intersect(drawn, clip);
         if (!seen) continue;
         for (const Element& button : found.buttons) {

@@ -56,8 +56,7 @@ TEST_F(LayoutCheckTest, FindsWhatAPlayerWouldMeetAndNothingElse) {
          {}},
         {"a text wider than its box",
          [](GameObject& w) {
-             ui::AddLabel(w, "T", "twenty characters!!!", 40.0f, engine::Color::white(),
-                          {300, 60});
+             ui::AddLabel(w, "T", "twenty characters!!!", 40.0f, engine::Color::white(), {300, 60});
          },
          {"text T (\"twenty characters!!!\") takes 400 x 48 in a box of 300 x 60"}},
         {"a text that fits",
