@@ -9,6 +9,7 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/UiAnimations.h"
 #include "sdk/base/DisplayInfo.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/LumoHeaderController.h"
 
 namespace lumo {
@@ -72,7 +73,7 @@ void TopBar::UpdateHeaderText(const std::string& toScreenId) {
     if (toScreenId == "main")
         ui::SwapText(*text, "", true);
     else if (toScreenId == kBundlesScreen)
-        ui::SwapText(*text, "BUNDLES", true);
+        ui::SwapText(*text, LanguageController::GetString(1000), true);
     else if (toScreenId == kLevelListScreen)
         ui::SwapText(*text, selectedBundleInfo ? selectedBundleInfo->BundleName() : "", true);
 }
@@ -89,7 +90,7 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
     // A side level (the daily puzzle) has no number in a pack: its pack's name is its title.
     const bool side = flow->IsSideLevel() && flow->ActivePackInfo;
     std::string title = side ? flow->ActivePackInfo->packName
-                             : "LEVEL " + std::to_string(flow->ActiveLevelData->LevelIndex() + 1);
+                             : FormatString(1001, flow->ActiveLevelData->LevelIndex() + 1);
     for (char& c : title)
         if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (engine::Text* pack = gameHeaderText.get())

@@ -250,7 +250,7 @@ TEST_F(PlayerFeaturesTest, TheBestShowsOnTheCompletePopupAndOnTheLevelListTile) 
     const auto best = stats().BestOf("p0l0");
     ASSERT_TRUE(best);
     EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), PlayerStats::BestText(*best));
-    EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), "best: 2 moves, 0:03");
+    EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), "Best 2 moves, 0:03");
     // The popup's own button shows the solution.
     click("LevelComplete/Panel/Normal/Extras/SolutionButton");
     EXPECT_TRUE(solution().IsShown());
