@@ -9,6 +9,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayRecorder.h"
 #include "game/screens/LevelCompleteController.h"
+#include "sdk/common/LanguageController.h"
+#include "sdk/common/LocalFormats.h"
 
 namespace lumo {
 
@@ -36,7 +38,7 @@ LevelData* DailyPuzzleController::Level() {
 
 void DailyPuzzleController::start() {
     pack_.packId = DailyPuzzle::kPackId;
-    pack_.packName = "Daily";
+    pack_.packName = LanguageController::GetString(1136);
     if (GameManager* flow = GameManager::instance) {
         engine::Ref<DailyPuzzleController> self(this);
         flow->onSideLevelCompleted = [self](int moves) {
@@ -97,7 +99,7 @@ void DailyPuzzleController::Made(const DailyPuzzle::Date& date, std::optional<st
     }
     text_ = std::move(*text);
     // Under the title on the board: the puzzle's date.
-    pack_.packDescription = date.Text();
+    pack_.packDescription = LocalFormats::Date(date.year, date.month, date.day);
     if (level_) earlier_.push_back(std::move(level_));
     level_ = std::make_unique<LevelData>(engine::TextAsset::fromText(text_), pack_.packId, 0);
     status_ = Status::Ready;

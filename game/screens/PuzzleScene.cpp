@@ -921,6 +921,21 @@ void BuildSolutionParts(GameObject& gameScreen, SolutionController& solution) {
     bar->setActive(false);
 }
 
+// The content's names and descriptions in the player's language, where the content numbers them.
+void LocalizeContent(std::vector<BundleInfo>& bundles, PackInfo& guide) {
+    auto pack = [](PackInfo& p) {
+        if (p.packNameText > 0) p.packName = LanguageController::GetString(p.packNameText);
+        if (p.packDescriptionText > 0)
+            p.packDescription = LanguageController::GetString(p.packDescriptionText);
+    };
+    for (BundleInfo& bundle : bundles) {
+        if (bundle.bundleNameText > 0)
+            bundle.SetBundleName(LanguageController::GetString(bundle.bundleNameText));
+        for (PackInfo& p : bundle.PackInfos()) pack(p);
+    }
+    pack(guide);
+}
+
 void ShowContentError(GameObject& root, const std::string& error) {
     ui::AddLabel(root, "ContentError", LanguageController::GetString(1046) + "\n" + error,
                  fonts::kBody, colors::kAccent, {1000, 600})
@@ -979,6 +994,7 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     LumoAudio* audio = root.addChild("LumoAudio")->addComponent<LumoAudio>();
     auto* flow = root.addChild("GameManager")->addComponent<GameManager>();
     flow->bundleInfos = std::move(options.content->bundles);
+    LocalizeContent(flow->bundleInfos, options.content->guidePack);
     flow->startingHints = options.startingHints;
     flow->numLevelsBetweenAds = options.numLevelsBetweenAds;
     flow->progress.unlockAllPacks = options.unlockAllPacks;

@@ -4,12 +4,13 @@
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzle.h"
 #include "game/flow/GameManager.h"
+#include "sdk/common/LocalFormats.h"
 #include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
 std::vector<StatisticsView::Figure> StatisticsView::Figures(const PlayerStats::Summary& s) {
-    auto n = [](int value) { return std::to_string(value); };
+    auto n = [](int value) { return LocalFormats::Count(value); };
     return {
         {"LevelsSolved", TextNumber(1085), n(s.levelsSolved)},
         {"Stars", TextNumber(1086), n(s.stars)},

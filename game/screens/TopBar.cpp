@@ -9,6 +9,7 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/UiAnimations.h"
 #include "sdk/base/DisplayInfo.h"
+#include "sdk/common/LocalFormats.h"
 #include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/LumoHeaderController.h"
 
@@ -104,8 +105,8 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
 
 void TopBar::RefreshStars() {
     if (engine::Text* text = starText.get())
-        text->text =
-            std::to_string(GameManager::instance ? GameManager::instance->progress.StarAmount : 0);
+        text->text = LocalFormats::Count(
+            GameManager::instance ? GameManager::instance->progress.StarAmount : 0);
 }
 
 void TopBar::OnBackClicked() {

@@ -44,8 +44,10 @@ class LoadingController : public engine::Component {
     static inline std::string developmentCountry = "in";
     /// The configuration the sequence passes to LumoSystem::initialize.
     static std::string InitializeConfig() {
-        return R"({"isOversea":true,"isFake":false,"deviceCountry":")" + developmentCountry +
-               R"("})";
+        // "cn" is the domestic deployment; the others are overseas.
+        const char* oversea = developmentCountry == "cn" ? "false" : "true";
+        return std::string(R"({"isOversea":)") + oversea + R"(,"isFake":false,"deviceCountry":")" +
+               developmentCountry + R"("})";
     }
 };
 

@@ -166,9 +166,20 @@ TEST_F(LocalizationTest, ShippedTablesHoldEveryNumberUsed) {
             }
         }
     }
+    // The content numbers the names and descriptions of its bundles and packs.
+    {
+        const std::regex named(R"re("(?:bundleName|packName|packDescription)Text"\s*:\s*(\d+))re");
+        const std::string content = readFile(kSourceDir / "assets/levels/content.json");
+        int named_count = 0;
+        for (std::sregex_iterator it(content.begin(), content.end(), named), end; it != end;
+             ++it, ++named_count)
+            used.emplace(std::stoi((*it)[1].str()), "assets/levels/content.json");
+        EXPECT_GT(named_count, 0);
+    }
     // The code's own lookups are there at least: the reward layer's, and the puzzle's in each
     // of the ways a screen names a number.
-    for (int number : {2, 1003, 1025, 1050, 1066, 1085}) EXPECT_TRUE(used.count(number)) << number;
+    for (int number : {2, 1003, 1025, 1050, 1066, 1085, 1110, 1140})
+        EXPECT_TRUE(used.count(number)) << number;
     // The puzzle's and the framework's numbers are in their own range.
     for (const auto& [number, file] : used) {
         if (file.rfind("game/", 0) != 0) continue;

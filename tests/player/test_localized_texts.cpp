@@ -8,6 +8,7 @@
 #include "game/screens/DailyPuzzleEntry.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/common/LanguageController.h"
+#include "sdk/common/LocalFormats.h"
 #include "sdk/common/LocalizedText.h"
 #include "support/EngineFixture.h"
 
@@ -69,6 +70,29 @@ TEST_F(LocalizedTextsTest, ATableTextThatIsNoFormatIsShownAsItIs) {
     EXPECT_EQ(FormatString(1025, 3), "Level complete!");
     // A missing number shows the missing-number text.
     EXPECT_EQ(FormatString(1999, 3), "没有这个值 1999");
+}
+
+TEST_F(LocalizedTextsTest, DatesAndCountsAreWrittenAsEachLanguageWritesThem) {
+    struct Case {
+        const char* country;
+        const char* date;
+        const char* big;
+        const char* small;
+    } cases[] = {
+        {"us", "December 24, 2026", "12,345,678", "999"},
+        {"in", "24 दिसंबर 2026", "1,23,45,678", "999"},
+        {"cn", "2026年12月24日", "12,345,678", "999"},
+    };
+    for (const auto& c : cases) {
+        LumoAppEnvironment::country = c.country;
+        EXPECT_EQ(LocalFormats::Date(2026, 12, 24), c.date) << c.country;
+        EXPECT_EQ(LocalFormats::Count(12345678), c.big) << c.country;
+        EXPECT_EQ(LocalFormats::Count(999), c.small) << c.country;
+        EXPECT_EQ(LocalFormats::Count(-1234), "-1,234") << c.country;
+    }
+    LumoAppEnvironment::country = "us";
+    EXPECT_EQ(LocalFormats::Date(2027, 1, 2), "January 2, 2027");
+    EXPECT_EQ(LocalFormats::Date(2027, 13, 2), "January 2, 2027");  // out of range: no crash
 }
 
 }  // namespace
