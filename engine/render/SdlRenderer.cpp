@@ -290,9 +290,12 @@ SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) 
 }
 
 bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint) {
+    // A zero-size picture (the first frame of a scale-in) draws nothing: no file is looked up,
+    // so the vector art is not mistaken for a missing bitmap.
+    if (r.w <= 0.0f || r.h <= 0.0f) return true;
     SDL_Texture* texture = nullptr;
     bool found = false;
-    if (r.w > 0.0f && r.h > 0.0f && !artDir_.empty()) {
+    if (!artDir_.empty()) {
         if ((texture = vectorTexture(name, r))) {
             found = true;
         } else if (auto known = vectorFiles_.find(name);
@@ -323,7 +326,7 @@ bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint)
         texture = it->second;
         if (!texture) return false;
     }
-    if (!inFrame_ || toSdl(tint).a == 0 || r.w <= 0.0f || r.h <= 0.0f) return true;
+    if (!inFrame_ || toSdl(tint).a == 0) return true;
     Command command;
     command.kind = Command::Kind::Sprite;
     command.r = r;

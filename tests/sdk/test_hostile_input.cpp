@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -32,6 +34,11 @@ struct HostileCase {
     /// Must not appear in the log.
     std::string neverLogged;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 std::string Nested(int depth, const std::string& inner) {
     return std::string(depth, '[') + inner + std::string(depth, ']');
