@@ -9,6 +9,7 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/UiAnimations.h"
 #include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/common/LocalFormats.h"
 #include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/LumoHeaderController.h"
@@ -65,6 +66,20 @@ void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
     // The home screen is a front page: the game's name beside the header.
     if (engine::GameObject* name = logo.get()) name->setActive(home);
     UpdateHeaderText(toScreenId);
+    RefreshStars();
+}
+
+void TopBar::update(float) {
+    if (country_ == LumoAppEnvironment::country) return;
+    const bool first = country_.empty();
+    country_ = LumoAppEnvironment::country;
+    if (first) return;  // written by the screen switches from here on
+    const ScreenManager* screens = ScreenManager::instance;
+    const std::string current = screens ? screens->CurrentScreenId() : "";
+    if (current == kGameScreen)
+        OnLevelStarted({}, {});
+    else
+        UpdateHeaderText(current);
     RefreshStars();
 }
 
