@@ -13,6 +13,7 @@ PACKAGES=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libcadical-dev
   clang libclang-rt-14-dev clang-format
+  xvfb xdotool x11-apps libx11-dev
 )
 
 missing=()

@@ -63,9 +63,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         if (!renderer)
             log().warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
     }
-    if (!renderer)
+    if (!renderer) {
+        // Drawing in software into the window's own surface: without this SDL would put a GPU
+        // texture behind that surface, loading a GL driver (Mesa and LLVM under the offscreen
+        // driver) that is never drawn with.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;

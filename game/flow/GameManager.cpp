@@ -421,12 +421,14 @@ void GameManager::ShowHint() {
             engine::log().warn("hint: no LumoSystem to ask for a video");
             return;
         }
+        if (hintVideo_.IsOpen()) return;  // the video asked for still plays
         engine::Ref<GameManager> self(this);
-        system->GameShowRewardVideoAd(ToString(AdChannel::custom_hint_ad_reward),
-                                      [self](int isSuccess, const std::string&) {
-                                          if (isSuccess != 1) return;
-                                          if (GameManager* flow = self.get()) flow->GiveHints(2);
-                                      });
+        hintVideo_ = system->GameShowRewardVideoAd(ToString(AdChannel::custom_hint_ad_reward),
+                                                   [self](int isSuccess, const std::string&) {
+                                                       if (isSuccess != 1) return;
+                                                       if (GameManager* flow = self.get())
+                                                           flow->GiveHints(2);
+                                                   });
         return;
     }
     progress.HintAmount = std::max(progress.HintAmount - 1, 0);

@@ -30,6 +30,7 @@
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/ui/SaveManager.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -176,6 +177,7 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     int lastMoves_ = 0;
     int lastLines_ = 0;
     bool sideLevel_ = false;
+    RewardVideoRequest hintVideo_;  // the hint video of the level in play
 };
 
 }  // namespace lumo

@@ -77,6 +77,8 @@ std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char
 void BoxReward::OnShow(bool isNewbGuide) {
     ++showing_;
     accepted_ = false;
+    paying_ = false;
+    video_.Cancel();  // the box shown before is over; a late answer for it is void
     ShowWindow(true);
     if (engine::GameObject* refuse = refuseBtn.get()) refuse->setActive(false);
     if (engine::GameObject* video = videoIcon.get()) video->setActive(!isNewbGuide);
@@ -98,39 +100,58 @@ void BoxReward::OnShow(bool isNewbGuide) {
 }
 
 void BoxReward::OnRefuseBtn() {
-    if (!IsShown()) return;
+    // Once the box's reward was asked of the server it is no longer refused.
+    if (!IsShown() || paying_) return;
+    video_.Cancel();
     engine().scheduler().cancel(revealTask_);
     HideWindow();
     BoxRewardController::balanceUpdatedCallback(2);
 }
 
+void BoxReward::EndOpening(uint64_t showing) {
+    if (showing != showing_ || !IsShown()) return;
+    engine().scheduler().cancel(revealTask_);
+    HideWindow();
+}
+
 void BoxReward::OnAccept() {
     if (!IsShown() || accepted_) return;
     accepted_ = true;
-    engine().scheduler().cancel(revealTask_);
-    HideWindow();
+    // The box stays up, taking every tap, until its reward is settled: the second tap of a
+    // double tap, or any tap while the video and the server answer are awaited, must not reach
+    // the window below. A regular box's close button still comes, to give up a video that is
+    // never answered.
+    engine::Ref<BoxReward> self(this);
+    const uint64_t showing = showing_;
+    auto settled = [self, showing] {
+        if (BoxReward* w = self.get()) w->EndOpening(showing);
+    };
     const int level = LumoGameUtils::GetLevelPlaying();
     if (!LumoGameArchive::GetIsNewbie() || level != 0) {
         if (!LumoSystem::instance) {
             engine::log().error("BoxReward: no LumoSystem to ask for a video");
+            settled();
             return;
         }
-        // The first answer to this request decides; the host repeating it grants nothing more.
-        auto answered = std::make_shared<bool>(false);
-        LumoSystem::instance->GameShowRewardVideoAd(kChannel,
-                                                    [answered](int isSuccess, const std::string&) {
-                                                        if (*answered) return;
-                                                        *answered = true;
-                                                        if (isSuccess == 1) GrantLevelReward();
-                                                    });
+        video_ = LumoSystem::instance->GameShowRewardVideoAd(
+            kChannel, [self, showing, settled](int isSuccess, const std::string&) {
+                if (isSuccess != 1) {
+                    settled();
+                    return;
+                }
+                if (BoxReward* w = self.get(); w && w->showing_ == showing) w->paying_ = true;
+                GrantLevelReward(settled);
+            });
         return;
     }
-    GrantNewbieReward();
+    paying_ = true;
+    GrantNewbieReward(settled);
 }
 
-void BoxReward::GrantLevelReward() {
+void BoxReward::GrantLevelReward(const std::function<void()>& settled) {
     const int level = LumoGameUtils::GetLevelPlaying();
-    LumoAppApi::obtainLevelReward(level - 1, [](const ApiResponse& response) {
+    LumoAppApi::obtainLevelReward(level - 1, [settled](const ApiResponse& response) {
+        settled();  // the box gives way to the reward popup (or to nothing)
         if (response.answered()) {
             auto answer = ReadRewardAnswer(response.body, "level reward");
             if (!answer) return;
@@ -141,8 +162,9 @@ void BoxReward::GrantLevelReward() {
     });
 }
 
-void BoxReward::GrantNewbieReward() {
-    LumoAppApi::obtainNewbReward([](const ApiResponse& response) {
+void BoxReward::GrantNewbieReward(const std::function<void()>& settled) {
+    LumoAppApi::obtainNewbReward([settled](const ApiResponse& response) {
+        settled();
         // Offered once: the first attempt ends it, whatever the answer.
         LumoGameArchive::SetIsNewbie(false);
         if (!response.answered()) return;

@@ -88,6 +88,7 @@ void CommonReward::BeginShowing() {
     obtaining_ = false;
     doubled_ = false;
     videoPending_ = false;
+    video_.Cancel();  // an answer for the showing before is void
     engine().scheduler().cancel(revealTask_);
     revealTask_ = 0;
     if (engine::GameObject* close = closeBtn.get()) close->setActive(false);
@@ -182,11 +183,12 @@ void CommonReward::OnObtain() {
     videoPending_ = true;
     engine::Ref<CommonReward> self(this);
     const uint64_t showing = showing_;
-    LumoSystem::instance->GameShowRewardVideoAd(kChannel,
-                                                [self, showing](int isSuccess, const std::string&) {
-                                                    if (CommonReward* w = self.get())
-                                                        w->OnVideoResult(showing, isSuccess);
-                                                });
+    video_ = LumoSystem::instance->GameShowRewardVideoAd(
+        kChannel, [self, showing](int isSuccess, const std::string&) {
+            if (CommonReward* w = self.get()) w->OnVideoResult(showing, isSuccess);
+        });
+    // Answered at once (development mode) or refused: nothing waits any more.
+    if (!video_.IsOpen()) videoPending_ = false;
 }
 
 void CommonReward::OnVideoResult(uint64_t showing, int isSuccess) {
@@ -218,6 +220,7 @@ void CommonReward::OnClose() {
     engine().scheduler().cancel(revealTask_);
     revealTask_ = 0;
     videoPending_ = false;
+    video_.Cancel();
     HideWindow();
     LumoAppInteraction::ToggleMrec(0, kChannel);
     CommonRewardController::balanceUpdatedCallback();

@@ -81,6 +81,11 @@ void WalletDialog::Hide() {
     HideWindow();
 }
 
+void WalletDialog::onDisable() {
+    RewardWindow::onDisable();
+    speedVideo_.Cancel();
+}
+
 void WalletDialog::RemoteRefresh() {
     engine::Ref<WalletDialog> self(this);
     LumoAppApi::GetCashBalance([self](const ApiResponse& response) {
@@ -151,13 +156,16 @@ void WalletDialog::SpeedWithdraw() {
         engine::log().warn("wallet: no LumoSystem object; no video for the speed-up");
         return;
     }
+    // A second press while the video plays is refused by LumoSystem and keeps this request.
+    if (speedVideo_.IsOpen()) return;
     engine::Ref<WalletDialog> self(this);
-    system->GameShowRewardVideoAd("video_speed_withdraw",
-                                  [self](int isSuccess, const std::string&) {
-                                      if (isSuccess != 1) return;
-                                      if (WalletDialog* dialog = self.get()) dialog->SpeedSuccess();
-                                      NewbWithdraw::IncrTaskProgress(2, 1, true);
-                                  });
+    speedVideo_ = system->GameShowRewardVideoAd("video_speed_withdraw",
+                                                [self](int isSuccess, const std::string&) {
+                                                    if (isSuccess != 1) return;
+                                                    if (WalletDialog* dialog = self.get())
+                                                        dialog->SpeedSuccess();
+                                                    NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                                });
 }
 
 void WalletDialog::SpeedSuccess() {

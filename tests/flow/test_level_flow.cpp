@@ -195,8 +195,16 @@ TEST_F(LevelFlowTest, AFailedOrCancelledVideoChangesNothing) {
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":0,"channel":"custom_hint_ad_reward"})");
     EXPECT_EQ(hintText(), "+");
+    // The failure settled the request: a success after it grants nothing.
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
+    EXPECT_EQ(hintText(), "+");
+    // Asked again, the answer grants once, however often it is repeated.
+    flow().ShowHint();
+    flow().ShowHint();  // while the video plays: refused, the first request keeps its answer
+    for (int i = 0; i < 2; ++i)
+        LumoSystem::instance->NativeShowRewardVideoAd(
+            R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
     EXPECT_EQ(hintText(), "2");
 }
 

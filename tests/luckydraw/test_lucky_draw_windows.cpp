@@ -71,10 +71,17 @@ class LuckyDrawWindows : public LuckyDrawFixture {
 };
 
 TEST_F(LuckyDrawWindows, OpeningShowsTheDaysPairWithoutTicketsAndSlidesIn) {
+    // In a scene, as in the game: the windows belong to it, the toast outlives it.
+    engine().scenes().registerScene(1, "Game", [](engine::Scene&) {});
+    engine().scenes().loadSceneNow(1);
     LumoAppLuckyDrawActivity& activity = Open();
     EXPECT_EQ(Windows(), (std::vector<std::string>{"en/LumoAppLuckyDrawActivity"}));
     EXPECT_EQ(LogLines("GameLogEvent:activity_freeprize_page"), 1);
     EXPECT_EQ(ToastText(), "A new draw every midnight. Good luck!");
+    // Its opening toast lies above the activity.
+    EXPECT_TRUE(Toast::instance->gameObject().activeInHierarchy());
+    EXPECT_TRUE(engine::Canvas::DrawnAbove(Toast::instance->gameObject(), *activity.main.get(),
+                                           engine().persistentRoot()));
     EXPECT_EQ(activity.main->rect().position.x, 0.0f);
     // 5 March 2021 is day 64: the first pair.
     EXPECT_EQ(Item(1).item["id"], 1);
@@ -171,6 +178,11 @@ TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 0");
     EXPECT_EQ(Item(2).textButton->text, "Free ticket");
     EXPECT_EQ(Archive::TicketCount(2), 0);
+    // The failure settled the request: a success after it pays no ticket.
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Archive::TicketCount(2), 0);
+    Item(2).IncrTicket(1);
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 1");

@@ -3,8 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include "engine/ui/Image.h"
+#include "engine/ui/Input.h"
 #include "rewards/RewardWindowFixture.h"
 #include "sdk/base/LumoGameArchive.h"
+#include "sdk/base/RewardVideoRequest.h"
 #include "sdk/common/LanguageController.h"
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/BoxRewardController.h"
@@ -61,12 +64,15 @@ TEST_F(BoxRewardTest, ARegularBoxAsksTheLevelRewardAfterTheVideoAndOffersTheDoub
     const int tasks = videosWatchedTask();
     BoxRewardController::OnShow(false);
     press("BoxReward", "main/OnAccept");
-    press("BoxReward", "main/OnAccept");  // hidden already: nothing more
-    EXPECT_FALSE(window("BoxReward")->activeSelf());
+    press("BoxReward", "main/OnAccept");  // opening already: nothing more
+    // The box stays up, taking every tap, while its video and the server's answer are awaited.
+    EXPECT_TRUE(window("BoxReward")->activeSelf());
     EXPECT_EQ(hostLines(R"(gameShowRewardVideoAd","args":["{\"channel\":\"box_reward\"}")"), 1);
     answerVideo(1, "box_reward");
     answerVideo(1, "box_reward");  // a repeated answer grants nothing more
     ASSERT_TRUE(until([&] { return popupShown(); }));
+    EXPECT_FALSE(window("BoxReward")->activeSelf());
+    EXPECT_EQ(RewardWindow::OpenWindowNames(), std::vector<std::string>{"CommonReward"});
     settleRequests();
     const auto levels =
         requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards");
@@ -76,6 +82,57 @@ TEST_F(BoxRewardTest, ARegularBoxAsksTheLevelRewardAfterTheVideoAndOffersTheDoub
     EXPECT_EQ(CommonRewardController::cashAmountZED, 1000);
     EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
     EXPECT_EQ(videosWatchedTask(), tasks + 1);
+}
+
+// A double tap on Open (the taps in one frame, or a few frames apart) pays the box once, and the
+// button of the page below (the complete popup's hint button, which asks a video of its own)
+// gets nothing.
+TEST_F(BoxRewardTest, ADoubleTapOnOpenPaysTheBoxAndNothingBelowIt) {
+    LumoGameArchive::SetIsNewbie(false);
+    LumoGameUtils::SetLevelPlayingOverride(6);
+    int belowClicks = 0;
+    RewardVideoRequest belowVideo;
+    engine::GameObject* below = engine().sceneRoot().addChild("Below");
+    below->rect().setSize({1080, 1920});
+    below->addComponent<engine::Image>();
+    below->addComponent<engine::Button>([&] {
+        ++belowClicks;
+        belowVideo = LumoSystem::instance->GameShowRewardVideoAd("custom_freetips_ad_reward", {});
+    });
+    auto tap = [this](engine::Vec2 at) {
+        engine().input().injectPointer(engine::PointerPhase::Down, 0, at);
+        engine().input().injectPointer(engine::PointerPhase::Up, 0, at);
+    };
+    for (const int framesApart : {0, 1, 12}) {
+        SCOPED_TRACE(framesApart);
+        const size_t rewardsBefore =
+            requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards")
+                .size();
+        BoxRewardController::OnShow(false);
+        seconds(0.5);
+        const engine::Vec2 open = element("BoxReward", "main/OnAccept")->worldRect().center();
+        tap(open);
+        if (framesApart > 0) frames(framesApart);
+        tap(open);
+        frames(2);
+        EXPECT_EQ(belowClicks, 0);
+        EXPECT_EQ(hostLines("custom_freetips_ad_reward"), 0);
+        answerVideo(1, "box_reward");
+        answerVideo(1, "box_reward");
+        ASSERT_TRUE(until([&] { return popupShown(); }));
+        settleRequests();
+        EXPECT_EQ(
+            requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards")
+                    .size() -
+                rewardsBefore,
+            1u);
+        CommonReward::instance->OnClose();
+        frames(1);
+    }
+    // Nothing covers the page now: its button works.
+    tap({0, 0});
+    frames(1);
+    EXPECT_EQ(belowClicks, 1);
 }
 
 TEST_F(BoxRewardTest, AVideoNotWatchedLosesTheBox) {
