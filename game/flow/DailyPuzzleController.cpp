@@ -11,6 +11,7 @@
 #include "game/screens/LevelCompleteController.h"
 #include "sdk/common/LanguageController.h"
 #include "sdk/common/LocalFormats.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
@@ -128,14 +129,15 @@ void DailyPuzzleController::StartLevel() {
 void DailyPuzzleController::ShowSolvedPopup(int moves) {
     LevelCompleteController* popup = LevelCompleteController::instance;
     if (!popup) return;
-    std::string message = fmt::format("Solved in {} moves.", moves);
+    std::string message =
+        moves == 1 ? LanguageController::GetString(1053) : FormatString(1054, moves);
     if (PlayRecorder* recorder = PlayRecorder::instance) {
         PlayerStats stats = recorder->Stats();
         const int streak = stats.DailyStreak(Today());
-        message = fmt::format("Streak: {} {} in a row (best {}).", streak,
-                              streak == 1 ? "day" : "days", stats.BestDailyStreak());
+        message = streak == 1 ? FormatString(1098, stats.BestDailyStreak())
+                              : FormatString(1099, streak, stats.BestDailyStreak());
     }
-    popup->Show(kSolvedTitle, message);
+    popup->Show(LanguageController::GetString(1097), message);
 }
 
 }  // namespace lumo

@@ -85,6 +85,9 @@ TEST(LanguagesEndToEnd, EveryPuzzleTextComesFromTheCountrysTable) {
         "daily play",
         "wait 1",
         "dump",  // 21: the daily puzzle
+        "board solve",
+        "wait 1.9",
+        "dump",  // 24: the daily puzzle solved
         "quit"};
     for (const auto& [country, name] : countries) {
         SCOPED_TRACE(country);
@@ -96,7 +99,7 @@ TEST(LanguagesEndToEnd, EveryPuzzleTextComesFromTheCountrysTable) {
         std::vector<std::regex> own;
         for (const auto& [number, text] : tables[country]) own.push_back(Pattern(text));
         int checked = 0;
-        for (int line : {7, 10, 15, 18, 21}) {
+        for (int line : {7, 10, 15, 18, 21, 24}) {
             const engine::Json dump = run.answer(line);
             ASSERT_TRUE(dump.value("ok", false)) << "line " << line << ": " << dump.dump();
             for (const auto& object : dump["objects"]) {

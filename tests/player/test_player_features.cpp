@@ -119,7 +119,7 @@ TEST_F(PlayerFeaturesTest, TheDailyPuzzleIsPlayedApartAndRaisesTheStreakOncePerD
     ASSERT_TRUE(popup().IsShown());
     EXPECT_EQ(popupTitle(), DailyPuzzleController::kSolvedTitle);
     EXPECT_EQ(text("LevelComplete/Panel/LastOne/BackButton/Label"), "Home");
-    EXPECT_NE(text("LevelComplete/Panel/LastOne/Message").find("Streak: 1 day in a row"),
+    EXPECT_NE(text("LevelComplete/Panel/LastOne/Message").find("Streak 1 day in a row"),
               std::string::npos)
         << text("LevelComplete/Panel/LastOne/Message");
     EXPECT_EQ(stats().DailyStreak(today), 1);
