@@ -105,10 +105,9 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
     if (!text || !flow || !flow->ActiveLevelData) return;
     // A side level (the daily puzzle) has no number in a pack: its pack's name is its title.
     const bool side = flow->IsSideLevel() && flow->ActivePackInfo;
+    // Letter case is the table's: English capitals would be wrong in Hindi or Chinese.
     std::string title = side ? flow->ActivePackInfo->packName
                              : FormatString(1001, flow->ActiveLevelData->LevelIndex() + 1);
-    for (char& c : title)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
     if (engine::Text* pack = gameHeaderText.get())
         pack->text = side                   ? flow->ActivePackInfo->packDescription
                      : flow->ActivePackInfo ? flow->ActivePackInfo->packName
