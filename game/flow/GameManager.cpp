@@ -137,6 +137,8 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     // A solution on show gives the board back before it takes the new level.
     if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
     sideLevel_ = side;
+    // Hints belong to the level they were asked in: a video answered after it ends grants none.
+    hintVideo_.Cancel();
     // A real start ends any guide replay: the board is this level's from now on.
     replay_ = GuideReplay{};
     progress.HintAmount = 1;
@@ -303,12 +305,17 @@ void GameManager::OnActiveLevelComplete(int moves) {
     engine::log().info("level completed: pack {} level {} in {} moves ({} lines){}",
                        level->PackId(), level->LevelIndex(), moves, lines,
                        starEarned ? ", star earned" : "");
+    // The win is pending before the level is saved as won: a quit before the page below runs
+    // its win step at the next launch, never losing it.
+    const int playing = LumoController::OnLevelCompleted();
     // Progress is written at once too, so a crash never loses a finished level.
     if (SaveManager* saves = SaveManager::instance) saves->Save();
-    engine().schedule(kCompletePageDelay, &gameObject(), [this, level] {
-        // A level started in the meantime has taken the board: its page is not this one.
+    engine().schedule(kCompletePageDelay, &gameObject(), [this, level, playing] {
+        // A level started in the meantime has taken the board: its page is not this one, but
+        // the win is still told.
         if (!isComplete || ActiveLevelData != level) {
             engine::log().info("complete page skipped: another level has started");
+            LumoController::OnLevelWin(playing);
             return;
         }
         // The page opens only over the board of that level; after a quick exit the win is
@@ -316,10 +323,10 @@ void GameManager::OnActiveLevelComplete(int moves) {
         if (const ScreenManager* screens = ScreenManager::instance;
             screens && screens->CurrentScreenId() != kGameScreenId) {
             engine::log().info("complete page skipped: the level was left");
-            LumoController::OnLevelWin();
+            LumoController::OnLevelWin(playing);
             return;
         }
-        ShowCompletePage();
+        ShowCompletePage(playing);
     });
 }
 
@@ -342,7 +349,7 @@ void GameManager::CompleteSideLevel(LevelData& level, int moves) {
     });
 }
 
-void GameManager::ShowCompletePage() {
+void GameManager::ShowCompletePage(int playingLevel) {
     if (SoundManager* sounds = SoundManager::instance) sounds->Play(sounds::kLevelCompleted);
     LevelCompleteController* popup = LevelCompleteController::instance;
     PackInfo* pack = ActivePackInfo;
@@ -381,7 +388,7 @@ void GameManager::ShowCompletePage() {
             popup->Show(*nextPack, *firstLevel);
         }
     }
-    LumoController::OnLevelWin();
+    LumoController::OnLevelWin(playingLevel);
     if (nextActivePack) ActivePackInfo = nextActivePack;
 }
 

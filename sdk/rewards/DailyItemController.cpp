@@ -98,12 +98,13 @@ void DailyItemController::onDisable() {
 }
 
 void DailyItemController::RealObtain() {
-    const bool collected = DailySystem::Collect(dayNumber);
+    int previous = 0;
+    const bool collected = DailySystem::Collect(dayNumber, &previous);
     SetStatus();
     if (DailyPageController* page = DailyPageController::instance) page->SetContent();
     // Collected already (a second tap, a repeated video answer, another run): nothing is paid.
     if (!collected) return;
-    DailyCheckIn::PayDay(dayNumber);
+    DailyCheckIn::PayDay(dayNumber, previous);
 }
 
 }  // namespace lumo

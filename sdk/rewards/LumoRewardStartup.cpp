@@ -9,6 +9,7 @@
 #include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/LumoTimer.h"
 #include "sdk/rewards/Wallet.h"
 
@@ -77,6 +78,8 @@ void LumoRewardStartup::OnShowRewardWindow(int rewardCashAmount,
 
 void LumoRewardStartup::RefreshAfterUserInfo() {
     LumoGameUtils::UpdateCashBalanceFromServer();
+    // Fake mode may have been switched either way: the header and its cash entries follow.
+    if (LumoHeaderController* header = LumoHeaderController::instance) header->UpdateFake();
     if (!LumoTimer::instance) return;
     if (LumoAppEnvironment::isFake)
         LumoController::GameToggleLuckyBag(0, 0.0f, 0.0f);

@@ -29,8 +29,9 @@ class LumoRewardStartup {
     /// While the reward popup is open (its video perhaps playing) the new one waits and opens
     /// when it closes, rather than replacing it.
     static void OnShowRewardWindow(int rewardCashAmount, const std::string& rewardCashFormat);
-    /// Every later user info: refresh the balance; with the game scene's timer up, hide the
-    /// lucky bag in fake mode and place it otherwise.
+    /// Every later user info: refresh the balance, show or hide the header by fake mode
+    /// (UpdateFake), and with the game scene's timer up, hide the lucky bag in fake mode and
+    /// place it otherwise.
     static void RefreshAfterUserInfo();
 
     /// At most this many host reward windows wait for the open popup; more are logged and

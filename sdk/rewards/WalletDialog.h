@@ -86,6 +86,7 @@ class WalletDialog : public engine::SoleInstance<WalletDialog, RewardWindow> {
     void onDisable() override;
 
     int currentCashBalance_ = 0;
+    unsigned balanceVersion_ = 0;  // balances set, so an overtaken refresh does not undo one
     engine::Random random_;
     RewardVideoRequest speedVideo_;  // withdrawn when the wallet closes
 };

@@ -11,6 +11,7 @@
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/LevelConfirmController.h"
 #include "game/ui/SoundManager.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo::test {
 namespace {
@@ -75,6 +76,21 @@ TEST_F(LevelFlowTest, TheCompletePageComesOneSecondLaterWithTheNextLevel) {
     EXPECT_FALSE(popup().IsShown());
     EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 3));
     EXPECT_FALSE(GameManager::isComplete);
+}
+
+// The win is pending from the completed board; another level started before the page takes
+// the board, and the win step still runs (once) for the level won.
+TEST_F(LevelFlowTest, AWinIsToldWhenAnotherLevelStartsBeforeItsPage) {
+    start(0, 0, 1);
+    SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
+    EXPECT_TRUE(PendingReward::Has(PendingReward::Kind::LevelWin, 2));
+    seconds(0.5);
+    start(0, 0, 3);
+    seconds(0.7);
+    EXPECT_FALSE(popup().IsShown());
+    EXPECT_TRUE(engine::logContains("complete page skipped: another level has started"));
+    EXPECT_TRUE(engine::logContains("OnLevelWin: level 2"));
+    EXPECT_FALSE(PendingReward::Has(PendingReward::Kind::LevelWin, 2));
 }
 
 TEST_F(LevelFlowTest, TheLastLevelOfAPackOpensTheNextPackOfTheSelectedBundle) {
@@ -206,6 +222,14 @@ TEST_F(LevelFlowTest, AFailedOrCancelledVideoChangesNothing) {
         LumoSystem::instance->NativeShowRewardVideoAd(
             R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
     EXPECT_EQ(hintText(), "2");
+    // A video answered after its level ended grants the next level nothing.
+    start(0, 0, 0);
+    flow().ShowHint();  // one hint: taken at once
+    flow().ShowHint();  // none left: a video is asked for
+    start(0, 0, 1);
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
+    EXPECT_EQ(hintText(), "1");
 }
 
 TEST_F(LevelFlowTest, FreeHintsNeverAskForAVideo) {

@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "api/ApiTestSupport.h"
+#include "api/RecordingServer.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PrefsStore.h"
@@ -21,6 +23,7 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityList.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
+#include "sdk/rewards/CommonReward.h"
 
 namespace lumo::test {
 namespace {
@@ -166,6 +169,49 @@ TEST_F(LuckyDrawWindows, TicketsAndTheTakenConsolationAreStoredAtOnce) {
     EXPECT_FALSE(Archive::CanObtainToday());
 }
 
+// A consolation the server does not credit is not taken: no popup, the button is back, and it
+// can be taken again today (once, when the server credits it).
+TEST_F(LuckyDrawWindows, ARefusedConsolationIsOfferedAgain) {
+    RecordingServer server;
+    lumo::LoadDeployment(settingsAt(server.baseUrl("")));
+    LumoAppEnvironment::token = "t";
+    LumoAppEnvironment::macKey = "k";
+    CommonReward::Register(engine().templates());
+    Open();
+    LumoAppLuckyDrawActivityList* list = LumoAppLuckyDrawActivityList::instance;
+    ASSERT_TRUE(list);
+    list->OnShow(LumoAppLuckyDrawActivityConstant::PRIZE_CONFIG[0]);
+    auto waitFor = [&](auto done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            engine().step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    for (const auto& [status, body] : {std::pair{401, R"({"error":"token expired"})"},
+                                       std::pair{500, R"({"error":"internal"})"}}) {
+        SCOPED_TRACE(status);
+        server.answer(status, body);
+        const size_t before = server.seen().size();
+        list->OnObtainCash();
+        EXPECT_FALSE(list->buttonObtain->gameObject().activeSelf());
+        list->OnObtainCash();  // a second tap while the credit is asked for takes nothing
+        ASSERT_TRUE(waitFor([&] { return Archive::CanObtainToday(); }));
+        EXPECT_EQ(server.seen().size(), before + 1);
+        EXPECT_TRUE(list->buttonObtain->gameObject().activeSelf());
+        EXPECT_FALSE(CommonReward::instance && CommonReward::instance->IsShown());
+    }
+    server.answer(200, R"({"cash_balance":200})");
+    list->OnObtainCash();
+    ASSERT_TRUE(
+        waitFor([&] { return CommonReward::instance && CommonReward::instance->IsShown(); }));
+    EXPECT_FALSE(Archive::CanObtainToday());
+    Start("2021-03-05T12:00:00");
+    EXPECT_FALSE(Archive::CanObtainToday());
+    lumo::LoadDeployment(DeploymentSettings{});
+    LumoAppConstant::deploymentLoaded = false;
+}
+
 TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     auto host = std::make_shared<RecordingHostTransport>();
     LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host);
@@ -186,6 +232,29 @@ TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 1");
+}
+
+// A ticket's video pays one ticket: a repeated or foreign answer adds none, and one that comes
+// after the activity closed pays nothing.
+TEST_F(LuckyDrawWindows, ATicketVideoPaysOneTicketOnceWhileTheActivityIsOpen) {
+    auto host = std::make_shared<RecordingHostTransport>();
+    LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host);
+    LumoAppLuckyDrawActivity& activity = Open();
+    const int videos = NewbieVideos();
+    Item(2).IncrTicket(1);
+    Item(2).IncrTicket(1);  // pressed again while the video plays: refused
+    for (const char* channel : {"activity_freeprize_draw", "activity_freeprize_draw", "box_reward"})
+        LumoSystem::instance->NativeShowRewardVideoAd(std::string(R"({"isSuccess":1,"channel":")") +
+                                                      channel + "\"}");
+    EXPECT_EQ(Archive::TicketCount(2), 1);
+    EXPECT_EQ(NewbieVideos(), videos + 1);
+
+    Item(1).IncrTicket(1);
+    activity.HideWindow();
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Archive::TicketCount(1), 0);
+    EXPECT_EQ(NewbieVideos(), videos + 1);
 }
 
 TEST_F(LuckyDrawWindows, WinnersRepeatAllDayAndTheConsolationIsTakenOncePerDay) {

@@ -12,7 +12,9 @@
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo::test {
 namespace {
@@ -149,6 +151,59 @@ TEST_F(BoxRewardTest, AVideoNotWatchedLosesTheBox) {
     EXPECT_EQ(videosWatchedTask(), tasks);
 }
 
+// Refusing a box, or a video that failed, ends it: nothing stays pending. A box still shown
+// stays pending.
+TEST_F(BoxRewardTest, ABoxStaysPendingUntilRefusedOrItsVideoFails) {
+    using Kind = PendingReward::Kind;
+    LumoGameArchive::SetIsNewbie(false);
+    PendingReward::Store(Kind::Box, 6);
+    BoxRewardController::OnShow(false, 6);
+    seconds(3.05);
+    EXPECT_TRUE(PendingReward::Has(Kind::Box, 6));
+    press("BoxReward", "main/refuseBtn");
+    EXPECT_FALSE(PendingReward::Has(Kind::Box, 6));
+
+    PendingReward::Store(Kind::Box, 9);
+    BoxRewardController::OnShow(false, 9);
+    press("BoxReward", "main/OnAccept");
+    EXPECT_TRUE(PendingReward::Has(Kind::Box, 9));  // the video is playing
+    answerVideo(0, "box_reward");
+    EXPECT_FALSE(PendingReward::Has(Kind::Box, 9));
+    settleRequests();
+    EXPECT_TRUE(server.seen().empty());
+}
+
+// The video was watched, then the process ended before the server answered: the next start
+// asks for the reward without another video, and counts the video once.
+TEST_F(BoxRewardTest, ABoxWhoseVideoWasWatchedIsCreditedAtTheNextStartWithoutAnotherVideo) {
+    using Kind = PendingReward::Kind;
+    LumoGameArchive::SetIsNewbie(false);
+    const int tasks = videosWatchedTask();
+    server.answer(503, "busy");
+    PendingReward::Store(Kind::Box, 6);
+    BoxRewardController::OnShow(false, 6);
+    press("BoxReward", "main/OnAccept");
+    answerVideo(1, "box_reward");
+    ASSERT_TRUE(until([&] { return server.seen().size() == 1; }));
+    settleRequests();
+    EXPECT_FALSE(PendingReward::Has(Kind::Box, 6));
+    EXPECT_TRUE(PendingReward::Has(Kind::BoxReward, 6));
+    EXPECT_FALSE(popupShown());
+    EXPECT_EQ(videosWatchedTask(), tasks + 1);
+
+    server.answer(200, R"({"reward_amount":1000,"cash_balance":1001000})");
+    LumoController::ResumePendingRewards();
+    ASSERT_TRUE(until([&] { return popupShown(); }));
+    const auto levels =
+        requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards");
+    ASSERT_EQ(levels.size(), 2u);
+    EXPECT_EQ(valueOf(decodePairs(levels[1].body), "progress_index"), "5");
+    EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 1);
+    EXPECT_FALSE(PendingReward::Has(Kind::BoxReward, 6));
+    EXPECT_EQ(videosWatchedTask(), tasks + 1);
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
+}
+
 TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
     LumoGameUtils::SetLevelPlayingOverride(0);
     BoxRewardController::OnShow(true);
@@ -170,45 +225,63 @@ TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
         1u);
 }
 
-TEST_F(BoxRewardTest, AFailedNewbieRequestStillClearsTheFlagAndShowsNothing) {
+// No answer is no refusal: the newbie box stays earned and pending for the next launch.
+TEST_F(BoxRewardTest, AFailedNewbieRequestKeepsTheNewbieBoxPendingAndShowsNothing) {
     useDeployment("http://127.0.0.1:1");
     LumoGameUtils::SetLevelPlayingOverride(0);
+    PendingReward::Store(PendingReward::Kind::NewbieBox, 0);
     BoxRewardController::OnShow(true);
     press("BoxReward", "main/OnAccept");
-    ASSERT_TRUE(until([&] { return !LumoGameArchive::GetIsNewbie(); }));
+    ASSERT_TRUE(until([&] { return engine::logContains("newbie_box 0 stays pending"); }));
     settleRequests();
+    EXPECT_TRUE(LumoGameArchive::GetIsNewbie());
+    EXPECT_TRUE(PendingReward::Has(PendingReward::Kind::NewbieBox, 0));
     EXPECT_FALSE(window("CommonReward"));
     EXPECT_EQ(LumoGameUtils::CashBalance(), 0);
+    EXPECT_TRUE(LumoGameArchive::GetIsNewbie());
 }
 
+// A failure is not an answer: nothing shows, the balance stays, and the newbie box is over only
+// when the server credited or refused it (a fault of the server leaves it offered).
 TEST_F(BoxRewardTest, UntrustedAnswersOpenNoPopupAndLeaveTheBalance) {
     struct Case {
+        int status;
         const char* body;
         bool popup;
         int balance;
+        bool stillNewbie;
     };
+    // A 401 refuses the credentials, not the reward: the box stays offered, as for a 500.
     const Case cases[] = {
-        {R"({"reward_amount":-500,"cash_balance":77})", false, 77},
-        {R"({"reward_amount":99999999999,"cash_balance":77})", false, 77},
-        {R"({"cash_balance":77})", false, 77},  // absent reward: nothing to show
-        {R"({"reward_amount":300})", true, 0},  // absent balance reads as 0
-        {R"({"reward_amount":300,"cash_balance":-4})", true, 5},
-        {R"(not json)", false, 5},
+        {200, R"({"reward_amount":-500,"cash_balance":77})", false, 77, false},
+        {200, R"({"reward_amount":99999999999,"cash_balance":77})", false, 77, false},
+        {200, R"({"cash_balance":77})", false, 77, false},  // absent reward: nothing to show
+        {200, R"({"reward_amount":300})", true, 5, false},  // an absent balance is not 0
+        {200, R"({"reward_amount":300,"cash_balance":-4})", true, 5, false},
+        {200, R"(not json)", false, 5, true},
+        {401, R"({"error":"token expired","reward_amount":300,"cash_balance":0})", false, 5, true},
+        {500, R"({"error":"internal","reward_amount":300,"cash_balance":0})", false, 5, true},
+        {200, R"({"error":"already received","reward_amount":300,"cash_balance":0})", false, 5,
+         false},
     };
     for (const Case& c : cases) {
-        SCOPED_TRACE(c.body);
+        SCOPED_TRACE(testing::Message() << c.status << " " << c.body);
         LumoGameArchive::SetIsNewbie(true);
         LumoGameUtils::CashBalance(5);
         LumoGameUtils::SetLevelPlayingOverride(0);
-        server.answer(200, c.body);
+        server.answer(c.status, c.body);
         const size_t before = server.seen().size();
+        engine::clearCapturedLog();
         BoxRewardController::OnShow(true);
         press("BoxReward", "main/OnAccept");
-        ASSERT_TRUE(until(
-            [&] { return server.seen().size() > before && !LumoGameArchive::GetIsNewbie(); }));
+        ASSERT_TRUE(until([&] {
+            return server.seen().size() > before &&
+                   (!LumoGameArchive::GetIsNewbie() || engine::logContains("stays pending"));
+        }));
         settleRequests();
         EXPECT_EQ(popupShown(), c.popup);
         EXPECT_EQ(LumoGameUtils::CashBalance(), c.balance);
+        EXPECT_EQ(LumoGameArchive::GetIsNewbie(), c.stillNewbie);
         if (CommonReward::instance) CommonReward::instance->OnClose();
     }
 }

@@ -12,6 +12,7 @@
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/PageShowAni.h"
+#include "sdk/base/RecentDays.h"
 #include "sdk/base/Toast.h"
 #include "sdk/base/ToastController.h"
 
@@ -184,6 +185,26 @@ TEST_F(ArchivesTest, APageWithoutAFadeGroupShowsAtOnce) {
     ani->OnShow();
     frames(2);
     EXPECT_FALSE(ani->canvas);
+}
+
+TEST_F(ArchivesTest, RecentDaysKeepTheLatestMonthAcrossReads) {
+    {
+        lumo::RecentDays days("TestDays");
+        for (int d = 1; d <= 40; ++d) days.Add("2026-1-" + std::to_string(d));
+        days.Add("2026-1-40");  // once only
+        days.Add("");           // nothing to keep
+        days.Add("a,b");        // would split in two
+        EXPECT_EQ(days.Days().size(), lumo::RecentDays::kKept);
+    }
+    lumo::RecentDays again("TestDays");
+    EXPECT_EQ(again.Days().size(), lumo::RecentDays::kKept);
+    EXPECT_FALSE(again.Contains("2026-1-9"));  // the oldest went
+    EXPECT_TRUE(again.Contains("2026-1-10"));
+    EXPECT_TRUE(again.Contains("2026-1-40"));
+    EXPECT_FALSE(again.Contains("a"));
+    again.Remove("2026-1-40");
+    EXPECT_FALSE(lumo::RecentDays("TestDays").Contains("2026-1-40"));
+    EXPECT_TRUE(lumo::RecentDays("TestDays").Contains("2026-1-39"));
 }
 
 }  // namespace

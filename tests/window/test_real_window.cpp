@@ -25,12 +25,15 @@
 
 #include "engine/formats/Json.h"
 #include "engine/formats/JsonReaders.h"
+#include "support/DrivenGame.h"
 
 // Last: Xlib's macros (None, Bool, Status) would break the headers above.
 #include <X11/Xlib.h>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
+
+using lumo::test::DrivenGame;
 
 namespace {
 
@@ -101,80 +104,6 @@ class XServer {
     std::string display_;
     pid_t pid_ = -1;
     Display* connection_ = nullptr;
-};
-
-// The game with the automation driver on its standard input and output.
-class Game {
-  public:
-    Game(const std::string& display, const fs::path& dataDir) {
-        int in[2], out[2];
-        if (::pipe(in) != 0 || ::pipe(out) != 0) return;
-        const std::string binary = std::string(LUMO_BINARY_DIR) + "/app/lumo";
-        pid_ = ::fork();
-        if (pid_ == 0) {
-            ::prctl(PR_SET_PDEATHSIG, SIGTERM);
-            ::dup2(in[0], STDIN_FILENO);
-            ::dup2(out[1], STDOUT_FILENO);
-            const int null = ::open("/dev/null", O_WRONLY);
-            ::dup2(null, STDERR_FILENO);
-            ::close(in[1]);
-            ::close(out[0]);
-            ::setenv("DISPLAY", display.c_str(), 1);
-            ::setenv("SDL_VIDEODRIVER", "x11", 1);
-            ::setenv("SDL_AUDIODRIVER", "dummy", 1);
-            ::execl(binary.c_str(), binary.c_str(), "--data-dir", dataDir.c_str(), "--now",
-                    "2026-05-04T09:00:00", "--window-width", "540", "--window-height", "960",
-                    "--no-vsync", "--script", "-", static_cast<char*>(nullptr));
-            ::_exit(127);
-        }
-        ::close(in[0]);
-        ::close(out[1]);
-        commands_ = in[1];
-        answers_ = ::fdopen(out[0], "r");
-    }
-    ~Game() {
-        if (commands_ >= 0) ::close(commands_);
-        if (answers_) std::fclose(answers_);
-        if (pid_ > 0 && !exitCode_) {
-            ::kill(pid_, SIGKILL);
-            ::waitpid(pid_, nullptr, 0);
-        }
-    }
-    pid_t pid() const { return pid_; }
-
-    /// Sends one driver command and waits for its answer.
-    std::optional<engine::Json> command(const std::string& line) {
-        const std::string text = line + "\n";
-        if (::write(commands_, text.data(), text.size()) != static_cast<ssize_t>(text.size()))
-            return std::nullopt;
-        std::string answer;
-        char buffer[65536];
-        while (std::fgets(buffer, sizeof buffer, answers_)) {
-            answer += buffer;
-            if (!answer.empty() && answer.back() == '\n') break;
-        }
-        return engine::parseJson(answer);
-    }
-
-    /// Waits up to `limit` for the process to end; its exit code, or nullopt.
-    std::optional<int> waitExit(std::chrono::milliseconds limit) {
-        const auto end = std::chrono::steady_clock::now() + limit;
-        while (std::chrono::steady_clock::now() < end) {
-            int status = 0;
-            if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-                exitCode_ = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-                return exitCode_;
-            }
-            std::this_thread::sleep_for(20ms);
-        }
-        return std::nullopt;
-    }
-
-  private:
-    pid_t pid_ = -1;
-    int commands_ = -1;
-    FILE* answers_ = nullptr;
-    std::optional<int> exitCode_;
 };
 
 // The game's top-level window on the display, found by its title.
@@ -293,7 +222,8 @@ class RealWindow : public ::testing::Test {
     }
 
     // Compares what the X display shows of the window with the game's own last frame.
-    void expectDisplayShowsTheGame(Game& game, Window window, int w, int h, const char* what) {
+    void expectDisplayShowsTheGame(DrivenGame& game, Window window, int w, int h,
+                                   const char* what) {
         SCOPED_TRACE(what);
         const fs::path own = dir / (std::string(what) + ".png");
         const fs::path shown = dir / (std::string(what) + ".xwd");
@@ -320,7 +250,10 @@ class RealWindow : public ::testing::Test {
 
 TEST_F(RealWindow, GuideIsWonWithRealPointerEventsThenResizedAndClosed) {
     ASSERT_TRUE(x.up()) << "no X server came up";
-    Game game(x.display(), dir / "data");
+    DrivenGame game(
+        {"--data-dir", (dir / "data").string(), "--now", "2026-05-04T09:00:00", "--window-width",
+         "540", "--window-height", "960", "--no-vsync"},
+        {{"DISPLAY", x.display()}, {"SDL_VIDEODRIVER", "x11"}, {"SDL_AUDIODRIVER", "dummy"}});
     ASSERT_GT(game.pid(), 0);
     ASSERT_TRUE(game.command("frames 30"));
     Window window = 0;
