@@ -472,7 +472,117 @@ constexpr int kMergeDistance = 16;
 
 }  // namespace
 
-void SdlRenderer::collectDirty(std::vector<IRect>& dirty) const {
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    // A 64-bit multiply-xorshift step: enough to tell commands apart; equal keys are confirmed.
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
+
+uint64_t bitsOf(float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Longest run of edits the dirty step pairs commands across; beyond it, it draws the span.
+constexpr int kMaxEdits = 96;
+
+}  // namespace
+
+void SdlRenderer::indexDrawn(Frame& frame) const {
+    frame.drawn.clear();
+    frame.drawnClips.clear();
+    frame.drawnKeys.clear();
+    // The clip each command is drawn under, as replay applies them.
+    std::vector<IRect> clips{IRect{0, 0, frame.w, frame.h}};
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+        const Command& c = frame.commands[i];
+        if (c.kind == Command::Kind::PushClip) {
+            const IRect& outer = clips.back();
+            const IRect& b = c.bounds;
+            IRect clip{std::max(b.x0, outer.x0), std::max(b.y0, outer.y0), std::min(b.x1, outer.x1),
+                       std::min(b.y1, outer.y1)};
+            clip.x1 = std::max(clip.x1, clip.x0);
+            clip.y1 = std::max(clip.y1, clip.y0);
+            clips.push_back(clip);
+            continue;
+        }
+        if (c.kind == Command::Kind::PopClip) {
+            if (clips.size() > 1) clips.pop_back();
+            continue;
+        }
+        const IRect& clip = clips.back();
+        uint64_t k = mix(static_cast<uint64_t>(c.kind), static_cast<uint64_t>(c.shape));
+        for (int v : {c.bounds.x0, c.bounds.y0, c.bounds.x1, c.bounds.y1, clip.x0, clip.y0, clip.x1,
+                      clip.y1})
+            k = mix(k, static_cast<uint32_t>(v));
+        for (float v : {c.r.x, c.r.y, c.r.w, c.r.h, c.color.r, c.color.g, c.color.b, c.color.a})
+            k = mix(k, bitsOf(v));
+        if (c.kind == Command::Kind::Shape) k = mix(k, bitsOf(c.param));
+        if (c.kind == Command::Kind::Layer) k = mix(k, c.version);
+        if (c.kind == Command::Kind::Sprite || c.kind == Command::Kind::Text)
+            k = mix(k, std::hash<std::string>{}(frame.strings[static_cast<size_t>(c.index)]));
+        frame.drawn.push_back(static_cast<uint32_t>(i));
+        frame.drawnClips.push_back(clip);
+        frame.drawnKeys.push_back(k);
+    }
+}
+
+bool SdlRenderer::matchDrawn(size_t now, size_t before) const {
+    return current_.drawnKeys[now] == shown_.drawnKeys[before] &&
+           current_.drawnClips[now] == shown_.drawnClips[before] &&
+           sameCommand(current_.commands[current_.drawn[now]],
+                       shown_.commands[shown_.drawn[before]]);
+}
+
+bool SdlRenderer::diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd,
+                            std::vector<uint32_t>& gone, std::vector<uint32_t>& came) {
+    // The shortest edit script between the two runs (Myers' O(ND) search): commands on it came
+    // or went, every other one is drawn as it was, in the same order.
+    const int n = static_cast<int>(beforeEnd - head), m = static_cast<int>(nowEnd - head);
+    const int maxD = std::min(n + m, kMaxEdits);
+    const int width = 2 * maxD + 3, offset = maxD + 1;
+    diffTrace_.assign(static_cast<size_t>(width) * static_cast<size_t>(maxD + 1), 0);
+    std::vector<int> v(static_cast<size_t>(width), 0);
+    auto same = [&](int x, int y) {
+        return matchDrawn(head + static_cast<size_t>(y), head + static_cast<size_t>(x));
+    };
+    for (int d = 0; d <= maxD; ++d) {
+        std::copy(v.begin(), v.end(), diffTrace_.begin() + static_cast<std::ptrdiff_t>(d) * width);
+        for (int k = -d; k <= d; k += 2) {
+            int x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
+                        ? v[offset + k + 1]
+                        : v[offset + k - 1] + 1;
+            int y = x - k;
+            while (x < n && y < m && same(x, y)) ++x, ++y;
+            v[offset + k] = x;
+            if (x < n || y < m) continue;
+            // Found: walk back through the edits.
+            for (int e = d; e > 0; --e) {
+                const int* pv = diffTrace_.data() + static_cast<std::ptrdiff_t>(e) * width;
+                const int kk = x - y;
+                const bool down =
+                    kk == -e || (kk != e && pv[offset + kk - 1] < pv[offset + kk + 1]);
+                const int px = pv[offset + (down ? kk + 1 : kk - 1)];
+                const int py = px - (down ? kk + 1 : kk - 1);
+                if (down)
+                    came.push_back(static_cast<uint32_t>(head + static_cast<size_t>(py)));
+                else
+                    gone.push_back(static_cast<uint32_t>(head + static_cast<size_t>(px)));
+                x = px;
+                y = py;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+void SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
+    indexDrawn(current_);
     const IRect all{0, 0, w_, h_};
     if (fullRedraw_ || !haveFinished_ || !(current_.clear == shown_.clear) ||
         current_.w != shown_.w || current_.h != shown_.h) {
@@ -506,31 +616,27 @@ void SdlRenderer::collectDirty(std::vector<IRect>& dirty) const {
             dirty.assign(1, u);
         }
     };
-    const auto& now = current_.commands;
-    const auto& before = shown_.commands;
-    auto drawn = [](const Command& c) {
-        return c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
-    };
-    if (now.size() == before.size()) {
-        for (size_t i = 0; i < now.size(); ++i)
-            if (!sameCommand(now[i], before[i])) {
-                if (drawn(now[i])) add(now[i].bounds);
-                if (drawn(before[i])) add(before[i].bounds);
-            }
-    } else {
-        // Commands came or went: what lies between the common start and the common end changed.
-        size_t head = 0;
-        const size_t shorter = std::min(now.size(), before.size());
-        while (head < shorter && sameCommand(now[head], before[head])) ++head;
-        size_t tail = 0;
-        while (tail < shorter - head &&
-               sameCommand(now[now.size() - 1 - tail], before[before.size() - 1 - tail]))
-            ++tail;
-        for (size_t i = head; i < now.size() - tail; ++i)
-            if (drawn(now[i])) add(now[i].bounds);
+    // Commands are matched by what they draw and the clip they are drawn under, in order, so a
+    // command that came or went marks its own area only, not all that follows it.
+    const auto& now = current_.drawn;
+    const auto& before = shown_.drawn;
+    const size_t shorter = std::min(now.size(), before.size());
+    size_t head = 0;
+    while (head < shorter && matchDrawn(head, head)) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && matchDrawn(now.size() - 1 - tail, before.size() - 1 - tail))
+        ++tail;
+    std::vector<uint32_t> gone, came;
+    if (!diffDrawn(head, now.size() - tail, before.size() - tail, gone, came)) {
+        // Too much changed to pair them up: everything between the common ends is drawn again.
+        gone.clear();
+        came.clear();
         for (size_t i = head; i < before.size() - tail; ++i)
-            if (drawn(before[i])) add(before[i].bounds);
+            gone.push_back(static_cast<uint32_t>(i));
+        for (size_t i = head; i < now.size() - tail; ++i) came.push_back(static_cast<uint32_t>(i));
     }
+    for (uint32_t i : gone) add(shown_.commands[before[i]].bounds);
+    for (uint32_t i : came) add(current_.commands[now[i]].bounds);
     int64_t area = 0;
     for (const IRect& d : dirty) area += d.area();
     // Mostly changed: one pass over everything is cheaper than several.

@@ -124,6 +124,11 @@ class SdlRenderer final : public Renderer {
         size_t stringCount = 0;  // strings in use (the vector keeps its capacity)
         Color clear;
         int w = 0, h = 0;
+        // Filled by the dirty step: the commands that draw, each with the clip it is drawn
+        // under and a key of what it draws (equal commands have equal keys).
+        std::vector<uint32_t> drawn;
+        std::vector<IRect> drawnClips;
+        std::vector<uint64_t> drawnKeys;
         void reset() {
             commands.clear();
             styles.clear();
@@ -188,7 +193,11 @@ class SdlRenderer final : public Renderer {
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
     void replay(const std::vector<Command>& commands, const IRect& area);
-    void collectDirty(std::vector<IRect>& dirty) const;
+    void collectDirty(std::vector<IRect>& dirty);
+    void indexDrawn(Frame& frame) const;
+    bool matchDrawn(size_t now, size_t before) const;
+    bool diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd, std::vector<uint32_t>& gone,
+                   std::vector<uint32_t>& came);
     void redraw(const IRect& area);
     void drawCommand(const Command& command);
     ShapePlace shapeTexture(Shape shape, const Rect& r, float param);
@@ -215,6 +224,7 @@ class SdlRenderer final : public Renderer {
     Frame shown_;               // what the picture shows
     std::vector<IRect> clips_;  // clip stack while recording
     FrameStats stats_;
+    std::vector<int> diffTrace_;  // the dirty step's edit search
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;

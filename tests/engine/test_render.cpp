@@ -337,6 +337,53 @@ TEST_F(OffscreenTest, UnchangedFramesAreNotDrawnAndChangesRedrawOnlyTheirArea) {
     EXPECT_EQ(renderer->lastFrameStats().dirtyPixels, 320 * 160);
 }
 
+// A row of marks over the whole picture, with `extra` small circles before them and one after,
+// and the strip of the last marks clipped or not: frames whose commands come and go at both ends.
+void drawRow(Renderer& r, int extra, bool clipTail) {
+    r.beginFrame(Color::hex(0x101820));
+    for (int i = 0; i < extra; ++i)
+        r.drawShape(Shape::Circle, {6.0f + 9.0f * static_cast<float>(i), 6, 8, 8}, kRed);
+    for (int i = 0; i < 16; ++i) {
+        if (clipTail && i == 12) r.pushClip({0, 0, 300, 130});
+        r.drawShape(Shape::RoundedRect, {4.0f + 19.5f * static_cast<float>(i), 30, 16, 120},
+                    Color{0.2f, 0.5f, 0.9f, 0.9f}, 5);
+    }
+    if (clipTail) r.popClip();
+    r.drawText("row", {0, 60, 320, 40}, {});
+    if (extra > 0) r.drawShape(Shape::Circle, {300, 145, 10, 10}, kRed);
+    r.endFrame();
+}
+
+TEST_F(OffscreenTest, ACommandThatComesOrGoesRedrawsItsOwnAreaOnly) {
+    std::string error, where;
+    auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+    ASSERT_TRUE(fresh) << error;
+    struct Step {
+        int extra;
+        bool clipTail;
+        int64_t maxDirty;  // pixels drawn again at most
+    };
+    const Step steps[] = {
+        {0, false, 320 * 160},    // the first frame, whole
+        {1, false, 2 * 20 * 20},  // one circle came before everything, one after
+        {2, false, 20 * 20},      // one more before
+        {0, false, 3 * 30 * 30},  // all went
+        {0, true, 80 * 160},      // the last marks are drawn under a clip now
+        {0, false, 80 * 160},     // and no longer
+    };
+    for (const Step& step : steps) {
+        drawRow(*renderer, step.extra, step.clipTail);
+        EXPECT_LE(renderer->lastFrameStats().dirtyPixels, step.maxDirty) << step.extra;
+        EXPECT_GT(renderer->lastFrameStats().dirtyPixels, 0) << step.extra;
+        drawRow(*fresh, step.extra, step.clipTail);
+        fresh->invalidate();
+        auto a = snapshot(*renderer), b = snapshot(*fresh);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(samePixels(*a, *b, where))
+            << step.extra << " " << step.clipTail << " differs at " << where;
+    }
+}
+
 // Shapes of one size share one picture, and a run of shapes is drawn in few calls.
 TEST_F(OffscreenTest, ShapePicturesAreKeptPerSizeAndShapesBatched) {
     renderer->beginFrame(Color::black());
