@@ -10,6 +10,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,6 +45,41 @@ float roundedRectDistance(float px, float py, float hw, float hh, float radius) 
     const float qx = std::abs(px) - (hw - radius), qy = std::abs(py) - (hh - radius);
     const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// dst = src * (255 - a) / 255 + colour * a / 255 per channel, for `n` ARGB pixels; the
+// colour's alpha byte counts as 255, so opaque pixels stay opaque (as SDL's blend leaves them).
+void blendSpan(Uint32* dst, const Uint32* src, int n, SDL_Color c) {
+    const Uint32 a = c.a, inv = 255 - a;
+    const Uint32 add[4] = {c.b * a + 128, c.g * a + 128, c.r * a + 128, 255 * a + 128};
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i vadd = _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                        static_cast<short>(add[2]), static_cast<short>(add[3]),
+                                        static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                        static_cast<short>(add[2]), static_cast<short>(add[3]));
+    auto half = [&](__m128i s16) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, vinv), vadd);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Uint32 s = src[i];
+        Uint32 out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+            const Uint32 t = ((s >> (8 * ch)) & 255) * inv + add[ch];
+            out |= ((t + (t >> 8)) >> 8) << (8 * ch);
+        }
+        dst[i] = out;
+    }
 }
 
 }  // namespace
@@ -581,13 +620,15 @@ bool SdlRenderer::diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd,
     return false;
 }
 
-void SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
+// Returns how many drawing commands from the start are drawn as in the last frame.
+size_t SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
     indexDrawn(current_);
     const IRect all{0, 0, w_, h_};
     if (fullRedraw_ || !haveFinished_ || !(current_.clear == shown_.clear) ||
         current_.w != shown_.w || current_.h != shown_.h) {
         dirty.push_back(all);
-        return;
+        backdropValid_ = false;
+        return 0;
     }
     auto add = [&](IRect r) {
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
@@ -641,6 +682,7 @@ void SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
     for (const IRect& d : dirty) area += d.area();
     // Mostly changed: one pass over everything is cheaper than several.
     if (area * 10 > all.area() * 6) dirty.assign(1, all);
+    return head;
 }
 
 void SdlRenderer::endFrame() {
@@ -652,13 +694,17 @@ void SdlRenderer::endFrame() {
     stats_.commands = static_cast<int>(current_.commands.size());
     stats_.layerRenders = layerRenders_;
     std::vector<IRect> dirty;
-    collectDirty(dirty);
+    const size_t stable = collectDirty(dirty);
+    findBackdrop(stable, dirty.size() == 1 && dirty[0] == IRect{0, 0, w_, h_});
     if (!dirty.empty() && (surface_ || work_)) {
         SDL_SetRenderTarget(renderer_, work_);
+        direct_ = surface_ != nullptr;
         for (const IRect& area : dirty) {
             redraw(area);
             stats_.dirtyPixels += area.area();
         }
+        direct_ = false;
+        stats_.fromBackdrop = useBackdrop_;
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (work_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -680,21 +726,85 @@ void SdlRenderer::redraw(const IRect& area) {
     const SDL_Color clear = toSdl(current_.clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (useBackdrop_) {
+        // The kept picture, dimmed, in one pass; then what lies above the dim.
+        const Command& dim = current_.commands[static_cast<size_t>(dimCommand_)];
+        SDL_RenderFlush(renderer_);
+        auto* pixels = static_cast<Uint8*>(surface_->pixels);
+        for (int y = area.y0; y < area.y1; ++y)
+            blendSpan(
+                reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch) +
+                    area.x0,
+                backdrop_.data() + static_cast<ptrdiff_t>(y) * w_ + area.x0, area.x1 - area.x0,
+                toSdl(dim.color));
+        replay(current_.commands, area, static_cast<size_t>(dimCommand_) + 1);
+        return;
+    }
     SDL_RenderFillRect(renderer_, &all);
-    replay(current_.commands, area);
+    if (!takeBackdrop_) {
+        replay(current_.commands, area);
+        return;
+    }
+    const auto dim = static_cast<size_t>(dimCommand_);
+    replay(current_.commands, area, 0, dim);
+    SDL_RenderFlush(renderer_);
+    backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+    for (int y = 0; y < h_; ++y)
+        std::memcpy(
+            backdrop_.data() + static_cast<ptrdiff_t>(y) * w_,
+            static_cast<Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+            static_cast<size_t>(w_) * 4);
+    backdropValid_ = true;
+    replay(current_.commands, area, dim);
 }
 
-void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area) {
+void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
+    useBackdrop_ = takeBackdrop_ = false;
+    dimCommand_ = -1;
+    if (!surface_) return;
+    const IRect all{0, 0, w_, h_};
+    const auto& drawn = current_.drawn;
+    size_t at = drawn.size();
+    for (size_t i = drawn.size(); i-- > 0;) {
+        const Command& c = current_.commands[drawn[i]];
+        if (c.kind == Command::Kind::Shape && c.shape == Shape::Rect && c.bounds == all &&
+            current_.drawnClips[i] == all && toSdl(c.color).a < 255) {
+            at = i;
+            break;
+        }
+    }
+    if (at == drawn.size()) {
+        backdropValid_ = false;
+        std::vector<uint32_t>().swap(backdrop_);
+        return;
+    }
+    dimCommand_ = static_cast<int>(drawn[at]);
+    // Usable while everything under the dim is drawn as when it was kept.
+    if (backdropValid_ && backdropDrawn_ == at && stableDrawn >= at) {
+        useBackdrop_ = true;
+        return;
+    }
+    backdropValid_ = false;
+    backdropDrawn_ = at;
+    // Kept once what lies under the dim stayed for a frame, and only when drawing it whole anyway.
+    takeBackdrop_ = wholeWindow && stableDrawn >= at;
+}
+
+void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area, size_t from,
+                         size_t to) {
     std::vector<IRect> clips{area};
     bool clipSet = false;
     auto applyClip = [&] {
         const IRect& c = clips.back();
+        clipNow_ = c;
         const SDL_Rect rect{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
         SDL_RenderSetClipRect(renderer_, &rect);
         clipSet = true;
     };
     applyClip();
-    for (const Command& command : commands) {
+    to = std::min(to, commands.size());
+    for (size_t index = from; index < to; ++index) {
+        const Command& command = commands[index];
         switch (command.kind) {
             case Command::Kind::PushClip: {
                 const IRect& outer = clips.back();
@@ -975,8 +1085,32 @@ void SdlRenderer::drawCommand(const Command& command) {
     }
 }
 
+void SdlRenderer::blendRect(const IRect& r, uint32_t argb) {
+    const IRect part{std::max(r.x0, clipNow_.x0), std::max(r.y0, clipNow_.y0),
+                     std::min(r.x1, clipNow_.x1), std::min(r.y1, clipNow_.y1)};
+    if (part.empty()) return;
+    const SDL_Color c{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                      static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    for (int y = part.y0; y < part.y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+        blendSpan(row + part.x0, row + part.x0, part.x1 - part.x0, c);
+    }
+}
+
 void SdlRenderer::flushRects() {
     if (batch_->rects.empty()) return;
+    if (directTarget() && batch_->rectColor.a < 255) {
+        // SDL blends a fill one pixel at a time; ours takes four at once.
+        SDL_RenderFlush(renderer_);
+        const SDL_Color c = batch_->rectColor;
+        const uint32_t argb =
+            (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        for (const SDL_Rect& r : batch_->rects) blendRect({r.x, r.y, r.x + r.w, r.y + r.h}, argb);
+        batch_->rects.clear();
+        ++stats_.geometryCalls;
+        return;
+    }
     // Opaque fills need no blending: the software renderer then fills whole rows at once.
     SDL_SetRenderDrawBlendMode(
         renderer_, batch_->rectColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);

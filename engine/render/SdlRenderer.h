@@ -68,11 +68,12 @@ class SdlRenderer final : public Renderer {
 
     /// What the last endFrame did.
     struct FrameStats {
-        int commands = 0;         ///< drawing commands recorded
-        int dirtyRects = 0;       ///< pixel areas drawn again (0: the frame was not drawn)
-        int64_t dirtyPixels = 0;  ///< their area in pixels
-        int geometryCalls = 0;    ///< SDL calls that drew the shapes
-        int layerRenders = 0;     ///< layers whose picture was drawn anew
+        int commands = 0;           ///< drawing commands recorded
+        int dirtyRects = 0;         ///< pixel areas drawn again (0: the frame was not drawn)
+        int64_t dirtyPixels = 0;    ///< their area in pixels
+        int geometryCalls = 0;      ///< SDL calls that drew the shapes
+        int layerRenders = 0;       ///< layers whose picture was drawn anew
+        bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
@@ -192,13 +193,17 @@ class SdlRenderer final : public Renderer {
     bool sameCommand(const Command& a, const Command& b) const;
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
-    void replay(const std::vector<Command>& commands, const IRect& area);
-    void collectDirty(std::vector<IRect>& dirty);
+    void replay(const std::vector<Command>& commands, const IRect& area, size_t from = 0,
+                size_t to = SIZE_MAX);
+    size_t collectDirty(std::vector<IRect>& dirty);
     void indexDrawn(Frame& frame) const;
     bool matchDrawn(size_t now, size_t before) const;
     bool diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd, std::vector<uint32_t>& gone,
                    std::vector<uint32_t>& came);
     void redraw(const IRect& area);
+    void findBackdrop(size_t stableDrawn, bool wholeWindow);
+    bool directTarget() const { return surface_ && direct_; }
+    void blendRect(const IRect& r, uint32_t argb);
     void drawCommand(const Command& command);
     ShapePlace shapeTexture(Shape shape, const Rect& r, float param);
     void flushRects();
@@ -225,6 +230,18 @@ class SdlRenderer final : public Renderer {
     std::vector<IRect> clips_;  // clip stack while recording
     FrameStats stats_;
     std::vector<int> diffTrace_;  // the dirty step's edit search
+
+    // A window-wide translucent fill (the dim behind a popup) over a picture that stays: the
+    // picture under it is kept, so a frame that changes only the dim and what lies above it
+    // starts from that picture. Offscreen pictures only, whose pixels are ours to touch.
+    std::vector<uint32_t> backdrop_;
+    bool backdropValid_ = false;
+    size_t backdropDrawn_ = 0;   // the fill's place among the drawing commands
+    int dimCommand_ = -1;        // the fill in this frame's commands, or -1
+    bool useBackdrop_ = false;   // this frame starts from the kept picture
+    bool takeBackdrop_ = false;  // this frame keeps the picture under the fill
+    bool direct_ = false;        // drawing into the offscreen surface itself
+    IRect clipNow_;              // the clip replay applies
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;

@@ -384,6 +384,43 @@ TEST_F(OffscreenTest, ACommandThatComesOrGoesRedrawsItsOwnAreaOnly) {
     }
 }
 
+// A scene under a window-wide dim of `dim` alpha with a panel above it; `under` moves a mark
+// beneath the dim.
+void drawDimmed(Renderer& r, float dim, float panel, float under) {
+    r.beginFrame(Color::hex(0x203040));
+    r.drawShape(Shape::RoundedRect, {10, 10, 140, 60}, Color{0.2f, 0.8f, 0.4f, 1}, 12);
+    r.drawShape(Shape::Circle, {200.0f + under, 90, 40, 40}, kRed);
+    r.drawText("under", {0, 100, 320, 40}, {});
+    r.drawShape(Shape::Rect, {0, 0, 320, 160}, Color{0, 0, 0, dim});
+    r.drawShape(Shape::RoundedRect, {60, 30 + panel, 200, 100}, Color{0.9f, 0.9f, 1.0f, 0.95f}, 16);
+    r.endFrame();
+}
+
+TEST_F(OffscreenTest, FramesUnderADimThatChangesLookAsDrawnWhole) {
+    std::string error, where;
+    auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+    ASSERT_TRUE(fresh) << error;
+    struct Step {
+        float dim, panel, under;
+        bool fromBackdrop;  // drawn over the picture kept under the dim
+    };
+    // The dim fades in while the panel moves; then what lies under the dim changes, and the
+    // dim goes on fading.
+    const Step steps[] = {{0.1f, 0, 0, false}, {0.2f, 2, 0, false},    {0.3f, 4, 0, true},
+                          {0.4f, 6, 0, true},  {0.5f, 8, 5, false},    {0.55f, 9, 5, false},
+                          {0.6f, 10, 5, true}, {0.6f, 10.5f, 5, true}, {0.65f, 10.5f, 5, true}};
+    for (const Step& step : steps) {
+        drawDimmed(*renderer, step.dim, step.panel, step.under);
+        EXPECT_EQ(renderer->lastFrameStats().fromBackdrop, step.fromBackdrop) << step.dim;
+        drawDimmed(*fresh, step.dim, step.panel, step.under);
+        fresh->invalidate();
+        auto a = snapshot(*renderer), b = snapshot(*fresh);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(samePixels(*a, *b, where))
+            << step.dim << " " << step.under << " differs at " << where;
+    }
+}
+
 // Shapes of one size share one picture, and a run of shapes is drawn in few calls.
 TEST_F(OffscreenTest, ShapePicturesAreKeptPerSizeAndShapesBatched) {
     renderer->beginFrame(Color::black());
