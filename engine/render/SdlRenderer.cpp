@@ -173,6 +173,8 @@ SdlRenderer::~SdlRenderer() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, layer] : layers_)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
+    for (auto& [id, picture] : scaled_)
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
     if (work_) SDL_DestroyTexture(work_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -248,7 +250,12 @@ void SdlRenderer::record(Command command) {
     b.x1 = std::min(b.x1, clip.x1);
     b.y1 = std::min(b.y1, clip.y1);
     if (b.empty()) return;  // draws nothing
-    (intoLayer_ ? layerCommands_ : current_.commands).push_back(command);
+    recording().push_back(command);
+}
+
+std::vector<SdlRenderer::Command>& SdlRenderer::recording() {
+    if (scaledId_) return scaledCommands_;
+    return intoLayer_ ? layerCommands_ : current_.commands;
 }
 
 int SdlRenderer::addString(const std::string& text) {
@@ -463,6 +470,10 @@ void SdlRenderer::pushClip(const Rect& r) {
     Command command;
     command.kind = Command::Kind::PushClip;
     command.bounds = clip;
+    if (scaledId_) {
+        scaledCommands_.push_back(command);
+        return;
+    }
     current_.commands.push_back(command);
     if (layerId_) layerCommands_.push_back(command);
 }
@@ -473,6 +484,10 @@ void SdlRenderer::popClip() {
     if (!inFrame_) return;
     Command command;
     command.kind = Command::Kind::PopClip;
+    if (scaledId_) {
+        scaledCommands_.push_back(command);
+        return;
+    }
     current_.commands.push_back(command);
     if (layerId_) layerCommands_.push_back(command);
 }
@@ -486,6 +501,7 @@ bool SdlRenderer::sameCommand(const Command& a, const Command& b) const {
         case Command::Kind::Shape:
             return a.shape == b.shape && a.r == b.r && a.color == b.color && a.param == b.param;
         case Command::Kind::Layer:
+        case Command::Kind::Scaled:
             return a.version == b.version && a.r == b.r && a.color == b.color;
         case Command::Kind::Sprite:
             return a.r == b.r && a.color == b.color &&
@@ -561,7 +577,8 @@ void SdlRenderer::indexDrawn(Frame& frame) const {
         for (float v : {c.r.x, c.r.y, c.r.w, c.r.h, c.color.r, c.color.g, c.color.b, c.color.a})
             k = mix(k, bitsOf(v));
         if (c.kind == Command::Kind::Shape) k = mix(k, bitsOf(c.param));
-        if (c.kind == Command::Kind::Layer) k = mix(k, c.version);
+        if (c.kind == Command::Kind::Layer || c.kind == Command::Kind::Scaled)
+            k = mix(k, c.version);
         if (c.kind == Command::Kind::Sprite || c.kind == Command::Kind::Text)
             k = mix(k, std::hash<std::string>{}(frame.strings[static_cast<size_t>(c.index)]));
         frame.drawn.push_back(static_cast<uint32_t>(i));
@@ -690,6 +707,7 @@ void SdlRenderer::endFrame() {
     inFrame_ = false;
     clips_.clear();
     if (layerId_) endLayer();
+    if (scaledId_) endScaledLayer();
     stats_ = {};
     stats_.commands = static_cast<int>(current_.commands.size());
     stats_.layerRenders = layerRenders_;
@@ -842,7 +860,7 @@ bool SdlRenderer::sameShape(const Command& a, const Command& b) {
 }
 
 void SdlRenderer::beginLayer(const void* id, float alpha) {
-    if (!inFrame_ || layerId_) return;
+    if (!inFrame_ || layerId_ || scaledId_) return;
     layerId_ = id;
     layerStart_ = current_.commands.size();
     layerAlpha_ = alpha;
@@ -906,6 +924,276 @@ void SdlRenderer::endLayer() {
     c.texH = h;
     c.bounds = box;
     commands.insert(at, c);
+}
+
+namespace {
+
+// A scaled layer drawn anew this many frames in a row is drawn as usual from then on: its
+// content changes as it scales, and a picture a frame costs more than drawing it directly.
+constexpr int kMaxScaledChurn = 3;
+
+}  // namespace
+
+bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) {
+    if (!inFrame_ || scaledId_ || layerId_ || scale <= 0.0f) return false;
+    if (auto it = scaled_.find(id); it != scaled_.end() && it->second.churn >= kMaxScaledChurn) {
+        it->second.lastUsed = frame_;
+        return false;
+    }
+    scaledId_ = id;
+    scaledScale_ = scale;
+    scaledPivot_ = pivot;
+    scaledAlpha_ = alpha;
+    scaledCommands_.clear();
+    // Drawn at full size, its content is clipped by its own clips only.
+    outerClips_ = clips_;
+    clips_.clear();
+    return true;
+}
+
+void SdlRenderer::endScaledLayer() {
+    if (!scaledId_) return;
+    const void* id = scaledId_;
+    scaledId_ = nullptr;
+    clips_ = outerClips_;
+    auto& own = scaledCommands_;
+    IRect box{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+              std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    for (const Command& c : own) {
+        if (c.kind == Command::Kind::PushClip || c.kind == Command::Kind::PopClip) continue;
+        box = {std::min(box.x0, c.bounds.x0), std::min(box.y0, c.bounds.y0),
+               std::max(box.x1, c.bounds.x1), std::max(box.y1, c.bounds.y1)};
+    }
+    if (box.empty()) return;
+    ScaledPicture& picture = scaled_[id];
+    picture.lastUsed = frame_;
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    auto moved = [&](Command c) {
+        const float dx = static_cast<float>(box.x0), dy = static_cast<float>(box.y0);
+        c.r.x -= dx;
+        c.r.y -= dy;
+        c.texX -= box.x0;
+        c.texY -= box.y0;
+        c.bounds = {c.bounds.x0 - box.x0, c.bounds.y0 - box.y0, c.bounds.x1 - box.x0,
+                    c.bounds.y1 - box.y0};
+        return c;
+    };
+    auto nameOf = [&](const Command& c) -> const std::string& {
+        static const std::string none;
+        return c.kind == Command::Kind::Text || c.kind == Command::Kind::Sprite
+                   ? current_.strings[static_cast<size_t>(c.index)]
+                   : none;
+    };
+    bool same = picture.texture && picture.w == w && picture.h == h &&
+                picture.commands.size() == own.size();
+    for (size_t i = 0; same && i < own.size(); ++i) {
+        const Command a = moved(own[i]);
+        const Command& b = picture.commands[i];
+        same = a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
+               a.color == b.color && a.param == b.param && a.texture == b.texture &&
+               a.texX == b.texX && a.texY == b.texY && a.texW == b.texW && a.texH == b.texH &&
+               nameOf(own[i]) == picture.strings[i];
+    }
+    if (!same) {
+        picture.strings.clear();
+        for (Command& c : own) {
+            picture.strings.push_back(nameOf(c));
+            c = moved(c);
+        }
+        std::swap(picture.commands, own);
+        picture.w = w;
+        picture.h = h;
+        renderScaled(picture);
+        picture.version = ++layerVersions_;
+        picture.churn = picture.lastRendered + 1 == frame_ ? picture.churn + 1 : 1;
+        picture.lastRendered = frame_;
+        ++layerRenders_;
+    }
+    if (!picture.texture) return;
+    const float s = scaledScale_;
+    const Vec2 p = scaledPivot_;
+    Command c;
+    c.kind = Command::Kind::Scaled;
+    c.texture = picture.texture;
+    c.picture = &picture;
+    c.version = picture.version;
+    c.r = {p.x + (static_cast<float>(box.x0) - p.x) * s,
+           p.y + (static_cast<float>(box.y0) - p.y) * s, static_cast<float>(w) * s,
+           static_cast<float>(h) * s};
+    c.color = Color{1.0f, 1.0f, 1.0f, scaledAlpha_};
+    c.texW = w;
+    c.texH = h;
+    const PixelBox px = pixelsOf(c.r, 1.0f);
+    c.bounds = {px.x0, px.y0, px.x1, px.y1};
+    record(c);
+}
+
+void SdlRenderer::renderScaled(ScaledPicture& picture) {
+    const int w = picture.w, h = picture.h;
+    if (picture.texture) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
+        if (tw != w || th != h) {
+            SDL_DestroyTexture(picture.texture);
+            picture.texture = nullptr;
+        }
+    }
+    if (!picture.texture) {
+        picture.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!picture.texture) {
+            log().warn("cannot create a scaled layer of {}x{} px: {}", w, h, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, picture.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    replay(picture.commands, {0, 0, w, h});
+    // Blended onto a clear picture, the pixels come out with their colour multiplied by their
+    // alpha: kept so for drawing into the offscreen picture, divided out for SDL.
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
+        0) {
+        const int stride = w + 2;
+        picture.premultiplied.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
+        for (int y = 0; y < h; ++y)
+            std::memcpy(picture.premultiplied.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1,
+                        pixels.data() + static_cast<ptrdiff_t>(y) * w, static_cast<size_t>(w) * 4);
+        for (Uint32& p : pixels) {
+            const Uint32 a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+        }
+        SDL_UpdateTexture(picture.texture, nullptr, pixels.data(), w * 4);
+    } else {
+        picture.premultiplied.clear();
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+}
+
+namespace {
+
+// Each 8-bit channel of `p` times f / 256 (f in 0..256), two channels per multiply.
+inline Uint32 scaled(Uint32 p, Uint32 f) {
+    return ((((p & 0xFF00FFu) * f) >> 8) & 0xFF00FFu) |
+           ((((p >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u);
+}
+
+// a * (256 - f) / 256 + b * f / 256 per channel.
+inline Uint32 mixed(Uint32 a, Uint32 b, Uint32 f) {
+    const Uint32 g = 256 - f;
+    return (((((a & 0xFF00FFu) * g) + ((b & 0xFF00FFu) * f)) >> 8) & 0xFF00FFu) |
+           (((((a >> 8) & 0xFF00FFu) * g) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u);
+}
+
+// out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels.
+void mixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vf = _mm_set1_epi16(static_cast<short>(f));
+    const __m128i vg = _mm_set1_epi16(static_cast<short>(256 - f));
+    auto half = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, vg), _mm_mullo_epi16(y, vf)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = mixed(a[i], b[i], f);
+}
+
+// dst = src * alpha / 256 + dst * (1 - that's alpha), for `n` premultiplied pixels of `src`.
+void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i valpha = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i v256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i s, __m128i d) {
+        s = _mm_srli_epi16(_mm_mullo_epi16(s, valpha), 8);
+        __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
+        d = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(v256, sa)), 8);
+        return _mm_adds_epu16(s, d);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        Uint32 s = alpha < 256 ? scaled(src[i], alpha) : src[i];
+        const Uint32 sa = s >> 24;
+        if (sa == 0) continue;
+        const Uint32 d = scaled(dst[i], 256 - (sa + (sa >> 7)));
+        // Channel sums, saturated at 255.
+        Uint32 rb = (s & 0xFF00FFu) + (d & 0xFF00FFu);
+        Uint32 ag = ((s >> 8) & 0xFF00FFu) + ((d >> 8) & 0xFF00FFu);
+        rb = (rb | (((rb >> 8) & 0x10001u) * 0xFFu)) & 0xFF00FFu;
+        ag = (ag | (((ag >> 8) & 0x10001u) * 0xFFu)) & 0xFF00FFu;
+        dst[i] = rb | (ag << 8);
+    }
+}
+
+}  // namespace
+
+void SdlRenderer::drawScaledDirect(const Command& command) {
+    // Bilinear samples of the premultiplied picture, blended over the frame: each row of the
+    // picture pair mixed once, then sampled along the row, then blended.
+    const ScaledPicture& picture = *command.picture;
+    const int w = picture.w, h = picture.h, stride = w + 2;
+    const IRect area{
+        std::max(command.bounds.x0, clipNow_.x0), std::max(command.bounds.y0, clipNow_.y0),
+        std::min(command.bounds.x1, clipNow_.x1), std::min(command.bounds.y1, clipNow_.y1)};
+    if (area.empty() || command.r.w <= 0.0f || command.r.h <= 0.0f) return;
+    const float sx = static_cast<float>(w) / command.r.w;
+    const float sy = static_cast<float>(h) / command.r.h;
+    // Source place of each column and row, in the bordered picture, in 1/256 px.
+    auto place = [](float dst, float origin, float step, int size) {
+        float u = (dst + 0.5f - origin) * step + 0.5f;  // -0.5 to the texel centre, +1 border
+        u = std::clamp(u, 0.0f, static_cast<float>(size + 1) - 1.0f / 256.0f);
+        return static_cast<int>(u * 256.0f);
+    };
+    const int n = area.x1 - area.x0;
+    columns_.resize(static_cast<size_t>(n));
+    for (int x = 0; x < n; ++x)
+        columns_[static_cast<size_t>(x)] =
+            place(static_cast<float>(area.x0 + x), command.r.x, sx, w);
+    const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
+    mixedRow_.resize(static_cast<size_t>(stride));
+    sampledRow_.resize(static_cast<size_t>(n));
+    const Uint32 alpha =
+        static_cast<Uint32>(std::lround(std::clamp(command.color.a, 0.0f, 1.0f) * 256.0f));
+    const Uint32* src = picture.premultiplied.data();
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    for (int y = area.y0; y < area.y1; ++y) {
+        const int v = place(static_cast<float>(y), command.r.y, sy, h);
+        const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
+        mixRows(mixedRow_.data() + first, r0 + first, r0 + stride + first, last - first + 1,
+                static_cast<Uint32>(v & 255));
+        const Uint32* m = mixedRow_.data();
+        for (int x = 0; x < n; ++x) {
+            const int u = columns_[static_cast<size_t>(x)];
+            sampledRow_[static_cast<size_t>(x)] =
+                mixed(m[u >> 8], m[(u >> 8) + 1], static_cast<Uint32>(u & 255));
+        }
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+        blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
+    }
 }
 
 void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
@@ -1079,6 +1367,18 @@ void SdlRenderer::drawCommand(const Command& command) {
             SDL_RenderCopy(renderer_, command.texture, nullptr, &dst);
             return;
         }
+        case Command::Kind::Scaled: {
+            flush();
+            if (directTarget() && command.picture && !command.picture->premultiplied.empty()) {
+                SDL_RenderFlush(renderer_);
+                drawScaledDirect(command);
+                return;
+            }
+            SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
+            const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
+            SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
+            return;
+        }
         case Command::Kind::PushClip:
         case Command::Kind::PopClip:
             return;
@@ -1160,6 +1460,14 @@ void SdlRenderer::evictTexts() {
         if (stale(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (stale(it->second.lastUsed)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
         } else {
             ++it;
         }

@@ -63,6 +63,10 @@ class SdlRenderer final : public Renderer {
     void beginLayer(const void* id, float alpha) override;
     void drawIntoLayer(bool on) override { intoLayer_ = on && layerId_; }
     void endLayer() override;
+    bool beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) override;
+    void endScaledLayer() override;
+    /// Scaled layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
+    size_t cachedScaledCount() const { return scaled_.size(); }
     /// Layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
     size_t cachedLayerCount() const { return layers_.size(); }
 
@@ -104,9 +108,10 @@ class SdlRenderer final : public Renderer {
         bool operator==(const IRect&) const = default;
     };
     struct TextEntry;
+    struct ScaledPicture;
     // One recorded drawing call.
     struct Command {
-        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip, Layer };
+        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip, Layer, Scaled };
         Kind kind = Kind::Shape;
         Shape shape = Shape::Rect;
         Rect r;  // shape or sprite rectangle, text box, clip rectangle
@@ -117,6 +122,7 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;  // sprite or text texture, valid in its own frame only
         int texX = 0, texY = 0, texW = 0, texH = 0;  // text: where its texture goes
         uint64_t version = 0;                        // layer: which picture
+        const ScaledPicture* picture = nullptr;      // scaled layer, in its own frame only
     };
     struct Frame {
         std::vector<Command> commands;
@@ -158,6 +164,19 @@ class SdlRenderer final : public Renderer {
         uint64_t lastUsed = 0;
     };
 
+    // A scaled layer's picture at full size and what it was drawn from, relative to its corner.
+    struct ScaledPicture {
+        std::vector<Command> commands;
+        std::vector<std::string> strings;     // the text or sprite name of each command
+        SDL_Texture* texture = nullptr;       // straight alpha, for SDL to scale
+        std::vector<uint32_t> premultiplied;  // with a clear border of one pixel
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        uint64_t lastRendered = 0;
+        int churn = 0;  // frames in a row it was drawn anew
+    };
+
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<FontLibrary> fonts,
                 std::string spritesDir);
 
@@ -193,6 +212,9 @@ class SdlRenderer final : public Renderer {
     bool sameCommand(const Command& a, const Command& b) const;
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
+    void renderScaled(ScaledPicture& picture);
+    void drawScaledDirect(const Command& command);
+    std::vector<Command>& recording();
     void replay(const std::vector<Command>& commands, const IRect& area, size_t from = 0,
                 size_t to = SIZE_MAX);
     size_t collectDirty(std::vector<IRect>& dirty);
@@ -256,6 +278,16 @@ class SdlRenderer final : public Renderer {
     int layerRenders_ = 0;                // in the frame being recorded
     std::vector<Command> layerCommands_;  // recorded into the open layer
     bool intoLayer_ = false;
+
+    std::unordered_map<const void*, ScaledPicture> scaled_;
+    const void* scaledId_ = nullptr;  // the scaled layer being recorded
+    float scaledScale_ = 1.0f;
+    Vec2 scaledPivot_;
+    float scaledAlpha_ = 1.0f;
+    std::vector<Command> scaledCommands_;  // recorded into it
+    std::vector<IRect> outerClips_;        // the clips outside it
+    std::vector<int> columns_;             // scratch rows of drawing one
+    std::vector<uint32_t> mixedRow_, sampledRow_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;

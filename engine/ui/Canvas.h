@@ -51,6 +51,8 @@ class Canvas {
     void drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorld, Vec2 parentScale,
                   Vec2 parentSize, Vec2 parentPivot, float alpha, float layerAlpha);
     GameObject* raycastNode(GameObject& node, Vec2 world) const;
+
+    bool inScaledLayer_ = false;  // drawing the subtree of an open scaled layer
 };
 
 }  // namespace engine

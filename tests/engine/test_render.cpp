@@ -19,7 +19,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaledLayer.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -725,6 +728,79 @@ TEST(CanvasBleed, BarsReachTheWindowEdgesAndContentStaysInside) {
         EXPECT_EQ(pic.at(0, c.height - 1).r, 0);              // the bottom stays clear
         EXPECT_EQ(pic.at(c.width / 2, c.height / 2).g, 255);  // the panel
         EXPECT_EQ(pic.at(1, c.height / 2).g, 0);              // but only inside the canvas
+    }
+}
+
+// A panel of a rounded rectangle, a circle and a text under a fade, scaled about its centre.
+struct ScaledPanel {
+    std::unique_ptr<Engine> engine;
+    GameObject* panel = nullptr;
+
+    explicit ScaledPanel(bool asLayer) {
+        EngineOptions options;
+        options.headless = true;
+        options.needPicture = true;
+        options.windowWidth = 270;
+        options.windowHeight = 480;
+        std::string error;
+        engine = Engine::create(options, error);
+        if (!engine) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        engine->canvas().clearColor = Color::hex(0x203040);
+        GameObject* under = engine->sceneRoot().addChild("Under");
+        under->rect().sizeDelta = {1000.0f, 300.0f};
+        under->addComponent<Image>(Color{0.9f, 0.3f, 0.1f, 1});
+        panel = engine->sceneRoot().addChild("Panel");
+        panel->rect().sizeDelta = {800.0f, 600.0f};
+        panel->addComponent<FadeGroup>(0.8f);
+        panel->addComponent<Image>(Color{0.2f, 0.5f, 0.9f, 1}, Shape::RoundedRect, 60.0f);
+        if (asLayer) panel->addComponent<ScaledLayer>();
+        GameObject* dot = panel->addChild("Dot");
+        dot->rect().sizeDelta = {200.0f, 200.0f};
+        dot->rect().position = {-200.0f, 0.0f};
+        dot->addComponent<Image>(Color{1, 1, 0.2f, 1}, Shape::Circle);
+        GameObject* label = panel->addChild("Label");
+        label->rect().sizeDelta = {400.0f, 200.0f};
+        label->rect().position = {150.0f, 0.0f};
+        label->addComponent<Text>("Lumo", 120.0f);
+    }
+    std::unique_ptr<Picture> at(float scale) {
+        panel->rect().scale = {scale, scale};
+        engine->step();
+        return snapshot(engine->renderer());
+    }
+};
+
+TEST(ScaledLayerTest, AScaledPanelIsOnePictureScaledAndLooksAsDrawnAtThatSize) {
+    ScaledPanel layered(true), direct(false);
+    ASSERT_TRUE(layered.engine && direct.engine);
+    auto& renderer = dynamic_cast<SdlRenderer&>(layered.engine->renderer());
+    for (float scale : {0.3f, 0.55f, 0.8f, 0.95f, 1.07f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        auto a = layered.at(scale), b = direct.at(scale);
+        ASSERT_TRUE(a && b);
+        // Drawn once at full size, then only scaled.
+        EXPECT_EQ(renderer.lastFrameStats().layerRenders, scale == 0.3f ? 1 : 0);
+        int far = 0, maxPlain = 0;
+        for (int y = 0; y < a->h(); ++y)
+            for (int x = 0; x < a->w(); ++x) {
+                SDL_Color p = a->at(x, y), q = b->at(x, y);
+                const int d =
+                    std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                if (scale == 1.0f) {
+                    ASSERT_EQ(d, 0) << "at full size it is drawn as usual, " << x << "," << y;
+                }
+                far += d > 40;
+                // The panel's plain part above the dot and the text.
+                const int plainY = 240 - static_cast<int>(55.0f * scale);
+                if (std::abs(x - 135) < 10 && std::abs(y - plainY) < 3)
+                    maxPlain = std::max(maxPlain, d);
+            }
+        // Only edges differ, by the resampling: a ring of pixels at most.
+        EXPECT_LT(far, static_cast<int>(2.0f * (200 + 150) * scale * 2)) << far;
+        EXPECT_LE(maxPlain, 3);
     }
 }
 
