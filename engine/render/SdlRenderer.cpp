@@ -723,6 +723,11 @@ void SdlRenderer::endFrame() {
         }
         direct_ = false;
         stats_.fromBackdrop = useBackdrop_;
+        if (getenv("LUMO_DEBUG_FRAMES"))
+            fprintf(
+                stderr, "frame %lu cmds %d dirty %d px %ld backdrop %d take %d dim %d layers %d\n",
+                (unsigned long)frame_, stats_.commands, (int)dirty.size(), (long)stats_.dirtyPixels,
+                (int)useBackdrop_, (int)takeBackdrop_, dimCommand_, layerRenders_);
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (work_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -782,18 +787,25 @@ void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
     if (!surface_) return;
     const IRect all{0, 0, w_, h_};
     const auto& drawn = current_.drawn;
+    // Of the window-wide dims (a window may dim what lies under it again), the last one under
+    // which everything is drawn as in the last frame.
     size_t at = drawn.size();
-    for (size_t i = drawn.size(); i-- > 0;) {
+    bool any = false;
+    for (size_t i = 0; i < drawn.size(); ++i) {
         const Command& c = current_.commands[drawn[i]];
         if (c.kind == Command::Kind::Shape && c.shape == Shape::Rect && c.bounds == all &&
             current_.drawnClips[i] == all && toSdl(c.color).a < 255) {
-            at = i;
-            break;
+            any = true;
+            if (i <= stableDrawn) at = i;
         }
+    }
+    if (!any) {
+        backdropValid_ = false;
+        std::vector<uint32_t>().swap(backdrop_);
+        return;
     }
     if (at == drawn.size()) {
         backdropValid_ = false;
-        std::vector<uint32_t>().swap(backdrop_);
         return;
     }
     dimCommand_ = static_cast<int>(drawn[at]);
@@ -1231,7 +1243,8 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     SDL_SetRenderTarget(renderer_, previous);
 }
 
-SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param) {
+SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param,
+                                                  bool needTexture) {
     // Whole pixels of the position, and its fraction in quarters of a pixel: a shape is drawn
     // within an eighth of a pixel of where it belongs.
     auto split = [](float v, int& whole, int& quarter) {
@@ -1269,46 +1282,55 @@ SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, fl
         ShapeTexture entry;
         entry.w = tw;
         entry.h = th;
+        entry.coverage.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
+        for (int y = 0; y < th; ++y) {
+            uint8_t* row = entry.coverage.data() + static_cast<ptrdiff_t>(y) * tw;
+            for (int x = 0; x < tw; ++x) {
+                const float px = static_cast<float>(x) + 0.5f - cx;
+                const float py = static_cast<float>(y) + 0.5f - cy;
+                float d = 0.0f;
+                switch (shape) {
+                    case Shape::Rect:
+                        d = roundedRectDistance(px, py, rx, ry, 0.0f);
+                        break;
+                    case Shape::RoundedRect:
+                        d = roundedRectDistance(px, py, rx, ry, std::min({p, rx, ry}));
+                        break;
+                    case Shape::Circle:
+                        d = ellipseDistance(px, py, rx, ry);
+                        break;
+                    case Shape::Ring:
+                        d = solidRing
+                                ? ellipseDistance(px, py, rx, ry)
+                                : std::abs(ellipseDistance(px, py, rx - p * 0.5f, ry - p * 0.5f)) -
+                                      thickness * 0.5f;
+                        break;
+                }
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * strength;
+                row[x] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
+            }
+        }
+        it = shapes_.emplace(key, std::move(entry)).first;
+    }
+    ShapeTexture& entry = it->second;
+    if (needTexture && !entry.texture) {
         if (SDL_Surface* img =
-                SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            for (int y = 0; y < th; ++y) {
+                SDL_CreateRGBSurfaceWithFormat(0, entry.w, entry.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            for (int y = 0; y < entry.h; ++y) {
                 auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(img->pixels) +
                                                       static_cast<ptrdiff_t>(y) * img->pitch);
-                for (int x = 0; x < tw; ++x) {
-                    const float px = static_cast<float>(x) + 0.5f - cx;
-                    const float py = static_cast<float>(y) + 0.5f - cy;
-                    float d = 0.0f;
-                    switch (shape) {
-                        case Shape::Rect:
-                            d = roundedRectDistance(px, py, rx, ry, 0.0f);
-                            break;
-                        case Shape::RoundedRect:
-                            d = roundedRectDistance(px, py, rx, ry, std::min({p, rx, ry}));
-                            break;
-                        case Shape::Circle:
-                            d = ellipseDistance(px, py, rx, ry);
-                            break;
-                        case Shape::Ring:
-                            d = solidRing ? ellipseDistance(px, py, rx, ry)
-                                          : std::abs(ellipseDistance(px, py, rx - p * 0.5f,
-                                                                     ry - p * 0.5f)) -
-                                                thickness * 0.5f;
-                            break;
-                    }
-                    const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * strength;
-                    const Uint32 a = static_cast<Uint32>(std::lround(coverage * 255.0f));
-                    row[x] = (a << 24) | 0x00FFFFFFu;
-                }
+                for (int x = 0; x < entry.w; ++x)
+                    row[x] = (Uint32{entry.coverage[static_cast<size_t>(y * entry.w + x)]} << 24) |
+                             0x00FFFFFFu;
             }
             entry.texture = SDL_CreateTextureFromSurface(renderer_, img);
             SDL_FreeSurface(img);
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
         if (!entry.texture) log().warn("cannot make a shape texture: {}", SDL_GetError());
-        it = shapes_.emplace(key, entry).first;
     }
-    it->second.lastUsed = frame_;
-    return {it->second.texture, x0 - 1, y0 - 1, it->second.w, it->second.h};
+    entry.lastUsed = frame_;
+    return {&entry, x0 - 1, y0 - 1, entry.w, entry.h};
 }
 
 void SdlRenderer::drawCommand(const Command& command) {
@@ -1326,11 +1348,18 @@ void SdlRenderer::drawCommand(const Command& command) {
                 return;
             }
             if (!batch_->rects.empty()) flushRects();
-            const ShapePlace place = shapeTexture(command.shape, command.r, command.param);
-            if (!place.texture) return;
+            const bool direct = directTarget();
+            const ShapePlace place = shapeTexture(command.shape, command.r, command.param, !direct);
+            if (direct) {
+                blendCoverage(place, (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) |
+                                         (uint32_t{c.g} << 8) | c.b);
+                return;
+            }
+            SDL_Texture* texture = place.shape->texture;
+            if (!texture) return;
             // Shapes drawn from one texture in a row go to SDL in one call.
-            if (place.texture != batch_->texture) flushGeometry();
-            batch_->texture = place.texture;
+            if (texture != batch_->texture) flushGeometry();
+            batch_->texture = texture;
             const float x0 = static_cast<float>(place.x), y0 = static_cast<float>(place.y);
             const float x1 = x0 + static_cast<float>(place.w);
             const float y1 = y0 + static_cast<float>(place.h);
@@ -1435,6 +1464,84 @@ void SdlRenderer::flushGeometry() {
 void SdlRenderer::flush() {
     flushRects();
     flushGeometry();
+    lastDirectShape_ = nullptr;
+}
+
+void SdlRenderer::blendCoverage(const ShapePlace& place, uint32_t argb) {
+    // Each pixel blended by its coverage times the colour's alpha, four at a time.
+    const ShapeTexture& shape = *place.shape;
+    if (&shape != lastDirectShape_) {
+        if (!lastDirectShape_) SDL_RenderFlush(renderer_);
+        lastDirectShape_ = &shape;
+        ++stats_.geometryCalls;
+    }
+    const IRect part{std::max(place.x, clipNow_.x0), std::max(place.y, clipNow_.y0),
+                     std::min(place.x + place.w, clipNow_.x1),
+                     std::min(place.y + place.h, clipNow_.y1)};
+    if (part.empty()) return;
+    const Uint32 ca = argb >> 24;
+    const Uint32 cr = (argb >> 16) & 255, cg = (argb >> 8) & 255, cb = argb & 255;
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    const int n = part.x1 - part.x0;
+    for (int y = part.y0; y < part.y1; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch) +
+            part.x0;
+        const uint8_t* cov = shape.coverage.data() + static_cast<ptrdiff_t>(y - place.y) * shape.w +
+                             (part.x0 - place.x);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i vca = _mm_set1_epi16(static_cast<short>(ca));
+        const __m128i v255 = _mm_set1_epi16(255);
+        const __m128i v128 = _mm_set1_epi16(128);
+        const __m128i colour = _mm_setr_epi16(static_cast<short>(cb), static_cast<short>(cg),
+                                              static_cast<short>(cr), 255, static_cast<short>(cb),
+                                              static_cast<short>(cg), static_cast<short>(cr), 255);
+        auto divide = [](__m128i t) {
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        auto half = [&](__m128i d16, __m128i a) {
+            const __m128i t =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, a),
+                                            _mm_mullo_epi16(d16, _mm_sub_epi16(v255, a))),
+                              v128);
+            return divide(t);
+        };
+        for (; i + 4 <= n; i += 4) {
+            uint32_t c4 = 0;
+            std::memcpy(&c4, cov + i, 4);
+            if (c4 == 0) continue;
+            if (c4 == 0xFFFFFFFFu && ca == 255) {
+                const __m128i solid = _mm_set1_epi32(static_cast<int>(argb | 0xFF000000u));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), solid);
+                continue;
+            }
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c4)), zero);
+            a = divide(_mm_add_epi16(_mm_mullo_epi16(a, vca), v128));  // coverage x alpha
+            const __m128i pairs = _mm_unpacklo_epi16(a, a);            // a0 a0 a1 a1 a2 a2 a3 a3
+            const __m128i alo = _mm_unpacklo_epi32(pairs, pairs);
+            const __m128i ahi = _mm_unpackhi_epi32(pairs, pairs);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i lo = half(_mm_unpacklo_epi8(d, zero), alo);
+            const __m128i hi = half(_mm_unpackhi_epi8(d, zero), ahi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i) {
+            const Uint32 t0 = Uint32{cov[i]} * ca + 128;
+            const Uint32 a = (t0 + (t0 >> 8)) >> 8;
+            if (a == 0) continue;
+            const Uint32 d = row[i], inv = 255 - a;
+            const Uint32 src[4] = {cb, cg, cr, 255};
+            Uint32 out = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                const Uint32 t = src[ch] * a + ((d >> (8 * ch)) & 255) * inv + 128;
+                out |= ((t + (t >> 8)) >> 8) << (8 * ch);
+            }
+            row[i] = out;
+        }
+    }
 }
 
 void SdlRenderer::evictTexts() {

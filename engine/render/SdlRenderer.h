@@ -142,16 +142,18 @@ class SdlRenderer final : public Renderer {
             stringCount = 0;
         }
     };
-    // A shape drawn once by coverage, white with the coverage as alpha, and tinted when used.
+    // A shape drawn once by coverage: the coverage of each pixel, blended in its colour straight
+    // into an offscreen picture, or as a white texture with the coverage as alpha that SDL tints.
     struct ShapeTexture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made when SDL first draws it
+        std::vector<uint8_t> coverage;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
     };
     // Shape, size and parameter in 1/16 px, the position's fraction in 1/4 px.
     using ShapeKey = std::tuple<int, int, int, int, int, int>;
     struct ShapePlace {
-        SDL_Texture* texture = nullptr;
+        ShapeTexture* shape = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // where the texture goes, in pixels
     };
 
@@ -226,8 +228,9 @@ class SdlRenderer final : public Renderer {
     void findBackdrop(size_t stableDrawn, bool wholeWindow);
     bool directTarget() const { return surface_ && direct_; }
     void blendRect(const IRect& r, uint32_t argb);
+    void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
-    ShapePlace shapeTexture(Shape shape, const Rect& r, float param);
+    ShapePlace shapeTexture(Shape shape, const Rect& r, float param, bool needTexture);
     void flushRects();
     void flushGeometry();
     void flush();
@@ -269,6 +272,7 @@ class SdlRenderer final : public Renderer {
     struct Batch;
     std::unique_ptr<Batch> batch_;
     std::map<ShapeKey, ShapeTexture> shapes_;
+    const ShapeTexture* lastDirectShape_ = nullptr;  // runs of one shape, counted as one call
 
     std::unordered_map<const void*, Layer> layers_;
     const void* layerId_ = nullptr;  // the layer being recorded
