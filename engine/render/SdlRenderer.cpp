@@ -299,7 +299,7 @@ int SdlRenderer::VectorRasterSide(float needed) {
     return static_cast<int>(std::ceil(std::exp2(steps / 4.0f)));
 }
 
-SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) {
+SdlRenderer::VectorEntry* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) {
     if (artDir_.empty()) return nullptr;
     auto file = vectorFiles_.find(name);
     if (file == vectorFiles_.end()) {
@@ -317,11 +317,13 @@ SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) 
     auto it = vectors_.find(key);
     if (it == vectors_.end()) {
         SDL_Texture* texture = nullptr;
+        Pixels pixels;
         SDL_RWops* rw = SDL_RWFromFile(file->second.c_str(), "rb");
         SDL_Surface* img = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (img) {
             texture = SDL_CreateTextureFromSurface(renderer_, img);
+            if (surface_) keepSurface(pixels, img);
             SDL_FreeSurface(img);
             if (texture) {
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -329,17 +331,54 @@ SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) 
             }
         }
         if (!texture) log().warn("cannot draw vector picture {}: {}", file->second, IMG_GetError());
-        it = vectors_.emplace(key, VectorEntry{texture, frame_}).first;
+        it = vectors_.emplace(key, VectorEntry{texture, std::move(pixels), frame_}).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply) {
+    const int stride = w + 2;
+    pixels.w = w;
+    pixels.h = h;
+    pixels.data.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
+        const uint32_t* in = argb + static_cast<ptrdiff_t>(y) * w;
+        if (!premultiply) {
+            std::memcpy(out, in, static_cast<size_t>(w) * 4);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = in[x], a = p >> 24;
+            auto mul = [a](uint32_t v) { return (v * a + 127) / 255; };
+            out[x] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) |
+                     mul(p & 255);
+        }
+    }
+}
+
+void SdlRenderer::keepSurface(Pixels& pixels, SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    std::vector<uint32_t> packed(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(
+            packed.data() + static_cast<ptrdiff_t>(y) * argb->w,
+            static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+            static_cast<size_t>(argb->w) * 4);
+    keepPixels(pixels, packed.data(), argb->w, argb->h, true);
+    SDL_FreeSurface(argb);
 }
 
 bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint) {
     SDL_Texture* texture = nullptr;
+    const Pixels* pixels = nullptr;
     bool found = false;
     if (r.w > 0.0f && r.h > 0.0f && !artDir_.empty()) {
-        if ((texture = vectorTexture(name, r))) {
+        if (VectorEntry* vector = vectorTexture(name, r)) {
+            texture = vector->texture;
+            if (!vector->pixels.empty()) pixels = &vector->pixels;
             found = true;
         } else if (auto known = vectorFiles_.find(name);
                    known != vectorFiles_.end() && !known->second.empty()) {
@@ -375,6 +414,7 @@ bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint)
     command.r = r;
     command.color = tint;
     command.texture = texture;
+    command.pixels = pixels;
     command.index = addString(name);
     const PixelBox box = pixelsOf(r, 1.0f);
     command.bounds = {box.x0, box.y0, box.x1, box.y1};
@@ -415,6 +455,7 @@ SdlRenderer::TextEntry* SdlRenderer::textEntry(const std::string& utf8, const Te
         entry.h = block.height;
         if (SDL_Surface* surface = layout_.render(block, c, style.align)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            if (surface_) keepSurface(entry.pixels, surface);
             SDL_FreeSurface(surface);
             if (entry.texture)
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -446,6 +487,7 @@ void SdlRenderer::drawText(const std::string& utf8, const Rect& box, const TextS
     command.r = box;
     command.color = style.color;
     command.texture = entry->texture;
+    if (!entry->pixels.empty()) command.pixels = &entry->pixels;
     command.texW = entry->w;
     command.texH = entry->h;
     command.texX = px;
@@ -723,11 +765,6 @@ void SdlRenderer::endFrame() {
         }
         direct_ = false;
         stats_.fromBackdrop = useBackdrop_;
-        if (getenv("LUMO_DEBUG_FRAMES"))
-            fprintf(
-                stderr, "frame %lu cmds %d dirty %d px %ld backdrop %d take %d dim %d layers %d\n",
-                (unsigned long)frame_, stats_.commands, (int)dirty.size(), (long)stats_.dirtyPixels,
-                (int)useBackdrop_, (int)takeBackdrop_, dimCommand_, layerRenders_);
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (work_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -929,6 +966,7 @@ void SdlRenderer::endLayer() {
     Command c;
     c.kind = Command::Kind::Layer;
     c.texture = layer.texture;
+    if (!layer.pixels.empty()) c.pixels = &layer.pixels;
     c.version = layer.version;
     c.r = {dx, dy, static_cast<float>(w), static_cast<float>(h)};
     c.color = Color{1.0f, 1.0f, 1.0f, layerAlpha_};
@@ -1027,7 +1065,7 @@ void SdlRenderer::endScaledLayer() {
     Command c;
     c.kind = Command::Kind::Scaled;
     c.texture = picture.texture;
-    c.picture = &picture;
+    if (!picture.pixels.empty()) c.pixels = &picture.pixels;
     c.version = picture.version;
     c.r = {p.x + (static_cast<float>(box.x0) - p.x) * s,
            p.y + (static_cast<float>(box.y0) - p.y) * s, static_cast<float>(w) * s,
@@ -1071,11 +1109,7 @@ void SdlRenderer::renderScaled(ScaledPicture& picture) {
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
-        const int stride = w + 2;
-        picture.premultiplied.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
-        for (int y = 0; y < h; ++y)
-            std::memcpy(picture.premultiplied.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1,
-                        pixels.data() + static_cast<ptrdiff_t>(y) * w, static_cast<size_t>(w) * 4);
+        keepPixels(picture.pixels, pixels.data(), w, h, false);
         for (Uint32& p : pixels) {
             const Uint32 a = p >> 24;
             if (a == 0 || a == 255) continue;
@@ -1084,7 +1118,7 @@ void SdlRenderer::renderScaled(ScaledPicture& picture) {
         }
         SDL_UpdateTexture(picture.texture, nullptr, pixels.data(), w * 4);
     } else {
-        picture.premultiplied.clear();
+        picture.pixels = {};
     }
     SDL_SetRenderTarget(renderer_, previous);
 }
@@ -1163,15 +1197,33 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
 
 }  // namespace
 
-void SdlRenderer::drawScaledDirect(const Command& command) {
+void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float alphaF,
+                                   const IRect& bounds) {
     // Bilinear samples of the premultiplied picture, blended over the frame: each row of the
-    // picture pair mixed once, then sampled along the row, then blended.
-    const ScaledPicture& picture = *command.picture;
+    // picture pair mixed once, then sampled along the row, then blended. A picture drawn at its
+    // own size on whole pixels is blended as it is.
     const int w = picture.w, h = picture.h, stride = w + 2;
-    const IRect area{
-        std::max(command.bounds.x0, clipNow_.x0), std::max(command.bounds.y0, clipNow_.y0),
-        std::min(command.bounds.x1, clipNow_.x1), std::min(command.bounds.y1, clipNow_.y1)};
-    if (area.empty() || command.r.w <= 0.0f || command.r.h <= 0.0f) return;
+    const IRect area{std::max(bounds.x0, clipNow_.x0), std::max(bounds.y0, clipNow_.y0),
+                     std::min(bounds.x1, clipNow_.x1), std::min(bounds.y1, clipNow_.y1)};
+    if (area.empty() || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    const Uint32 alpha = static_cast<Uint32>(std::lround(std::clamp(alphaF, 0.0f, 1.0f) * 256.0f));
+    const Uint32* src = picture.data.data();
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    if (dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
+        dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y)) {
+        const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+        const int ax0 = std::max(area.x0, x0), ax1 = std::min(area.x1, x0 + w);
+        const int ay0 = std::max(area.y0, y0), ay1 = std::min(area.y1, y0 + h);
+        for (int y = ay0; y < ay1 && ax0 < ax1; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+            blendPremultiplied(row + ax0,
+                               src + static_cast<ptrdiff_t>(y - y0 + 1) * stride + 1 + (ax0 - x0),
+                               ax1 - ax0, alpha);
+        }
+        return;
+    }
+    const Command command{.r = dst};
     const float sx = static_cast<float>(w) / command.r.w;
     const float sy = static_cast<float>(h) / command.r.h;
     // Source place of each column and row, in the bordered picture, in 1/256 px.
@@ -1188,10 +1240,6 @@ void SdlRenderer::drawScaledDirect(const Command& command) {
     const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
     mixedRow_.resize(static_cast<size_t>(stride));
     sampledRow_.resize(static_cast<size_t>(n));
-    const Uint32 alpha =
-        static_cast<Uint32>(std::lround(std::clamp(command.color.a, 0.0f, 1.0f) * 256.0f));
-    const Uint32* src = picture.premultiplied.data();
-    auto* pixels = static_cast<Uint8*>(surface_->pixels);
     for (int y = area.y0; y < area.y1; ++y) {
         const int v = place(static_cast<float>(y), command.r.y, sy, h);
         const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
@@ -1230,8 +1278,10 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     // Blending onto a clear picture leaves colours multiplied by their coverage where it is
     // partial; divided out again, the picture blends onto the frame as its shapes would have.
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    layer.pixels = {};
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
+        if (surface_) keepPixels(layer.pixels, pixels.data(), w, h, false);
         for (Uint32& p : pixels) {
             const Uint32 a = p >> 24;
             if (a == 0 || a == 255) continue;
@@ -1375,6 +1425,11 @@ void SdlRenderer::drawCommand(const Command& command) {
         case Command::Kind::Sprite: {
             flush();
             const SDL_Color c = toSdl(command.color);
+            if (directTarget() && command.pixels && c.r == 255 && c.g == 255 && c.b == 255) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds);
+                return;
+            }
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(command.texture, c.a);
             const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
@@ -1383,6 +1438,15 @@ void SdlRenderer::drawCommand(const Command& command) {
         }
         case Command::Kind::Text: {
             flush();
+            if (directTarget() && command.pixels) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(
+                    *command.pixels,
+                    Rect{static_cast<float>(command.texX), static_cast<float>(command.texY),
+                         static_cast<float>(command.texW), static_cast<float>(command.texH)},
+                    command.color.a, command.bounds);
+                return;
+            }
             SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
             const SDL_Rect at{command.texX, command.texY, command.texW, command.texH};
             SDL_RenderCopy(renderer_, command.texture, nullptr, &at);
@@ -1390,6 +1454,15 @@ void SdlRenderer::drawCommand(const Command& command) {
         }
         case Command::Kind::Layer: {
             flush();
+            if (directTarget() && command.pixels) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(
+                    *command.pixels,
+                    Rect{std::floor(command.r.x), std::floor(command.r.y),
+                         static_cast<float>(command.texW), static_cast<float>(command.texH)},
+                    command.color.a, command.bounds);
+                return;
+            }
             SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
             const SDL_Rect dst{static_cast<int>(command.r.x), static_cast<int>(command.r.y),
                                command.texW, command.texH};
@@ -1398,9 +1471,9 @@ void SdlRenderer::drawCommand(const Command& command) {
         }
         case Command::Kind::Scaled: {
             flush();
-            if (directTarget() && command.picture && !command.picture->premultiplied.empty()) {
+            if (directTarget() && command.pixels) {
                 SDL_RenderFlush(renderer_);
-                drawScaledDirect(command);
+                drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds);
                 return;
             }
             SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);

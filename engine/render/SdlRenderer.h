@@ -108,7 +108,13 @@ class SdlRenderer final : public Renderer {
         bool operator==(const IRect&) const = default;
     };
     struct TextEntry;
-    struct ScaledPicture;
+    // A picture's pixels kept for drawing straight into an offscreen picture: ARGB with the
+    // colour multiplied by alpha, with a clear border of one pixel (w x h inside it).
+    struct Pixels {
+        std::vector<uint32_t> data;
+        int w = 0, h = 0;
+        bool empty() const { return data.empty(); }
+    };
     // One recorded drawing call.
     struct Command {
         enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip, Layer, Scaled };
@@ -122,7 +128,7 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;  // sprite or text texture, valid in its own frame only
         int texX = 0, texY = 0, texW = 0, texH = 0;  // text: where its texture goes
         uint64_t version = 0;                        // layer: which picture
-        const ScaledPicture* picture = nullptr;      // scaled layer, in its own frame only
+        const Pixels* pixels = nullptr;  // the texture's pixels, if kept; in its own frame only
     };
     struct Frame {
         std::vector<Command> commands;
@@ -161,6 +167,7 @@ class SdlRenderer final : public Renderer {
     struct Layer {
         std::vector<Command> commands;
         SDL_Texture* texture = nullptr;
+        Pixels pixels;
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
@@ -169,9 +176,9 @@ class SdlRenderer final : public Renderer {
     // A scaled layer's picture at full size and what it was drawn from, relative to its corner.
     struct ScaledPicture {
         std::vector<Command> commands;
-        std::vector<std::string> strings;     // the text or sprite name of each command
-        SDL_Texture* texture = nullptr;       // straight alpha, for SDL to scale
-        std::vector<uint32_t> premultiplied;  // with a clear border of one pixel
+        std::vector<std::string> strings;  // the text or sprite name of each command
+        SDL_Texture* texture = nullptr;    // straight alpha, for SDL to scale
+        Pixels pixels;
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
@@ -188,6 +195,7 @@ class SdlRenderer final : public Renderer {
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;  // null when the text draws nothing
+        Pixels pixels;
         int w = 0;
         int h = 0;
         uint64_t lastUsed = 0;
@@ -199,13 +207,14 @@ class SdlRenderer final : public Renderer {
     using VectorKey = std::tuple<std::string, int, int>;                      // name, w, h
     struct VectorEntry {
         SDL_Texture* texture = nullptr;  // null when the file cannot be read
+        Pixels pixels;
         uint64_t lastUsed = 0;
     };
 
     const TextBlock& layoutFor(const std::string& utf8, const TextStyle& style);
     void ensureFrameTargets();
     void evictTexts();
-    SDL_Texture* vectorTexture(const std::string& name, const Rect& r);
+    VectorEntry* vectorTexture(const std::string& name, const Rect& r);
     TextEntry* textEntry(const std::string& utf8, const TextStyle& style, SDL_Color c);
 
     IRect currentClip() const;
@@ -215,7 +224,9 @@ class SdlRenderer final : public Renderer {
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
     void renderScaled(ScaledPicture& picture);
-    void drawScaledDirect(const Command& command);
+    void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds);
+    static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
+    static void keepSurface(Pixels& pixels, SDL_Surface* surface);
     std::vector<Command>& recording();
     void replay(const std::vector<Command>& commands, const IRect& area, size_t from = 0,
                 size_t to = SIZE_MAX);
