@@ -11,8 +11,9 @@ PACKAGES=(
   libcurl4-openssl-dev ca-certificates libssl-dev uuid-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libcpp-httplib-dev
   libgtest-dev libgmock-dev libbenchmark-dev
-  libcadical-dev
+  libcadical-dev libboost-dev
   clang libclang-rt-14-dev clang-format
+  xvfb xdotool x11-apps libx11-dev
 )
 
 missing=()

@@ -10,6 +10,7 @@
 #include "app/lumo/GameScene.h"
 #include "app/lumo/LevelPlayScene.h"
 #include "app/lumo/StartupScene.h"
+#include "engine/automation/ScriptDriver.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
@@ -149,13 +150,18 @@ int main(int argc, char** argv) {
     }
     engine->scenes().loadSceneNow(0);
     if (transport) transport->start();
-    if (!args.script.empty() &&
-        !lumo::AttachAutomation(*engine, args.script, args.scriptOut, error,
-                                {lumo::WindowsState, lumo::BalanceState, lumo::LevelFlowState},
-                                {lumo::RegisterBoardCommands, lumo::RegisterNewbWithdrawCommands,
-                                 lumo::RegisterPlayerFeatureCommands})) {
-        std::fprintf(stderr, "error: %s\n", error.c_str());
-        return 1;
+    if (!args.script.empty()) {
+        engine::ScriptDriver* driver =
+            lumo::AttachAutomation(*engine, args.script, args.scriptOut, error,
+                                   {lumo::WindowsState, lumo::BalanceState, lumo::LevelFlowState},
+                                   {lumo::RegisterBoardCommands, lumo::RegisterNewbWithdrawCommands,
+                                    lumo::RegisterPlayerFeatureCommands});
+        if (!driver) {
+            std::fprintf(stderr, "error: %s\n", error.c_str());
+            return 1;
+        }
+        // Headless and not paced to a host: the script's time is the game's time.
+        driver->holdTimeBetweenCommands = args.headless && !options.paceHeadless;
     }
 
     // A stop by signal (service manager, terminal, closed session) saves as a quit does.

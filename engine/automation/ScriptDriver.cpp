@@ -16,6 +16,7 @@
 #include "engine/automation/ClockCommand.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/core/QuitSignals.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
@@ -189,8 +190,11 @@ void ScriptDriver::stopReader() {
 }
 
 void ScriptDriver::pushLine(std::string text) {
-    std::lock_guard<std::mutex> lock(mutex_);
-    lines_.push_back({++linesRead_, std::move(text)});
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        lines_.push_back({++linesRead_, std::move(text)});
+    }
+    linesChanged_.notify_all();
 }
 
 bool ScriptDriver::takeLine(Line& line) {
@@ -242,8 +246,11 @@ void ScriptDriver::readerLoop() {
     }
     if (!pending.empty() && !stop_) pushLine(std::move(pending));
     if (fd != STDIN_FILENO) ::close(fd);
-    std::lock_guard<std::mutex> lock(mutex_);
-    inputEnded_ = true;
+    {
+        std::lock_guard<std::mutex> lock(mutex_);
+        inputEnded_ = true;
+    }
+    linesChanged_.notify_all();
 }
 
 // --- execution ------------------------------------------------------------------------------
@@ -275,16 +282,27 @@ void ScriptDriver::runCommands() {
         }
         Line line;
         if (!takeLine(line)) {
-            std::lock_guard<std::mutex> lock(mutex_);
+            std::unique_lock<std::mutex> lock(mutex_);
             if (!inputError_.empty()) {
                 log().error("{}", inputError_);
                 inputError_.clear();
             }
-            if (inputEnded_ && lines_.empty() && quitAtEnd) {
-                log().info("automation script ended after {} commands", answered_);
-                engine().quit();
+            if (inputEnded_ && lines_.empty()) {
+                if (quitAtEnd) {
+                    log().info("automation script ended after {} commands", answered_);
+                    engine().quit();
+                }
+                return;
             }
-            return;
+            if (!holdTimeBetweenCommands) return;
+            // No frame until the next command; what other threads post meanwhile (host
+            // messages, server answers) is handled now, at this game time.
+            linesChanged_.wait_for(lock, std::chrono::milliseconds(5),
+                                   [this] { return !lines_.empty() || inputEnded_; });
+            lock.unlock();
+            if (quitSignal() != 0) return;  // the frame loop saves and quits
+            engine().postQueue().drain();
+            continue;
         }
         execute(line);
         if (running_) return;  // polled from the next frame on

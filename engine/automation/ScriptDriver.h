@@ -32,6 +32,7 @@
 // earlier sibling already has gets "#2", "#3", ... ("Game/Screens/bundles/Row#2").
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdio>
 #include <deque>
 #include <functional>
@@ -108,6 +109,13 @@ class ScriptDriver : public Component {
     bool hasCommand(const std::string& verb) const { return handlers_.count(verb) != 0; }
     /// Quit the engine at the end of the input (default true).
     bool quitAtEnd = true;
+    /// Between commands no frame runs: the main loop waits in the driver for the next line, so
+    /// game time passes only through commands (frames, wait, settle, clock, and those that wait
+    /// by their nature) and a script gives the same answers on a fast machine and a slow one.
+    /// Posted tasks (host messages, server answers) are still handled while it waits, at the
+    /// game time of the last command. For headless runs that are not paced to real time; off
+    /// by default (a test stepping the engine by hand would block in it).
+    bool holdTimeBetweenCommands = false;
     /// Lines answered so far.
     int answered() const { return answered_; }
 
@@ -164,6 +172,7 @@ class ScriptDriver : public Component {
     std::atomic<bool> stop_{false};
     std::atomic<bool> opening_{false};
     mutable std::mutex mutex_;
+    std::condition_variable linesChanged_;  // a line came or the input ended
     std::deque<Line> lines_;
     int linesRead_ = 0;
     bool inputEnded_ = false;

@@ -5,6 +5,7 @@
 #include <thread>
 
 #include "engine/audio/Audio.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
 #include "engine/net/HttpClient.h"
@@ -62,12 +63,10 @@ std::unique_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     if (!engine->platform_) return nullptr;
 
     std::unique_ptr<AudioBackend> backend;
-    if (!options.headless && options.audio) {
-        std::string audioError;
-        backend = createSdlMixerAudio(audioError);
-        if (!backend) log().warn("no sound: {}", audioError);
-    }
-    if (!backend) backend = std::make_unique<SilentAudio>();
+    if (!options.headless && options.audio)
+        backend = std::make_unique<DeferredAudio>(createSdlMixerAudio);
+    else
+        backend = std::make_unique<SilentAudio>();
     engine->audio_ = std::make_unique<Audio>(std::move(backend), engine->resources_);
 
     engine->tweens_ = std::make_unique<TweenManager>();

@@ -102,9 +102,14 @@ std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bo
         if (!renderer)
             log().warn("no accelerated renderer ({}); drawing in software", SDL_GetError());
     }
-    if (!renderer)
+    if (!renderer) {
+        // Drawing in software into the window's own surface: without this SDL would put a GPU
+        // texture behind that surface, loading a GL driver (Mesa and LLVM under the offscreen
+        // driver) that is never drawn with.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
         renderer =
             SDL_CreateRenderer(window, -1, SDL_RENDERER_SOFTWARE | SDL_RENDERER_TARGETTEXTURE);
+    }
     if (!renderer) {
         error = std::string("cannot create a renderer: ") + SDL_GetError();
         return nullptr;
@@ -372,10 +377,13 @@ void SdlRenderer::keepSurface(Pixels& pixels, SDL_Surface* surface) {
 }
 
 bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint) {
+    // A zero-size picture (the first frame of a scale-in) draws nothing: no file is looked up,
+    // so the vector art is not mistaken for a missing bitmap.
+    if (r.w <= 0.0f || r.h <= 0.0f) return true;
     SDL_Texture* texture = nullptr;
     const Pixels* pixels = nullptr;
     bool found = false;
-    if (r.w > 0.0f && r.h > 0.0f && !artDir_.empty()) {
+    if (!artDir_.empty()) {
         if (VectorEntry* vector = vectorTexture(name, r)) {
             texture = vector->texture;
             if (!vector->pixels.empty()) pixels = &vector->pixels;
@@ -408,7 +416,7 @@ bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint)
         texture = it->second;
         if (!texture) return false;
     }
-    if (!inFrame_ || toSdl(tint).a == 0 || r.w <= 0.0f || r.h <= 0.0f) return true;
+    if (!inFrame_ || toSdl(tint).a == 0) return true;
     Command command;
     command.kind = Command::Kind::Sprite;
     command.r = r;

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
@@ -145,6 +146,56 @@ GameObject* Canvas::raycast(Vec2 world, GameObject* scene, GameObject* overlay) 
         if (GameObject* hit = raycastNode(*overlay, world)) return hit;
     if (scene) return raycastNode(*scene, world);
     return nullptr;
+}
+
+namespace {
+
+// The chain of objects from the root down to `object`.
+std::vector<const GameObject*> Chain(const GameObject& object) {
+    std::vector<const GameObject*> chain;
+    for (const GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
+    std::reverse(chain.begin(), chain.end());
+    return chain;
+}
+
+}  // namespace
+
+bool Canvas::DrawnAbove(const GameObject& a, const GameObject& b, const GameObject& overlay) {
+    const auto ca = Chain(a);
+    const auto cb = Chain(b);
+    if (ca.front() != cb.front()) return ca.front() == &overlay;
+    size_t i = 0;
+    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
+    if (i == ca.size()) return false;  // a holds b
+    if (i == cb.size()) return true;   // b holds a
+    return ca[i]->siblingIndex() > cb[i]->siblingIndex();
+}
+
+bool Canvas::coveredByModal(const GameObject& target, GameObject* scene,
+                            GameObject* overlay) const {
+    bool passed = false;
+    if (scene && modalAfter(*scene, target, passed)) return true;
+    return overlay && modalAfter(*overlay, target, passed);
+}
+
+bool Canvas::modalAfter(const GameObject& node, const GameObject& target, bool& passed) const {
+    if (!node.activeSelf() || node.destroyPending()) return false;
+    // The target's own subtree (its window's parts) never covers it.
+    if (&node == &target) {
+        passed = true;
+        return false;
+    }
+    for (const auto& c : node.components()) {
+        if (!c->enabled()) continue;
+        if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts)
+            return false;
+        if (auto* image = dynamic_cast<const Image*>(c.get());
+            passed && image && image->fillsOutput && image->raycastTarget())
+            return true;
+    }
+    for (const auto& child : node.children())
+        if (modalAfter(*child, target, passed)) return true;
+    return false;
 }
 
 GameObject* Canvas::raycastNode(GameObject& node, Vec2 world) const {

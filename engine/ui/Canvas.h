@@ -40,6 +40,13 @@ class Canvas {
     void render(Renderer& renderer, GameObject* scene, GameObject* overlay);
     /// The topmost object under `world` that is a raycast target (overlay before scene), or null.
     GameObject* raycast(Vec2 world, GameObject* scene, GameObject* overlay) const;
+    /// True when `a` is drawn after (above) `b`: the scene first, then `overlay`'s tree; within a
+    /// tree, parents before their children, siblings in order. An object holding the other is
+    /// not above it.
+    static bool DrawnAbove(const GameObject& a, const GameObject& b, const GameObject& overlay);
+    /// True when a modal layer (a pointer-blocking image that covers the whole output) is drawn
+    /// above `target`, outside `target`'s own subtree: a window opened over it.
+    bool coveredByModal(const GameObject& target, GameObject* scene, GameObject* overlay) const;
 
     Color clearColor = Color::hex(0x101820);
     /// Output size of the last render (for the pixel mapping of input).
@@ -51,6 +58,8 @@ class Canvas {
     void drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorld, Vec2 parentScale,
                   Vec2 parentSize, Vec2 parentPivot, float alpha, float layerAlpha);
     GameObject* raycastNode(GameObject& node, Vec2 world) const;
+    // Walks `node` in drawing order; true once a modal layer is met after `target` was passed.
+    bool modalAfter(const GameObject& node, const GameObject& target, bool& passed) const;
 
     bool inScaledLayer_ = false;  // drawing the subtree of an open scaled layer
 };

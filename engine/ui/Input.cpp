@@ -105,7 +105,20 @@ void Input::deliver(Engine& engine, const Queued& event) {
     }
 
     PointerHandler* h = capture.handler;
+    // A window opened over the receiver while the pointer was held takes the release: a press
+    // that began before it opened never acts below it. Drag receivers still end their drag.
+    bool covered = false;
+    if (!h->takesDrag()) {
+        Scene* scene = engine.scenes().activeScene();
+        covered = engine.canvas().coveredByModal(capture.component->gameObject(),
+                                                 scene ? &scene->root() : nullptr,
+                                                 &engine.persistentRoot());
+    }
     captures_.erase(it);
+    if (covered) {
+        Engine::guarded("pointer cancel", [&] { h->onPointerCancel(pe); });
+        return;
+    }
     Engine::guarded("pointer up", [&] { h->onPointerUp(pe); });
 }
 

@@ -3,7 +3,8 @@
 // automation driver) are queued and dispatched once per frame: a press goes to the topmost
 // receiver under the pointer and that receiver keeps the pointer until release; a drag past a
 // small threshold is handed over to an enclosing drag receiver (a scroll view), which cancels
-// the press of the child.
+// the press of the child. A modal window opened over a held receiver turns its release into a
+// cancel.
 
 #include <map>
 #include <vector>

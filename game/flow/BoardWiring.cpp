@@ -46,7 +46,11 @@ BoardHooks MakeBoardHooks(LumoAudio* audio, LumoTimer* timer) {
     hooks.completed = [](int moves) {
         SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{moves}});
     };
-    hooks.hintUsed = [] { NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_HINTS_USED, 1, true); };
+    hooks.hintUsed = [] {
+        // A level played apart from the packs (the daily puzzle) tells the reward layer nothing.
+        if (GameManager::instance && GameManager::instance->IsSideLevel()) return;
+        NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_HINTS_USED, 1, true);
+    };
     hooks.undone = [] {
         LumoAppInteraction::GameLogEvent(ToString(LumoPoints::custom_click_undobtn), "");
     };

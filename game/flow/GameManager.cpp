@@ -302,12 +302,17 @@ void GameManager::OnActiveLevelComplete(int moves) {
     engine::log().info("level completed: pack {} level {} in {} moves ({} lines){}",
                        level->PackId(), level->LevelIndex(), moves, lines,
                        starEarned ? ", star earned" : "");
+    // The win is pending before the level is saved as won: a quit before the page below runs
+    // its win step at the next launch, never losing it.
+    const int playing = LumoController::OnLevelCompleted();
     // Progress is written at once too, so a crash never loses a finished level.
     if (SaveManager* saves = SaveManager::instance) saves->Save();
-    engine().schedule(kCompletePageDelay, &gameObject(), [this, level] {
-        // A level started in the meantime has taken the board: its page is not this one.
+    engine().schedule(kCompletePageDelay, &gameObject(), [this, level, playing] {
+        // A level started in the meantime has taken the board: its page is not this one, but
+        // the win is still told.
         if (!isComplete || ActiveLevelData != level) {
             engine::log().info("complete page skipped: another level has started");
+            LumoController::OnLevelWin(playing);
             return;
         }
         // The page opens only over the board of that level; after a quick exit the win is
@@ -315,10 +320,10 @@ void GameManager::OnActiveLevelComplete(int moves) {
         if (const ScreenManager* screens = ScreenManager::instance;
             screens && screens->CurrentScreenId() != kGameScreenId) {
             engine::log().info("complete page skipped: the level was left");
-            LumoController::OnLevelWin();
+            LumoController::OnLevelWin(playing);
             return;
         }
-        ShowCompletePage();
+        ShowCompletePage(playing);
     });
 }
 
@@ -341,7 +346,7 @@ void GameManager::CompleteSideLevel(LevelData& level, int moves) {
     });
 }
 
-void GameManager::ShowCompletePage() {
+void GameManager::ShowCompletePage(int playingLevel) {
     if (SoundManager* sounds = SoundManager::instance) sounds->Play(sounds::kLevelCompleted);
     LevelCompleteController* popup = LevelCompleteController::instance;
     PackInfo* pack = ActivePackInfo;
@@ -382,7 +387,7 @@ void GameManager::ShowCompletePage() {
             popup->Show(*nextPack, *firstLevel);
         }
     }
-    LumoController::OnLevelWin();
+    LumoController::OnLevelWin(playingLevel);
     if (nextActivePack) ActivePackInfo = nextActivePack;
 }
 
@@ -422,12 +427,14 @@ void GameManager::ShowHint() {
             engine::log().warn("hint: no LumoSystem to ask for a video");
             return;
         }
+        if (hintVideo_.IsOpen()) return;  // the video asked for still plays
         engine::Ref<GameManager> self(this);
-        system->GameShowRewardVideoAd(ToString(AdChannel::custom_hint_ad_reward),
-                                      [self](int isSuccess, const std::string&) {
-                                          if (isSuccess != 1) return;
-                                          if (GameManager* flow = self.get()) flow->GiveHints(2);
-                                      });
+        hintVideo_ = system->GameShowRewardVideoAd(ToString(AdChannel::custom_hint_ad_reward),
+                                                   [self](int isSuccess, const std::string&) {
+                                                       if (isSuccess != 1) return;
+                                                       if (GameManager* flow = self.get())
+                                                           flow->GiveHints(2);
+                                                   });
         return;
     }
     progress.HintAmount = std::max(progress.HintAmount - 1, 0);

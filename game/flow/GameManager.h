@@ -30,6 +30,7 @@
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/ui/SaveManager.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -96,8 +97,9 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     void LastLevel();
     /// The board reports the active level complete after `moves` moves.
     void OnActiveLevelComplete(int moves);
-    /// The level complete popup, shown one second after completion.
-    void ShowCompletePage();
+    /// The level complete popup, shown one second after completion, and the win step of
+    /// `playingLevel`, the playing level captured when the board was completed.
+    void ShowCompletePage(int playingLevel);
     /// An action of the level complete popup: data[0] is "next_level", "replay",
     /// "back_to_level_list" or "back_to_bundle_list"; anything else does nothing.
     void OnLevelCompletePopupClosed(bool cancelled, const std::vector<std::string>& data);
@@ -176,6 +178,7 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     int lastMoves_ = 0;
     int lastLines_ = 0;
     bool sideLevel_ = false;
+    RewardVideoRequest hintVideo_;  // the hint video of the level in play
 };
 
 }  // namespace lumo

@@ -201,6 +201,10 @@ void LevelCompleteController::Hide() {
     gameObject().setActive(false);
 }
 
+void LevelCompleteController::onDisable() {
+    tipVideo_.Cancel();
+}
+
 bool LevelCompleteController::IsShown() const {
     return gameObject().activeSelf();
 }
@@ -218,8 +222,9 @@ void LevelCompleteController::Play() {
 
 void LevelCompleteController::GetTip() {
     if (!IsShown() || !_packInfo || !_levelData || !LumoSystem::instance) return;
+    if (tipVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<LevelCompleteController> self(this);
-    LumoSystem::instance->GameShowRewardVideoAd(
+    tipVideo_ = LumoSystem::instance->GameShowRewardVideoAd(
         ToString(AdChannel::custom_freetips_ad_reward), [self](int isSuccess, const std::string&) {
             LevelCompleteController* popup = self.get();
             if (isSuccess != 1 || !popup || !popup->IsShown()) return;

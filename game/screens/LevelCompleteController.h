@@ -9,6 +9,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -102,6 +103,9 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     bool IsShown() const;
 
   private:
+    void onDisable() override;
+
+    RewardVideoRequest tipVideo_;  // withdrawn when the popup hides
     void Open();
     void ShowOutcome();
 };

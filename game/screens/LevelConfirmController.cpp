@@ -33,6 +33,10 @@ void LevelConfirmController::Hide() {
     gameObject().setActive(false);
 }
 
+void LevelConfirmController::onDisable() {
+    tipVideo_.Cancel();
+}
+
 bool LevelConfirmController::IsShown() const {
     return gameObject().activeSelf();
 }
@@ -46,8 +50,9 @@ void LevelConfirmController::Play() {
 
 void LevelConfirmController::GetTip() {
     if (!IsShown() || !LumoSystem::instance) return;
+    if (tipVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<LevelConfirmController> self(this);
-    LumoSystem::instance->GameShowRewardVideoAd(
+    tipVideo_ = LumoSystem::instance->GameShowRewardVideoAd(
         ToString(AdChannel::custom_freetips_ad_reward), [self](int isSuccess, const std::string&) {
             LevelConfirmController* popup = self.get();
             if (isSuccess != 1 || !popup || !popup->IsShown()) return;

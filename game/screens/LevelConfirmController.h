@@ -4,6 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Button;
@@ -40,6 +41,11 @@ class LevelConfirmController : public engine::SoleInstance<LevelConfirmControlle
     /// Hides the popup.
     void Hide();
     bool IsShown() const;
+
+  private:
+    void onDisable() override;
+
+    RewardVideoRequest tipVideo_;  // withdrawn when the popup hides
 };
 
 }  // namespace lumo

@@ -37,6 +37,10 @@ void UnlockBundleController::OnCloseBtnClick() {
     gameObject().setActive(false);
 }
 
+void UnlockBundleController::onDisable() {
+    unlockVideo_.Cancel();
+}
+
 bool UnlockBundleController::IsShown() const {
     return gameObject().activeSelf();
 }
@@ -48,17 +52,18 @@ void UnlockBundleController::OnUnlockBtnClick() {
         engine::log().warn("unlock: no LumoSystem to ask for a video");
         return;
     }
+    if (unlockVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<UnlockBundleController> self(this);
-    system->GameShowRewardVideoAd(ToString(AdChannel::custom_unlock_ad_reward),
-                                  [self](int isSuccess, const std::string&) {
-                                      UnlockBundleController* popup = self.get();
-                                      if (isSuccess != 1 || !popup) return;
-                                      popup->OnCloseBtnClick();
-                                      if (LevelPackController* row = popup->lc.get()) {
-                                          row->Unlock();
-                                          row->CheckLock();
-                                      }
-                                  });
+    unlockVideo_ = system->GameShowRewardVideoAd(
+        ToString(AdChannel::custom_unlock_ad_reward), [self](int isSuccess, const std::string&) {
+            UnlockBundleController* popup = self.get();
+            if (isSuccess != 1 || !popup) return;
+            popup->OnCloseBtnClick();
+            if (LevelPackController* row = popup->lc.get()) {
+                row->Unlock();
+                row->CheckLock();
+            }
+        });
 }
 
 }  // namespace lumo

@@ -3,6 +3,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -31,6 +32,11 @@ class UnlockBundleController : public engine::SoleInstance<UnlockBundleControlle
     /// Hides the popup (the same as its close button).
     void Hide();
     bool IsShown() const;
+
+  private:
+    void onDisable() override;
+
+    RewardVideoRequest unlockVideo_;  // withdrawn when the popup hides
 };
 
 }  // namespace lumo

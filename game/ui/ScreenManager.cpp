@@ -4,6 +4,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "game/ui/PopupManager.h"
 #include "sdk/base/LumoAppInteraction.h"
@@ -17,26 +18,10 @@ void collectScreens(engine::GameObject& node, std::vector<Screen*>& out) {
     for (const auto& child : node.children()) collectScreens(*child, out);
 }
 
-// The chain of objects from the root down to `object`.
-std::vector<const engine::GameObject*> Chain(const engine::GameObject& object) {
-    std::vector<const engine::GameObject*> chain;
-    for (const engine::GameObject* o = &object; o; o = o->parent()) chain.push_back(o);
-    std::reverse(chain.begin(), chain.end());
-    return chain;
-}
-
 }  // namespace
 
 bool ScreenManager::DrawnAbove(const engine::GameObject& a, const engine::GameObject& b) const {
-    const auto ca = Chain(a);
-    const auto cb = Chain(b);
-    // The scene is drawn first, the objects that outlive it last.
-    if (ca.front() != cb.front()) return ca.front() == &engine().persistentRoot();
-    size_t i = 0;
-    while (i < ca.size() && i < cb.size() && ca[i] == cb[i]) ++i;
-    if (i == ca.size()) return false;  // a holds b
-    if (i == cb.size()) return true;   // b holds a
-    return ca[i]->siblingIndex() > cb[i]->siblingIndex();
+    return engine::Canvas::DrawnAbove(a, b, engine().persistentRoot());
 }
 
 ScreenManager::ScreenManager() {

@@ -55,4 +55,11 @@ bool ApiResponse::Refused() const {
     return parsed && engine::json::member(*parsed, "error") != nullptr;
 }
 
+std::optional<std::int32_t> ApiResponse::RequiredInt32(const engine::Json& answer,
+                                                       std::string_view name) {
+    const engine::Json* member = engine::json::member(answer, name);
+    if (!member || member->is_null() || member->is_boolean()) return std::nullopt;
+    return engine::json::lenientInt32(answer, name);
+}
+
 }  // namespace lumo

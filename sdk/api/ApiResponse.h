@@ -2,8 +2,10 @@
 // What a reward-server request hands back to its caller, and the one rule that tells an answer
 // from a failure on the money path.
 
+#include <cstdint>
 #include <optional>
 #include <string>
+#include <string_view>
 
 #include "engine/formats/Json.h"
 
@@ -29,6 +31,12 @@ struct ApiResponse {
     /// answer): sending the same request again will not change its mind. A missing answer or a
     /// 5xx is not a refusal: the reward it was for stays pending and is tried again later.
     bool Refused() const;
+
+    /// Member `name` of a successful answer as a whole number (a number or a numeric text, as
+    /// the server sends either). nullopt when it is absent, null or a flag: a missing amount or
+    /// balance is not 0, and reading it as 0 would show or store a balance the server never sent.
+    static std::optional<std::int32_t> RequiredInt32(const engine::Json& answer,
+                                                     std::string_view name);
 };
 
 }  // namespace lumo

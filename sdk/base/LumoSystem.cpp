@@ -70,17 +70,20 @@ void LumoSystem::awake() {
     gameObject().dontDestroyOnLoad();
 }
 
-void LumoSystem::GameShowRewardVideoAd(const std::string& channel,
-                                       ShowRewardVideoCallback callback) {
-    _showRewardVideoCallback = callback ? std::move(callback) : [](int, const std::string&) {};
+RewardVideoRequest LumoSystem::GameShowRewardVideoAd(const std::string& channel,
+                                                     ShowRewardVideoCallback callback) {
+    const uint64_t id = _videoRequests->Open(channel, std::move(callback));
+    if (id == 0) return {};
+    RewardVideoRequest request(_videoRequests, id);
     if (LumoAppInteraction::Mode() == RunMode::Development) {
         engine::Json answer = engine::Json::object();
         answer["isSuccess"] = 1;
         answer["channel"] = channel;
         NativeShowRewardVideoAd(engine::toCompactJson(answer));
-        return;
+        return request;
     }
     LumoAppInteraction::ShowRewardedVideo(channel);
+    return request;
 }
 
 void LumoSystem::SetOnUserInfoUpdatedCallback(OnUserInfoUpdated callback) {
@@ -110,8 +113,9 @@ void LumoSystem::NativeShowRewardVideoAd(const std::string& json) {
     if (!readIntAndText("NativeShowRewardVideoAd", *parsed, "isSuccess", "channel", isSuccess,
                         channel))
         return;
-    auto callback = _showRewardVideoCallback;
-    callback(isSuccess, channel);
+    // Held for the call: the callback may end the last handle to the table.
+    const auto requests = _videoRequests;
+    requests->Answer(isSuccess, channel);
 }
 
 void LumoSystem::NativeShowRewardWindow(const std::string& json) {

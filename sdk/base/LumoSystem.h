@@ -1,13 +1,18 @@
 #pragma once
 // The long-lived object that receives the host's messages ("NativeSetUserInfo",
-// "NativeShowRewardVideoAd", "NativeShowRewardWindow"), keeps one callback for each, and starts
-// the host connection. It lives on the object named "LumoSystem" and survives scene changes.
+// "NativeShowRewardVideoAd", "NativeShowRewardWindow") and starts the host connection. Each
+// rewarded video is a one-shot request matched to its answer by channel (RewardVideoRequests);
+// the user-info and reward-window messages run one callback each. It lives on the object named
+// "LumoSystem" and survives scene changes.
 
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "engine/formats/Json.h"
 #include "engine/scene/SoleInstance.h"
+#include "sdk/base/RewardVideoRequest.h"
+#include "sdk/base/RewardVideoRequests.h"
 
 namespace lumo {
 
@@ -35,10 +40,14 @@ class LumoSystem : public engine::SoleInstance<LumoSystem> {
 
     void awake() override;
 
-    /// Asks for a rewarded video; `callback` replaces the previous one. Development mode runs
-    /// it with (1, channel) before returning; hosted mode waits for the host's answer; on
-    /// other platforms it never runs.
-    void GameShowRewardVideoAd(const std::string& channel, ShowRewardVideoCallback callback);
+    /// Asks for a rewarded video on `channel`; `callback` runs at most once, with the first
+    /// answer on that channel. Development mode runs it with (1, channel) before returning;
+    /// hosted mode waits for the host's answer; on other platforms it never runs. While a
+    /// request on `channel` waits, another one there is refused (logged; nothing is sent and
+    /// its callback never runs) and an empty handle comes back. Keep the handle while the
+    /// answer may come: dropping it withdraws the request.
+    [[nodiscard]] RewardVideoRequest GameShowRewardVideoAd(const std::string& channel,
+                                                           ShowRewardVideoCallback callback);
     /// Replaces the user-info callback.
     void SetOnUserInfoUpdatedCallback(OnUserInfoUpdated callback);
     /// Replaces the reward-window callback.
@@ -46,7 +55,8 @@ class LumoSystem : public engine::SoleInstance<LumoSystem> {
 
     /// Applies the host's user info, then runs the user-info callback (unless it failed).
     void NativeSetUserInfo(const std::string& userInfoJson);
-    /// Runs the rewarded-video callback with the host's {"isSuccess":n,"channel":text}.
+    /// Settles the request waiting on the answer's channel with the host's
+    /// {"isSuccess":n,"channel":text}; an answer no request waits for is logged and ignored.
     void NativeShowRewardVideoAd(const std::string& json);
     /// Runs the reward-window callback with {"rewardCashAmount":n,"rewardCashFormat":text}.
     void NativeShowRewardWindow(const std::string& json);
@@ -65,7 +75,8 @@ class LumoSystem : public engine::SoleInstance<LumoSystem> {
 
   private:
     OnUserInfoUpdated _onUserInfoUpdated = [] {};
-    ShowRewardVideoCallback _showRewardVideoCallback = [](int, const std::string&) {};
+    // Shared with the request handles, which may outlive this object.
+    std::shared_ptr<RewardVideoRequests> _videoRequests = std::make_shared<RewardVideoRequests>();
     ShowRewardWindowCallback _showRewardWindowCallback = [](int, const std::string&) {};
 };
 

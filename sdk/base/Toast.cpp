@@ -19,6 +19,9 @@ void Toast::OnShow(const std::string& content) {
     if (textToast) textToast->text = content;
     if (canvasGroupImage) canvasGroupImage->alpha = 0.0f;
     engine::TweenManager& tweens = window.engine().tweens();
+    // The newest toast shows in full: the sequence of the one before, which would hide the
+    // window when it ends, stops here.
+    tweens.kill(window, false);
     auto sequence = tweens.sequence(&window);
     sequence->append(tweens.fade(window, 1.0f, kFadeSeconds));
     sequence->appendInterval(kStaySeconds);

@@ -1,5 +1,7 @@
 #pragma once
-// The toast window: a short message that fades in, stays and fades out (2.2 s in all).
+// The toast window: a short message that fades in, stays and fades out (2.2 s in all). It lives
+// among the objects that outlive the scene, which are drawn after the scene, so it lies above
+// every window, and it never takes the pointer.
 
 #include <string>
 
@@ -29,7 +31,7 @@ class Toast : public engine::SoleInstance<Toast> {
     void awake() override;
 
     /// Shows `content`, then fades in, stays and fades out and hides. A call while a toast is
-    /// on screen replaces the text and starts a new sequence without stopping the earlier one.
+    /// on screen replaces it: its text and its whole sequence start again.
     void OnShow(const std::string& content);
 
     /// Adds the template "Toast" (a dark rounded bar with a text near the bottom of the screen).

@@ -13,7 +13,8 @@ void ToastController::OnShow(const std::string& content) {
             engine::log().error("toast without an engine: {}", content);
             return;
         }
-        engine->templates().instantiate(Toast::kTemplateName, engine->sceneRoot());
+        // Above the scene and so above every window, whichever opens after it.
+        engine->templates().instantiate(Toast::kTemplateName, engine->persistentRoot());
         if (!Toast::instance) {
             engine::log().error("the template {} made no toast", Toast::kTemplateName);
             return;

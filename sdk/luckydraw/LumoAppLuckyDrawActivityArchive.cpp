@@ -1,12 +1,15 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityArchive.h"
 
+#include <algorithm>
 #include <limits>
 #include <optional>
 #include <vector>
 
 #include "engine/core/Log.h"
 #include "engine/formats/JsonFields.h"
+#include "engine/formats/JsonReaders.h"
 #include "sdk/base/ArchiveStore.h"
+#include "sdk/base/RecentDays.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
 
 namespace lumo {
@@ -49,6 +52,36 @@ std::optional<engine::Json> Validated(const std::string& text, std::vector<std::
     return archive;
 }
 
+// The "obtain_date" of stored text that is otherwise damaged, when it is still readable.
+std::string SalvagedObtainDate(const std::string& text) {
+    const std::optional<engine::Json> parsed = engine::parseJsonObject(text);
+    const engine::Json* date = parsed ? engine::json::member(*parsed, "obtain_date") : nullptr;
+    return date && date->is_string() ? date->get<std::string>() : std::string();
+}
+
+// The later of two date keys; an unreadable one loses.
+std::string LaterKey(const std::string& a, const std::string& b) {
+    using Archive = LumoAppLuckyDrawActivityArchive;
+    return Archive::DateKeyParts(b) > Archive::DateKeyParts(a) ? b : a;
+}
+
+// The last day the consolation was taken: the archive's and the own key's, whichever is later.
+std::string LastObtainDate(const engine::Json& archive) {
+    const engine::Json* date = engine::json::member(archive, "obtain_date");
+    const std::string inArchive = date && date->is_string() ? date->get<std::string>() : "";
+    return LaterKey(inArchive, ArchiveStore::GetString(
+                                   LumoAppLuckyDrawActivityArchive::CreateObtainDateKey(), ""));
+}
+
+// The days the consolation was taken lately: a day that comes back with a clock moved to and
+// fro pays nothing again.
+constexpr const char* kObtainDaysKey = "LumoAppLuckyDrawActivityObtainDays";
+
+void StoreObtainDate(const std::string& date) {
+    LumoAppLuckyDrawActivityArchive::GetArchive()["obtain_date"] = date;
+    ArchiveStore::SetString(LumoAppLuckyDrawActivityArchive::CreateObtainDateKey(), date);
+}
+
 std::string SlotName(int prizeId) {
     return "prize_" + std::to_string(prizeId);
 }
@@ -76,6 +109,9 @@ engine::Json& LumoAppLuckyDrawActivityArchive::GetArchive() {
             "lucky draw: stored archive of {} bytes is unreadable ({}); starting afresh",
             text.size(), problems.empty() ? "" : problems.front());
         archive = Defaults();
+        // The tickets are lost, but the day the consolation was taken stays taken.
+        if (std::string date = SalvagedObtainDate(text); !DateKeyParts(date).empty())
+            (*archive)["obtain_date"] = date;
     }
     return *archive;
 }
@@ -111,14 +147,62 @@ int LumoAppLuckyDrawActivityArchive::AddTickets(int prizeId, int incrBy) {
     return next;
 }
 
-bool LumoAppLuckyDrawActivityArchive::CanObtainToday() {
-    const engine::Json& date = GetArchive()["obtain_date"];
-    return !date.is_string() ||
-           date.get<std::string>() != LumoAppLuckyDrawActivityUtility::CreateCurrentDate();
+const char* LumoAppLuckyDrawActivityArchive::CreateObtainDateKey() {
+    return "LumoAppLuckyDrawActivityObtainDate";
 }
 
-void LumoAppLuckyDrawActivityArchive::MarkObtainedToday() {
-    GetArchive()["obtain_date"] = LumoAppLuckyDrawActivityUtility::CreateCurrentDate();
+std::vector<int> LumoAppLuckyDrawActivityArchive::DateKeyParts(const std::string& key) {
+    std::vector<int> parts;
+    size_t start = 0;
+    while (start <= key.size()) {
+        const size_t end = std::min(key.find('-', start), key.size());
+        const std::string part = key.substr(start, end - start);
+        if (part.empty() || part.size() > 4 ||
+            part.find_first_not_of("0123456789") != std::string::npos)
+            return {};
+        parts.push_back(std::stoi(part));
+        start = end + 1;
+    }
+    if (parts.size() < 3 || parts.size() > 4) return {};
+    return parts;
+}
+
+bool LumoAppLuckyDrawActivityArchive::CanObtainToday() {
+    const std::string today = LumoAppLuckyDrawActivityUtility::CreateCurrentDate();
+    const std::string last = LastObtainDate(GetArchive());
+    const std::vector<int> todayParts = DateKeyParts(today);
+    const std::vector<int> lastParts = DateKeyParts(last);
+    if (!lastParts.empty() && lastParts > todayParts) {
+        engine::log().warn(
+            "lucky draw: the consolation was last taken on {}, after today {}; nothing is paid, "
+            "the day is taken as today",
+            last, today);
+        StoreObtainDate(today);
+        SaveArchive();
+        return false;
+    }
+    if (RecentDays(kObtainDaysKey).Contains(today)) return false;
+    // Never taken, or a date that cannot be read: open.
+    return lastParts.empty() || todayParts > lastParts;
+}
+
+std::string LumoAppLuckyDrawActivityArchive::MarkObtainedToday() {
+    const std::string previous = LastObtainDate(GetArchive());
+    const std::string today = LumoAppLuckyDrawActivityUtility::CreateCurrentDate();
+    ArchiveStore::Transaction([&] {
+        StoreObtainDate(today);
+        RecentDays(kObtainDaysKey).Add(today);
+    });
+    return previous;
+}
+
+void LumoAppLuckyDrawActivityArchive::RestoreObtainDate(const std::string& previous) {
+    const std::string today = LumoAppLuckyDrawActivityUtility::CreateCurrentDate();
+    ArchiveStore::Transaction([&] {
+        StoreObtainDate(previous);
+        RecentDays(kObtainDaysKey).Remove(today);
+    });
+    SaveArchive();
 }
 
 void LumoAppLuckyDrawActivityArchive::Unload() {

@@ -104,12 +104,14 @@ void LumoAppLuckyDrawActivityItem::IncrTicket(int incrBy) {
                                      engine::toCompactJson(params));
     LumoSystem* system = LumoSystem::instance;
     if (!system) return;
+    if (video_.IsOpen()) return;  // this slot's video still plays
     engine::Ref<LumoAppLuckyDrawActivityItem> self(this);
     const int slot = id;
-    system->GameShowRewardVideoAd(
+    video_ = system->GameShowRewardVideoAd(
         "activity_freeprize_draw", [self, slot, incrBy](int isSuccess, const std::string&) {
             if (isSuccess != 1) return;
-            // The ticket belongs to the slot even if its window went away meanwhile.
+            // Answered while the activity is open (closing it withdraws the request); the
+            // item may still be gone by now.
             const int now = LumoAppLuckyDrawActivityArchive::AddTickets(slot, incrBy);
             // Kept at once: a ticket paid for with a video survives a quit before the close.
             LumoAppLuckyDrawActivityArchive::SaveArchive();
@@ -133,6 +135,10 @@ void LumoAppLuckyDrawActivityItem::OnInterval() {
             Texts::Format("activity-prize-people-participation",
                           Utility::ParticipantCount(Utility::PrizeId(item), now.hour, now.minute,
                                                     now.second)));
+}
+
+void LumoAppLuckyDrawActivityItem::onDisable() {
+    video_.Cancel();
 }
 
 void LumoAppLuckyDrawActivityItem::start() {

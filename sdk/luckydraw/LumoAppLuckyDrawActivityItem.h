@@ -8,6 +8,7 @@
 #include "engine/scene/ObjectRef.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace lumo {
 
@@ -43,6 +44,9 @@ class LumoAppLuckyDrawActivityItem : public engine::Component {
   private:
     void RefreshTickets(int count);
     void ArmTimer();
+    void onDisable() override;
+
+    RewardVideoRequest video_;  // the ticket's video, withdrawn when the activity closes
 };
 
 }  // namespace lumo

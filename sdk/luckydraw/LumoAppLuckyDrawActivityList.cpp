@@ -87,11 +87,21 @@ void LumoAppLuckyDrawActivityList::OnObtainCash() {
     if (!LumoAppLuckyDrawActivityArchive::CanObtainToday()) return;
     LumoAppLuckyDrawActivityAudio::Click();
     LumoAppInteraction::GameLogEvent("activity_consolationprize_taken", "");
-    LumoAppLuckyDrawActivityArchive::MarkObtainedToday();
+    const std::string previous = LumoAppLuckyDrawActivityArchive::MarkObtainedToday();
     // Kept before the credit is asked for: a quit and restart cannot take it twice.
     LumoAppLuckyDrawActivityArchive::SaveArchive();
     if (engine::Button* button = buttonObtain.get()) button->gameObject().setActive(false);
-    CommonRewardController::OnShow(CreateObtainRewardZEDAmount(), true, true);
+    engine::Ref<LumoAppLuckyDrawActivityList> self(this);
+    CommonRewardController::OnShow(
+        CreateObtainRewardZEDAmount(), true, true, [self, previous](bool credited) {
+            if (credited) return;
+            // Not credited: today's consolation is still there to take.
+            LumoAppLuckyDrawActivityArchive::RestoreObtainDate(previous);
+            LumoAppLuckyDrawActivityList* list = self.get();
+            if (engine::Button* button = list ? list->buttonObtain.get() : nullptr)
+                button->gameObject().setActive(list->IsShown() &&
+                                               LumoAppLuckyDrawActivityArchive::CanObtainToday());
+        });
 }
 
 int LumoAppLuckyDrawActivityList::CreateObtainRewardZEDAmount() {

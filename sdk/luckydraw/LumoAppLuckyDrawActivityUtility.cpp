@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <ctime>
 
 #include "engine/core/Engine.h"
@@ -103,7 +104,17 @@ std::vector<std::string> LumoAppLuckyDrawActivityUtility::WinnerNames(
     if (IsDebug()) seed += local.hour;
     engine::Random random(static_cast<uint64_t>(seed));
     std::vector<std::string> names;
-    for (int i = 0; i < count; ++i) names.push_back(CreateUsername(random));
+    // Without repeats within one list: a name drawn already is drawn again. The tables hold
+    // far more names than a list, so a few draws always do; the bound only guards the loop.
+    constexpr int kDrawsPerName = 64;
+    for (int i = 0; i < count; ++i) {
+        std::string name = CreateUsername(random);
+        for (int draw = 1;
+             draw < kDrawsPerName && std::find(names.begin(), names.end(), name) != names.end();
+             ++draw)
+            name = CreateUsername(random);
+        names.push_back(std::move(name));
+    }
     return names;
 }
 

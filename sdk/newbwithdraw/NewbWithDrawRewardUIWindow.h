@@ -1,6 +1,6 @@
 #pragma once
 // The small popup that follows a claim: the points gained and the points still missing. Asks
-// for the medium-rectangle ad while open; the claim is completed when it has closed.
+// for the medium-rectangle ad while open; the claim's row is updated when it has closed.
 
 #include <string>
 
@@ -47,7 +47,7 @@ class NewbWithDrawRewardUIWindow
     void OnShow(int rewardProgress);
     /// Same as Close.
     void Obtain();
-    /// Hides the ad at once, shrinks the panel, then completes the claim and hides. A second
+    /// Hides the ad at once, shrinks the panel, then updates the claim's row and hides. A second
     /// call while it closes does nothing.
     void Close();
     bool Closing() const { return closing_; }

@@ -79,7 +79,6 @@ using Prefs = NewbWithdrawLocalPrefsManager;
 // A programme on day `day` whose earlier days are all claimed, with `counters` for tasks 0..3.
 void SampleProgramme(int day, std::array<int, 4> counters, int progress) {
     Prefs::ClearData();
-    NewbWithdrawTaskRules::ResetPendingClaims();
     Prefs::SetIntData(K::FIRST_LOGIN_TIME, Prefs::GetNowTime() - day * 86400 - 600);
     for (int t = 0; t < 4; ++t) NewbWithdraw::IncrTaskProgress(t, counters[t], false);
     for (int d = 0; d < day; ++d)

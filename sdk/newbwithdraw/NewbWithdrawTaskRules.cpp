@@ -4,6 +4,7 @@
 #include <limits>
 
 #include "engine/core/Log.h"
+#include "sdk/base/ArchiveStore.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsManager.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalization.h"
@@ -91,25 +92,23 @@ bool NewbWithdrawTaskRules::HasRedPoint(int day, int currentDay, int taskCount) 
 }
 
 int NewbWithdrawTaskRules::Claim(int day, int taskId) {
-    if (ReadStatus(day, taskId) != STATUS_CLAIMABLE || ClaimPending(day, taskId)) {
-        engine::log().info("newbie withdraw: day {} task {} is not claimable now", day, taskId);
+    int points = -1;
+    const bool stored = ArchiveStore::Transaction([&] {
+        // Read inside the transaction: another process on the same store cannot claim between.
+        if (ReadStatus(day, taskId) != STATUS_CLAIMABLE) return;
+        points = Tables::RewardValue(day, taskId);
+        Prefs::SetIntData(K::WITHDRAW_PROGRESS,
+                          clampToInt(static_cast<long long>(ReadProgress()) + points));
+        Prefs::SetIntData(K::TaskStatusKey(day, taskId), STATUS_CLAIMED);
+    });
+    if (!stored) {
+        engine::log().error("newbie withdraw: the claim of day {} task {} was not stored", day,
+                            taskId);
         return -1;
     }
-    pending_.insert({day, taskId});
-    const int points = Tables::RewardValue(day, taskId);
-    Prefs::SetIntData(K::WITHDRAW_PROGRESS,
-                      clampToInt(static_cast<long long>(ReadProgress()) + points));
+    if (points < 0)
+        engine::log().info("newbie withdraw: day {} task {} is not claimable now", day, taskId);
     return points;
-}
-
-void NewbWithdrawTaskRules::FinishClaim(int day, int taskId) {
-    pending_.erase({day, taskId});
-    if (ReadStatus(day, taskId) == STATUS_CLAIMABLE)
-        Prefs::SetIntData(K::TaskStatusKey(day, taskId), STATUS_CLAIMED);
-}
-
-bool NewbWithdrawTaskRules::ClaimPending(int day, int taskId) {
-    return pending_.count({day, taskId}) != 0;
 }
 
 bool NewbWithdrawTaskRules::MakeWithdrawal() {

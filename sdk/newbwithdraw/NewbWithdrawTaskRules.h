@@ -4,9 +4,6 @@
 // claiming a task and the one-time withdrawal. Plain functions over the store, so tests drive
 // them without a window.
 
-#include <set>
-#include <utility>
-
 namespace lumo {
 
 class NewbWithdrawTaskRules {
@@ -46,26 +43,17 @@ class NewbWithdrawTaskRules {
     /// task of that day has reached its target and is not yet claimed.
     static bool HasRedPoint(int day, int currentDay, int taskCount);
 
-    /// Claims (`day`, `taskId`): adds its points to the withdraw progress at once and returns
-    /// them. Status 2 follows with FinishClaim, when the popup has closed. A task that is not
-    /// claimable, or whose claim is already under way, gains nothing: the result is -1.
+    /// Claims (`day`, `taskId`): adds its points to the withdraw progress and stores status 2
+    /// in one transaction, and returns the points. A quit while the claim popup shows can then
+    /// neither lose the points nor let the task pay again. A task that is not claimable gains
+    /// nothing: the result is -1 (so is a claim the store could not record).
     static int Claim(int day, int taskId);
-    /// Stores status 2 for a claimed task (only from status 1) and ends its claim.
-    static void FinishClaim(int day, int taskId);
-    /// Whether a claim of (`day`, `taskId`) waits for its popup to close.
-    static bool ClaimPending(int day, int taskId);
 
     /// Whether the withdraw button acts: the progress has reached 100.
     static bool ProgressFull() { return ReadProgress() >= FULL_PROGRESS; }
     /// Makes the one-time withdrawal: true (and the flag stored) only the first time, with the
     /// progress full.
     static bool MakeWithdrawal();
-
-    /// Forgets claims under way (tests; a new process starts without any).
-    static void ResetPendingClaims() { pending_.clear(); }
-
-  private:
-    static inline std::set<std::pair<int, int>> pending_;
 };
 
 }  // namespace lumo

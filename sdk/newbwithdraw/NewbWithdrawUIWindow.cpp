@@ -21,6 +21,7 @@
 #include "sdk/newbwithdraw/NewbWithdrawTaskRules.h"
 #include "sdk/newbwithdraw/TaskElement.h"
 #include "sdk/newbwithdraw/Timing.h"
+#include "sdk/rewards/IconCash.h"
 
 namespace lumo {
 namespace {
@@ -168,6 +169,14 @@ void NewbWithdrawUIWindow::Create() {
         rect.setSize({100.0f, 100.0f});
         rect.position = {0.0f, 0.0f};
     }
+    // The withdraw button's note is in the country's currency: the dollar note for "us", the
+    // country's cash picture elsewhere (the yuan for "cn" and any other country, as the
+    // currency symbol goes), and the India image below for "in" overseas.
+    if (LumoAppEnvironment::country != "us" && WithDrawButton)
+        if (engine::GameObject* note = WithDrawButton->gameObject().findChild("Image"))
+            if (auto* image = note->getComponent<engine::Image>())
+                image->sprite =
+                    IconCash::SpriteFor(LumoAppEnvironment::country == "in" ? "in" : "cn");
     if (LumoAppEnvironment::isOversea && LumoAppEnvironment::country == "in") {
         auto setPicture = [](engine::GameObject* owner, const char* child, const char* path) {
             engine::GameObject* object = owner ? owner->findChild(child) : nullptr;

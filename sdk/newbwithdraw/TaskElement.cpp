@@ -77,12 +77,15 @@ void TaskElement::GoPlayTask() {
 void TaskElement::GetReward() {
     const int day = DayIndex;
     const int task = tags_;
-    // A second press before the popup has closed, or a row that is not claimable, gains nothing.
-    if (Rules::ReadStatus(day, task) != Rules::STATUS_CLAIMABLE || Rules::ClaimPending(day, task))
-        return;
+    // The points and status 2 are stored together at the press: a second press, or a restart
+    // while the popup shows, finds the task claimed and gains nothing.
+    if (Rules::ReadStatus(day, task) != Rules::STATUS_CLAIMABLE) return;
+    LumoAppInteraction::GameLogEvent(
+        "custom_click_newbwithdraw_task_day_" + std::to_string(day) + "1", "");
+    const int points = Rules::Claim(day, task);
+    if (points < 0) return;
     engine::Ref<TaskElement> self(this);
-    SetUpdateRewardCallback([self, day, task] {
-        Rules::FinishClaim(day, task);
+    SetUpdateRewardCallback([self, day] {
         TaskElement* row = self.get();
         if (!row) return;
         if (row->GetButton) row->GetButton->gameObject().setActive(false);
@@ -96,14 +99,10 @@ void TaskElement::GetReward() {
         RewardWindow::Instantiate(gameObject().engine(),
                                   NewbWithDrawRewardUIWindow::ResourceName());
     }
-    LumoAppInteraction::GameLogEvent(
-        "custom_click_newbwithdraw_task_day_" + std::to_string(day) + "1", "");
-    const int points = Rules::Claim(day, task);
     if (NewbWithDrawRewardUIWindow* popup = NewbWithDrawRewardUIWindow::Instance) {
         popup->OnShow(points);
     } else {
-        // Without the popup nothing would ever complete the claim.
-        engine::log().error("newbie withdraw: no reward popup; the claim completes at once");
+        engine::log().error("newbie withdraw: no reward popup; the row is updated at once");
         auto complete = updateRewardCallback;
         SetUpdateRewardCallback(nullptr);
         complete();

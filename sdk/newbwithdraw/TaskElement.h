@@ -15,12 +15,12 @@ class Text;
 
 namespace lumo {
 
-/// Runs when the reward popup of a claim has finished closing.
+/// Runs when the reward popup of a claim has finished closing: the row shows the claim.
 using UpdateRewardCallback = std::function<void()>;
 
 class TaskElement : public engine::Component {
   public:
-    /// The completion of the claim under way; does nothing until a claim sets it.
+    /// The row update of the claim under way; does nothing until a claim sets it.
     static inline UpdateRewardCallback updateRewardCallback = [] {};
     static void SetUpdateRewardCallback(UpdateRewardCallback callback);
 
@@ -46,8 +46,8 @@ class TaskElement : public engine::Component {
     void SetContent(int SelectDay);
     /// Go: closes the window and passes the task id and status to the task-button callback.
     void GoPlayTask();
-    /// Claim: adds the points at once and opens the reward popup; the task is marked claimed
-    /// when the popup has closed.
+    /// Claim: stores the points and the claimed status at once (one transaction) and opens the
+    /// reward popup; the row shows the claim when the popup has closed.
     void GetReward();
 
   private:

@@ -49,7 +49,10 @@ void Timing::onEnable() {
 
 void Timing::update(float /*deltaTime*/) {
     if (isStopTiming_) return;
-    const long long elapsed = static_cast<long long>(Prefs::GetNowTime()) - firstRecordTime;
+    // A clock set before the start counts as the start: the time left never exceeds the
+    // programme (168 h), whatever the clock says.
+    const long long elapsed =
+        std::max<long long>(0, static_cast<long long>(Prefs::GetNowTime()) - firstRecordTime);
     if (elapsed >= allTime || Prefs::ISHaveKey(K::IS_WITHDRAWED)) {
         isStopTiming_ = true;
         engine::log().info("newbie withdraw: the programme is over");

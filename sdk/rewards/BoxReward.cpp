@@ -20,6 +20,7 @@
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo {
 namespace {
@@ -46,17 +47,18 @@ engine::Text* AddNumberedLabel(engine::GameObject& parent, const std::string& na
 }
 
 // The reward answers' members: "reward_amount" (ZED) and "cash_balance" (ZED), read leniently.
-// A balance that is not a whole number from 0 up is not shown.
+// A balance that is absent or not a whole number from 0 up is not shown.
 struct RewardAnswer {
     int rewardAmount = 0;
     std::optional<int> cashBalance;
 };
 
-std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char* what) {
-    std::string error;
-    auto object = engine::parseJsonObject(body, &error);
+// The answer of a credit, or nullopt when it failed (logged with what was refused and why).
+std::optional<RewardAnswer> ReadRewardAnswer(const ApiResponse& response, const char* what) {
+    std::string why;
+    auto object = response.Success(&why);
     if (!object) {
-        engine::log().error("BoxReward: {} answer unusable: {}", what, error);
+        engine::log().warn("BoxReward: {} refused: {}", what, why);
         return std::nullopt;
     }
     RewardAnswer answer;
@@ -64,7 +66,7 @@ std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char
         answer.rewardAmount = *amount;
     else
         engine::log().error("BoxReward: {} answer with an unusable reward_amount", what);
-    if (auto balance = engine::json::lenientInt32(*object, "cash_balance");
+    if (auto balance = ApiResponse::RequiredInt32(*object, "cash_balance");
         balance && *balance >= 0)
         answer.cashBalance = *balance;
     else
@@ -74,9 +76,13 @@ std::optional<RewardAnswer> ReadRewardAnswer(const std::string& body, const char
 
 }  // namespace
 
-void BoxReward::OnShow(bool isNewbGuide) {
+void BoxReward::OnShow(bool isNewbGuide, int level) {
     ++showing_;
     accepted_ = false;
+    paying_ = false;
+    video_.Cancel();  // the box shown before is over; a late answer for it is void
+    newbie_ = isNewbGuide;
+    level_ = level;
     ShowWindow(true);
     if (engine::GameObject* refuse = refuseBtn.get()) refuse->setActive(false);
     if (engine::GameObject* video = videoIcon.get()) video->setActive(!isNewbGuide);
@@ -98,55 +104,86 @@ void BoxReward::OnShow(bool isNewbGuide) {
 }
 
 void BoxReward::OnRefuseBtn() {
-    if (!IsShown()) return;
+    // Once the box's reward was asked of the server it is no longer refused.
+    if (!IsShown() || paying_) return;
+    video_.Cancel();
     engine().scheduler().cancel(revealTask_);
     HideWindow();
+    if (!newbie_) PendingReward::Clear(PendingReward::Kind::Box, level_);
     BoxRewardController::balanceUpdatedCallback(2);
+}
+
+void BoxReward::EndOpening(uint64_t showing) {
+    if (showing != showing_ || !IsShown()) return;
+    engine().scheduler().cancel(revealTask_);
+    HideWindow();
 }
 
 void BoxReward::OnAccept() {
     if (!IsShown() || accepted_) return;
     accepted_ = true;
-    engine().scheduler().cancel(revealTask_);
-    HideWindow();
-    const int level = LumoGameUtils::GetLevelPlaying();
-    if (!LumoGameArchive::GetIsNewbie() || level != 0) {
+    // The box stays up, taking every tap, until its reward is settled: the second tap of a
+    // double tap, or any tap while the video and the server answer are awaited, must not reach
+    // the window below. A regular box's close button still comes, to give up a video that is
+    // never answered.
+    engine::Ref<BoxReward> self(this);
+    const uint64_t showing = showing_;
+    auto settled = [self, showing] {
+        if (BoxReward* w = self.get()) w->EndOpening(showing);
+    };
+    // What is granted was fixed when the box was shown: the newbie reward while it is still
+    // due, otherwise the reward of the level that earned the box.
+    const int level = level_;
+    if (!newbie_ || !LumoGameArchive::GetIsNewbie()) {
         if (!LumoSystem::instance) {
             engine::log().error("BoxReward: no LumoSystem to ask for a video");
+            settled();
             return;
         }
-        // The first answer to this request decides; the host repeating it grants nothing more.
-        auto answered = std::make_shared<bool>(false);
-        LumoSystem::instance->GameShowRewardVideoAd(kChannel,
-                                                    [answered](int isSuccess, const std::string&) {
-                                                        if (*answered) return;
-                                                        *answered = true;
-                                                        if (isSuccess == 1) GrantLevelReward();
-                                                    });
+        video_ = LumoSystem::instance->GameShowRewardVideoAd(
+            kChannel, [self, showing, settled, level](int isSuccess, const std::string&) {
+                if (isSuccess != 1) {
+                    PendingReward::Clear(PendingReward::Kind::Box, level);
+                    settled();
+                    return;
+                }
+                if (BoxReward* w = self.get(); w && w->showing_ == showing) w->paying_ = true;
+                GrantLevelReward(level, settled);
+            });
         return;
     }
-    GrantNewbieReward();
+    paying_ = true;
+    GrantNewbieReward(settled);
 }
 
-void BoxReward::GrantLevelReward() {
-    const int level = LumoGameUtils::GetLevelPlaying();
-    LumoAppApi::obtainLevelReward(level - 1, [](const ApiResponse& response) {
-        if (response.answered()) {
-            auto answer = ReadRewardAnswer(response.body, "level reward");
-            if (!answer) return;
+void BoxReward::GrantLevelReward(int level, const std::function<void()>& settled) {
+    // The video counts for newbie task 2 as the box becomes a reward to be credited.
+    PendingReward::Update(
+        {{PendingReward::Kind::Box, level}}, {{PendingReward::Kind::BoxReward, level}},
+        [] { NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true); });
+    RequestLevelReward(level, settled);
+}
+
+void BoxReward::RequestLevelReward(int level, const std::function<void()>& settled) {
+    LumoAppApi::obtainLevelReward(level - 1, [level, settled](const ApiResponse& response) {
+        if (settled) settled();  // the box gives way to the reward popup (or to nothing)
+        PendingReward::Settle(PendingReward::Kind::BoxReward, level, response);
+        if (auto answer = ReadRewardAnswer(response, "level reward")) {
             CommonRewardController::OnShow(answer->rewardAmount, true, false);
             if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);
         }
-        NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true);
     });
 }
 
-void BoxReward::GrantNewbieReward() {
-    LumoAppApi::obtainNewbReward([](const ApiResponse& response) {
-        // Offered once: the first attempt ends it, whatever the answer.
-        LumoGameArchive::SetIsNewbie(false);
-        if (!response.answered()) return;
-        auto answer = ReadRewardAnswer(response.body, "newbie reward");
+void BoxReward::GrantNewbieReward(const std::function<void()>& settled) {
+    LumoAppApi::obtainNewbReward([settled](const ApiResponse& response) {
+        settled();
+        // Offered until the server has settled it: credited or refused, the newbie box is
+        // over; without an answer it is offered again at the next launch.
+        if (!PendingReward::Settle(PendingReward::Kind::NewbieBox, 0, response,
+                                   [] { LumoGameArchive::SetIsNewbie(false); }))
+            return;
+        auto answer = ReadRewardAnswer(response, "newbie reward");
         if (!answer) return;
         CommonRewardController::OnShow(answer->rewardAmount, false, false);
         if (answer->cashBalance) LumoGameUtils::CashBalance(*answer->cashBalance);

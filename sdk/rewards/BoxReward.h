@@ -7,12 +7,14 @@
 // button) with "videoIcon" and "textOpen".
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SoleInstance.h"
 #include "game/ui/RewardWindow.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -35,24 +37,39 @@ class BoxReward : public engine::SoleInstance<BoxReward, RewardWindow> {
     engine::ObjectRef videoIcon;
     engine::ObjectRef textOpen;
 
-    /// Shows the window; `isNewbGuide` gives the newbie box's looks.
-    void OnShow(bool isNewbGuide);
-    /// The open button: hides the window, then grants the box (by video for a regular box).
-    /// Presses after the first of a showing do nothing.
+    /// Shows the window; `isNewbGuide` gives the newbie box, otherwise a regular box paying
+    /// playing level `level`'s reward (the level captured at the win).
+    void OnShow(bool isNewbGuide, int level);
+    /// The open button: grants the box (by video for a regular box, and for a newbie box once
+    /// the newbie reward is settled); the window stays up, taking every tap, until the video
+    /// failed or the server answered, then hides before the reward popup opens. Presses after
+    /// the first of a showing do nothing.
     void OnAccept();
-    /// The close button: hides the window and reports status 2; nothing is granted.
+    /// The close button: hides the window, drops the pending box and reports status 2; nothing
+    /// is granted.
     void OnRefuseBtn();
+    /// Asks for the level reward of a box of playing level `level` opened by a video, and
+    /// shows it; the pending box reward is settled by the answer, then `settled` runs.
+    static void RequestLevelReward(int level, const std::function<void()>& settled = {});
 
     /// Adds the template and its gallery entry.
     static void Register(engine::TemplateRegistry& templates);
 
   private:
-    static void GrantLevelReward();
-    static void GrantNewbieReward();
+    // Each runs `settled` when the server's answer comes, before it shows the reward.
+    static void GrantLevelReward(int level, const std::function<void()>& settled);
+    static void GrantNewbieReward(const std::function<void()>& settled);
+    // Hides the box once the opening of `showing` is over.
+    void EndOpening(uint64_t showing);
 
     uint64_t showing_ = 0;
+    bool newbie_ = false;
+    int level_ = 0;
     bool accepted_ = false;
+    bool paying_ = false;  // the reward was asked of the server: no longer refused
     engine::TaskId revealTask_ = 0;
+    // The video of the box being opened: withdrawn when it is refused or shown again.
+    RewardVideoRequest video_;
 };
 
 }  // namespace lumo

@@ -2,12 +2,17 @@
 
 #include "engine/core/Engine.h"
 #include "sdk/rewards/BoxReward.h"
+#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
-void BoxRewardController::OnShow(bool isNewbGuide) {
+void BoxRewardController::OnShow(bool isNewbGuide, int level) {
     InstanceCheck();
-    if (BoxReward* window = BoxReward::instance) window->OnShow(isNewbGuide);
+    if (BoxReward* window = BoxReward::instance) window->OnShow(isNewbGuide, level);
+}
+
+void BoxRewardController::OnShow(bool isNewbGuide) {
+    OnShow(isNewbGuide, LumoGameUtils::GetLevelPlaying());
 }
 
 void BoxRewardController::SetBalanceUpdatedCallback(std::function<void(int status)> callback) {

@@ -11,7 +11,10 @@ class BoxRewardController {
     static inline std::function<void(int status)> balanceUpdatedCallback = [](int) {};
 
     /// Creates the window from the resource "BoxReward" if none exists and shows it;
-    /// `isNewbGuide` shows the newbie box (no video, no close button).
+    /// `isNewbGuide` shows the newbie box (no video, no close button). A regular box pays the
+    /// reward of playing level `level`, the level won, whatever is played when it is opened.
+    static void OnShow(bool isNewbGuide, int level);
+    /// The same for the playing level read now.
     static void OnShow(bool isNewbGuide);
     /// Replaces balanceUpdatedCallback (an empty function becomes a do-nothing one).
     static void SetBalanceUpdatedCallback(std::function<void(int status)> callback);

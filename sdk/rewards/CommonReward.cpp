@@ -9,7 +9,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
-#include "engine/formats/JsonReaders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -88,6 +87,7 @@ void CommonReward::BeginShowing() {
     obtaining_ = false;
     doubled_ = false;
     videoPending_ = false;
+    video_.Cancel();  // an answer for the showing before is void
     engine().scheduler().cancel(revealTask_);
     revealTask_ = 0;
     if (engine::GameObject* close = closeBtn.get()) close->setActive(false);
@@ -129,15 +129,15 @@ void CommonReward::RequestBalanceTip(uint64_t showing, int rewardZED) {
     LumoAppApi::GetCashBalance([self, showing, rewardZED](const ApiResponse& response) {
         CommonReward* w = self.get();
         // A later reward took the window over: this answer is about the earlier one.
-        if (!w || w->showing_ != showing || !response.answered()) return;
-        std::string error;
-        auto body = engine::parseJsonObject(response.body, &error);
+        if (!w || w->showing_ != showing) return;
+        std::string why;
+        auto body = response.Success(&why);
         if (!body) {
-            engine::log().error("CommonReward: balance answer unusable: {}", error);
+            engine::log().warn("CommonReward: no withdraw tip, the balance was refused: {}", why);
             return;
         }
-        auto balance = engine::json::strictInt32(*body, "balance");
-        if (!balance) {
+        auto balance = ApiResponse::RequiredInt32(*body, "balance");
+        if (!balance || *balance < 0) {
             engine::log().error("CommonReward: balance answer without a usable \"balance\"");
             return;
         }
@@ -182,11 +182,12 @@ void CommonReward::OnObtain() {
     videoPending_ = true;
     engine::Ref<CommonReward> self(this);
     const uint64_t showing = showing_;
-    LumoSystem::instance->GameShowRewardVideoAd(kChannel,
-                                                [self, showing](int isSuccess, const std::string&) {
-                                                    if (CommonReward* w = self.get())
-                                                        w->OnVideoResult(showing, isSuccess);
-                                                });
+    video_ = LumoSystem::instance->GameShowRewardVideoAd(
+        kChannel, [self, showing](int isSuccess, const std::string&) {
+            if (CommonReward* w = self.get()) w->OnVideoResult(showing, isSuccess);
+        });
+    // Answered at once (development mode) or refused: nothing waits any more.
+    if (!video_.IsOpen()) videoPending_ = false;
 }
 
 void CommonReward::OnVideoResult(uint64_t showing, int isSuccess) {
@@ -198,11 +199,20 @@ void CommonReward::OnVideoResult(uint64_t showing, int isSuccess) {
     doubled_ = true;
     obtaining_ = true;
     const int amount = CommonRewardController::cashAmountZED;
-    const int64_t twice = std::min<int64_t>(int64_t{amount} * 2, std::numeric_limits<int>::max());
-    CashIncreaseFlyController::OnShow(static_cast<int>(twice));
-    CloseLater(showing_);
-    LumoAppApi::obtainCashReward(amount, [](const ApiResponse&) {});
     NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true);
+    // The second half flies once the server credited it: the fly shows only what was paid.
+    engine::Ref<CommonReward> self(this);
+    LumoAppApi::obtainCashReward(amount, [self, showing, amount](const ApiResponse& response) {
+        std::string why;
+        int64_t credited = amount;
+        if (response.Success(&why)) {
+            credited = std::min<int64_t>(int64_t{amount} * 2, std::numeric_limits<int>::max());
+        } else {
+            engine::log().warn("CommonReward: the doubling of {} ZED was refused: {}", amount, why);
+        }
+        CashIncreaseFlyController::OnShow(static_cast<int>(credited));
+        if (CommonReward* w = self.get(); w && w->showing_ == showing) w->CloseLater(showing);
+    });
 }
 
 void CommonReward::CloseLater(uint64_t showing) {
@@ -218,6 +228,7 @@ void CommonReward::OnClose() {
     engine().scheduler().cancel(revealTask_);
     revealTask_ = 0;
     videoPending_ = false;
+    video_.Cancel();
     HideWindow();
     LumoAppInteraction::ToggleMrec(0, kChannel);
     CommonRewardController::balanceUpdatedCallback();

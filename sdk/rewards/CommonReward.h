@@ -13,6 +13,7 @@
 #include "engine/core/Scheduler.h"
 #include "engine/scene/SoleInstance.h"
 #include "game/ui/RewardWindow.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -78,6 +79,7 @@ class CommonReward : public engine::SoleInstance<CommonReward, RewardWindow> {
     bool obtaining_ = false;     // the obtain button did its work for this showing
     bool doubled_ = false;       // the doubling of this showing was credited
     bool videoPending_ = false;  // a video was asked for and has not answered
+    RewardVideoRequest video_;   // the doubling's video, withdrawn when the showing ends
     engine::TaskId revealTask_ = 0;
 };
 

@@ -4,6 +4,7 @@
 #include "engine/core/Log.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/RedactSecrets.h"
 #include "sdk/rewards/CommonReward.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 
@@ -17,29 +18,38 @@ void ShowWindow() {
 
 }  // namespace
 
-void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obtain) {
+void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obtain,
+                                    Settled settled) {
     if (LumoAppEnvironment::isFake) return;
     if (amountZED <= 0) {
         engine::log().info("CommonRewardController: no popup for amount {}", amountZED);
         return;
     }
-    cashAmountZED = amountZED;
-    isDouble = doubleByVideo;
     if (!obtain) {
+        cashAmountZED = amountZED;
+        isDouble = doubleByVideo;
         ShowWindow();
         return;
     }
-    if (!doubleByVideo) {
-        LumoAppApi::obtainCashReward(amountZED, [](const ApiResponse&) {});
-        ShowWindow();
-        return;
-    }
-    // The popup opens once the credit was answered (or failed); the answer is not examined.
-    LumoAppApi::obtainCashReward(amountZED, [](const ApiResponse& response) {
-        engine::log().info("CommonRewardController:obtainCashReward:{}", response.body);
-        if (LumoAppEnvironment::isFake) return;
-        ShowWindow();
-    });
+    // The popup shows money the server holds: it opens once the credit is confirmed.
+    LumoAppApi::obtainCashReward(
+        amountZED,
+        [amountZED, doubleByVideo, settled = std::move(settled)](const ApiResponse& response) {
+            std::string why;
+            const bool credited = response.Success(&why).has_value();
+            if (credited) {
+                engine::log().info("CommonRewardController:obtainCashReward:{}",
+                                   RedactSecrets(response.body));
+            } else {
+                engine::log().warn("CommonRewardController:obtainCashReward: {} ZED refused: {}",
+                                   amountZED, why);
+            }
+            if (settled) settled(credited);
+            if (!credited || LumoAppEnvironment::isFake) return;
+            cashAmountZED = amountZED;
+            isDouble = doubleByVideo;
+            ShowWindow();
+        });
 }
 
 void CommonRewardController::OnContentShow(const std::string& content) {

@@ -11,6 +11,7 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/base/RecentDays.h"
 #include "sdk/rewards/DailyPageController.h"
 #include "sdk/rewards/DailySystem.h"
 #include "sdk/rewards/LumoAppCurrency.h"
@@ -20,6 +21,14 @@ namespace lumo {
 namespace {
 
 using Archive = LumoArchiveController;
+
+// Set when the stored date was clamped to today: the next new day then counts as one day, as
+// the days since the clamped date are not known to have passed (the clock may have been moved
+// back from the real date), and a clock moved to and fro must not count days twice.
+constexpr const char* kDateClampedKey = "LastLoginDateClamped";
+// The dates on which the cycle advanced lately: a date comes back only with a clock moved to
+// and fro, and advances nothing again.
+constexpr const char* kCheckedDaysKey = "CheckInDays";
 
 // One step of the test aid, which schedules the next one itself.
 void AddOneDay() {
@@ -67,6 +76,15 @@ DailyCheckIn::CheckResult DailyCheckIn::DailyCheck() {
         result = CheckResult::SameDay;
         const std::string last = Archive::GetLastLoginDate();
         if (last == today) return;
+        RecentDays checked(kCheckedDaysKey);
+        if (checked.Contains(today)) {
+            engine::log().warn(
+                "daily check-in: checked in on {} already (the clock was moved); nothing is paid",
+                today);
+            Archive::SetLastLoginData(today);
+            ArchiveStore::SetFlag(kDateClampedKey, false);
+            return;
+        }
         int days = 1;
         if (!last.empty()) {
             const auto lastDay = ParseDateText(last);
@@ -78,20 +96,28 @@ DailyCheckIn::CheckResult DailyCheckIn::DailyCheck() {
             } else {
                 days = static_cast<int>((*todayDay - *lastDay).count());
                 if (days <= 0) {
+                    // A date in the future (one launch with the clock ahead) is clamped to
+                    // today: nothing is paid for the days between, and the check-in resumes on
+                    // the next real day instead of waiting for that date.
                     engine::log().warn(
                         "daily check-in: the clock reads {}, before the last check-in on {}; "
-                        "nothing changes",
+                        "nothing is paid, the last check-in is taken as today",
                         today, last);
+                    Archive::SetLastLoginData(today);
+                    ArchiveStore::SetFlag(kDateClampedKey, true);
                     result = CheckResult::ClockBack;
                     return;
                 }
+                if (ArchiveStore::GetFlag(kDateClampedKey, false)) days = 1;
             }
         }
+        ArchiveStore::SetFlag(kDateClampedKey, false);
         const Cycle next =
             Advance({Archive::GetLoginTimes(), Archive::GetDailyRewardGetTimes()}, days);
         Archive::SetLoginTimes(next.loginTimes);
         Archive::SetDailyRewardGetTimes(next.dailyRewardGetTimes);
         Archive::SetLastLoginData(today);
+        checked.Add(today);
         engine::log().info("daily check-in: {} is day {} of the cycle ({} collected)", today,
                            next.loginTimes, next.dailyRewardGetTimes);
         result = CheckResult::NewDay;
@@ -118,17 +144,23 @@ int DailyCheckIn::DayRewardZED(int day) {
         LumoUtils::GetRealCashAmount(DailySystem::RewardCashAmount(day)));
 }
 
-void DailyCheckIn::PayDay(int day) {
+void DailyCheckIn::PayDay(int day, int previous) {
     const int rewardZED = DayRewardZED(day);
-    LumoAppApi::obtainCashReward(rewardZED, [day, rewardZED](const ApiResponse& response) {
-        if (!response.answered())
-            engine::log().warn(
-                "daily check-in: the credit of day {} ({} ZED) came back empty (HTTP {})", day,
-                rewardZED, response.status);
-        else
+    LumoAppApi::obtainCashReward(
+        rewardZED, [day, previous, rewardZED](const ApiResponse& response) {
+            std::string why;
+            if (!response.Success(&why)) {
+                engine::log().warn(
+                    "daily check-in: the credit of day {} ({} ZED) was refused: {}; the day stays "
+                    "pending",
+                    day, rewardZED, why);
+                DailySystem::Uncollect(day, previous);
+                if (DailyPageController* page = DailyPageController::instance) page->SetContent();
+                return;
+            }
             engine::log().info("daily check-in: day {} credited ({} ZED)", day, rewardZED);
-        if (showReward) showReward(rewardZED);
-    });
+            if (showReward) showReward(rewardZED);
+        });
 }
 
 void DailyCheckIn::AutoAddDay(float duration) {

@@ -3,9 +3,11 @@
 // calendar, and the "debug" test aid that adds a day every 300 s.
 //
 // Dates are stored as the ISO local date ("2026-03-01"). The check and a collection each run
-// as one store transaction, so two starts racing on one day advance the cycle once, and a
-// clock moved back (today before the stored date) changes nothing: no day is paid twice by
-// moving the clock to and fro.
+// as one store transaction, so two starts racing on one day advance the cycle once. A clock
+// moved back (today before the stored date) pays nothing and clamps the stored date to today,
+// so one launch with the clock ahead does not freeze the check-in until that date: it resumes
+// on the next new date, which counts as one day. A date on which the cycle advanced lately
+// (RecentDays) advances nothing again, so moving the clock to and fro pays no day twice.
 
 #include <chrono>
 #include <functional>
@@ -26,7 +28,7 @@ class DailyCheckIn {
     enum class CheckResult {
         SameDay,    ///< checked today already: nothing happened
         NewDay,     ///< the cycle advanced and the calendar was asked to open
-        ClockBack,  ///< today lies before the stored date: nothing happened
+        ClockBack,  ///< today lies before the stored date: nothing paid, the date clamped
         NoClock,    ///< no engine runs
     };
 
@@ -40,9 +42,10 @@ class DailyCheckIn {
     /// neither opens the calendar nor touches "LastLoginDate". Runs on the LumoSystem object.
     static void AutoAddDay(float duration);
     /// Pays collected day `day`: credits its reward on the server, then shows it in the reward
-    /// popup with the double-by-video offer. A credit that comes back empty is logged with the
-    /// day and the amount; the popup still opens, as the day is marked collected.
-    static void PayDay(int day);
+    /// popup with the double-by-video offer. A failed credit (ApiResponse::Success) is logged
+    /// with the day, the amount and the reason, opens no popup, and gives the day back
+    /// (DailySystem::Uncollect to `previous`): it stays pending, as the server holds it.
+    static void PayDay(int day, int previous);
     /// A day's reward in ZED for the current country.
     static int DayRewardZED(int day);
     /// Shows a paid day's reward (ZED); the reward popup's entry.

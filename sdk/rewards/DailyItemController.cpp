@@ -81,24 +81,30 @@ void DailyItemController::GetReward(bool obtain) {
         engine::log().warn("daily check-in: no LumoSystem object; no video for day {}", dayNumber);
         return;
     }
+    if (video_.IsOpen()) return;  // this day's video still plays
     engine::Ref<DailyItemController> self(this);
-    system->GameShowRewardVideoAd("vodeo_daily_recheck_in",
-                                  [self](int isSuccess, const std::string&) {
-                                      if (isSuccess != 1) return;
-                                      DailyItemController* item = self.get();
-                                      if (!item) return;
-                                      item->RealObtain();
-                                      NewbWithdraw::IncrTaskProgress(2, 1, true);
-                                  });
+    video_ = system->GameShowRewardVideoAd("vodeo_daily_recheck_in",
+                                           [self](int isSuccess, const std::string&) {
+                                               if (isSuccess != 1) return;
+                                               DailyItemController* item = self.get();
+                                               if (!item) return;
+                                               item->RealObtain();
+                                               NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                           });
+}
+
+void DailyItemController::onDisable() {
+    video_.Cancel();
 }
 
 void DailyItemController::RealObtain() {
-    const bool collected = DailySystem::Collect(dayNumber);
+    int previous = 0;
+    const bool collected = DailySystem::Collect(dayNumber, &previous);
     SetStatus();
     if (DailyPageController* page = DailyPageController::instance) page->SetContent();
     // Collected already (a second tap, a repeated video answer, another run): nothing is paid.
     if (!collected) return;
-    DailyCheckIn::PayDay(dayNumber);
+    DailyCheckIn::PayDay(dayNumber, previous);
 }
 
 }  // namespace lumo

@@ -6,6 +6,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Image;
@@ -47,7 +48,10 @@ class DailyItemController : public engine::Component {
     void RealObtain();
 
   private:
+    void onDisable() override;
+
     int itemStatus_ = 0;
+    RewardVideoRequest video_;  // the make-up video, withdrawn when the calendar closes
 };
 
 }  // namespace lumo

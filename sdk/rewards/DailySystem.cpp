@@ -32,18 +32,28 @@ int DailySystem::RewardCashAmount(int day) {
     return dailyRewardAmount[static_cast<size_t>(day - 1)];
 }
 
-bool DailySystem::Collect(int day) {
+bool DailySystem::Collect(int day, int* previous) {
     bool collected = false;
+    int before = 0;
     const bool stored = ArchiveStore::Transaction([&] {
         const int reached = LumoArchiveController::GetLoginTimes();
         const int got = LumoArchiveController::GetDailyRewardGetTimes();
         if (day < 1 || day > kDays || ItemStatus(day, reached, got) != kPending) return;
         LumoArchiveController::SetDailyRewardGetTimes(day);
+        before = got;
         collected = true;
     });
     if (!stored) return false;
     if (!collected) engine::log().warn("daily check-in: day {} is not pending; not collected", day);
+    if (collected && previous) *previous = before;
     return collected;
+}
+
+void DailySystem::Uncollect(int day, int previous) {
+    ArchiveStore::Transaction([&] {
+        if (LumoArchiveController::GetDailyRewardGetTimes() != day) return;
+        LumoArchiveController::SetDailyRewardGetTimes(previous);
+    });
 }
 
 }  // namespace lumo

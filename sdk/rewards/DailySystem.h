@@ -38,8 +38,13 @@ class DailySystem {
 
     /// Marks `day` collected in the store, only when it is pending at this moment; one
     /// transaction, so that a second window, a double tap or another process never collects
-    /// the same day twice. True when this call collected it.
-    static bool Collect(int day);
+    /// the same day twice. True when this call collected it; `previous` then holds the highest
+    /// day collected before.
+    static bool Collect(int day, int* previous = nullptr);
+    /// Undoes Collect(day) after the server did not credit the day: the collected day goes back
+    /// to `previous`, so the day is pending again. Changes nothing when the stored cycle moved
+    /// on since (another day collected, a new cycle).
+    static void Uncollect(int day, int previous);
 };
 
 }  // namespace lumo

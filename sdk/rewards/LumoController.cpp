@@ -1,5 +1,7 @@
 #include "sdk/rewards/LumoController.h"
 
+#include <vector>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/formats/JsonReaders.h"
@@ -10,8 +12,10 @@
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/RemoteConfigController.h"
 #include "sdk/newbwithdraw/NewbWithdraw.h"
+#include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo {
 namespace {
@@ -29,9 +33,14 @@ void afterOneSecond(std::function<void()> action) {
     e->tweens().delay(nullptr, 1.0f)->onComplete(std::move(action));
 }
 
-void openBox(bool isNewbGuide) {
+void openBox(bool isNewbGuide, int level) {
     engine::log().info("OnLevelWin: box reward{}", isNewbGuide ? " (newbie guide)" : "");
-    BoxRewardController::OnShow(isNewbGuide);
+    BoxRewardController::OnShow(isNewbGuide, level);
+}
+
+// Outside fake mode, a newbie winning the guide level (playing level 0) earns the newbie box.
+bool newbieBoxDue(int level) {
+    return !LumoAppEnvironment::isFake && LumoGameArchive::GetIsNewbie() && level == 0;
 }
 
 void openRewardPopup(int zed) {
@@ -53,43 +62,119 @@ void LumoController::OnLevelExit() {
     LumoAppInteraction::GameExitLevel(level);
 }
 
-void LumoController::OnLevelWin() {
+int LumoController::OnLevelCompleted() {
     const int level = LumoGameUtils::GetLevelPlaying();
-    engine::log().info("OnLevelWin: level {}", level);
-    if (level != 0) {
-        NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_LEVELS_WON, 1, true);
-        NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_LEVEL_REACHED, level, false);
-    }
-    LumoAppInteraction::GameCompleteLevel(level);
-    CheckNewbieReward();
-    if (level == 0) return;
-
-    if (level == 20 && !LumoGameArchive::GetRate20()) {
-        LumoAppInteraction::OpenAppPage(APP_PAGE_TYPE::RATE_APP);
-        LumoGameArchive::SetRate20(true);
-    } else if (level == 10 && !LumoGameArchive::GetRate10()) {
-        LumoAppInteraction::OpenAppPage(APP_PAGE_TYPE::RATE_APP);
-        LumoGameArchive::SetRate10(true);
-    }
-
-    if (LumoAppEnvironment::isFake) return;
-
-    if (level % 3 == 0) {
-        afterOneSecond([] {
-            openBox(LumoGameArchive::GetIsNewbie() && LumoGameUtils::GetLevelPlaying() == 0);
-        });
-        return;
-    }
-    LumoAppApi::obtainLevelReward(
-        level - 1, [](const ApiResponse& response) { OnLevelRewardResponse(response.body); });
+    PendingReward::Store(PendingReward::Kind::LevelWin, level);
+    return level;
 }
 
-void LumoController::OnLevelRewardResponse(const std::string& body) {
-    if (body.empty()) return;
-    std::string error;
-    const auto object = engine::parseJsonObject(body, &error);
+void LumoController::OnLevelWin() {
+    OnLevelWin(LumoGameUtils::GetLevelPlaying());
+}
+
+void LumoController::OnLevelWin(int level) {
+    using Kind = PendingReward::Kind;
+    engine::log().info("OnLevelWin: level {}", level);
+    const bool newbieBox = newbieBoxDue(level);
+    const bool rate20 = level == 20 && !LumoGameArchive::GetRate20();
+    const bool rate10 = !rate20 && level == 10 && !LumoGameArchive::GetRate10();
+    const bool paid = level != 0 && !LumoAppEnvironment::isFake;
+    const bool box = paid && level % 3 == 0;
+    std::vector<PendingReward::Record> due;
+    if (newbieBox) due.push_back({Kind::NewbieBox, 0});
+    if (paid) due.push_back({box ? Kind::Box : Kind::LevelReward, level});
+    // The win is taken and what it earned is pending in one step: a quit on either side of it
+    // neither repeats the counts nor loses the reward.
+    PendingReward::Update({{Kind::LevelWin, level}}, due, [&] {
+        if (level != 0) {
+            NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_LEVELS_WON, 1, true);
+            NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_LEVEL_REACHED, level, false);
+        }
+        if (rate20) LumoGameArchive::SetRate20(true);
+        if (rate10) LumoGameArchive::SetRate10(true);
+    });
+    LumoAppInteraction::GameCompleteLevel(level);
+    if (newbieBox) openBox(true, 0);
+    if (level == 0) return;
+    if (rate20 || rate10) LumoAppInteraction::OpenAppPage(APP_PAGE_TYPE::RATE_APP);
+    if (!paid) return;
+    // The box pays the level won, whatever is being played when it opens.
+    if (box) {
+        afterOneSecond([level] { openBox(false, level); });
+        return;
+    }
+    RequestLevelReward(level);
+}
+
+void LumoController::RequestLevelReward(int level) {
+    LumoAppApi::obtainLevelReward(level - 1, [level](const ApiResponse& response) {
+        PendingReward::Settle(PendingReward::Kind::LevelReward, level, response);
+        OnLevelRewardResponse(response);
+    });
+}
+
+LumoController::EarlierRewards LumoController::ReadPendingRewards() {
+    using Kind = PendingReward::Kind;
+    EarlierRewards earlier;
+    earlier.wins = PendingReward::Ids(Kind::LevelWin);
+    earlier.levelRewards = PendingReward::Ids(Kind::LevelReward);
+    earlier.boxRewards = PendingReward::Ids(Kind::BoxReward);
+    earlier.boxes = PendingReward::Ids(Kind::Box);
+    earlier.newbieBox = PendingReward::Has(Kind::NewbieBox, 0);
+    return earlier;
+}
+
+void LumoController::ResumePendingRewards() {
+    ResumePendingRewards(ReadPendingRewards());
+}
+
+void LumoController::ResumePendingRewards(const EarlierRewards& earlier) {
+    using Kind = PendingReward::Kind;
+    // What is still pending now, before the wins below store records of their own (already
+    // under way).
+    auto still = [](Kind kind, const std::vector<int>& ids) {
+        std::vector<int> out;
+        for (int id : ids)
+            if (PendingReward::Has(kind, id)) out.push_back(id);
+        return out;
+    };
+    const auto wins = still(Kind::LevelWin, earlier.wins);
+    const auto levelRewards = still(Kind::LevelReward, earlier.levelRewards);
+    const auto boxRewards = still(Kind::BoxReward, earlier.boxRewards);
+    const auto boxes = still(Kind::Box, earlier.boxes);
+    const bool newbieBox = earlier.newbieBox && PendingReward::Has(Kind::NewbieBox, 0);
+    for (int level : wins) {
+        engine::log().info("pending: the win of level {} runs now", level);
+        OnLevelWin(level);
+    }
+    if (LumoAppEnvironment::isFake) return;
+    for (int level : levelRewards) {
+        engine::log().info("pending: the level reward of level {} is asked for again", level);
+        RequestLevelReward(level);
+    }
+    for (int level : boxRewards) {
+        engine::log().info("pending: the box reward of level {} is asked for again", level);
+        BoxReward::RequestLevelReward(level);
+    }
+    if (newbieBox && !LumoGameArchive::GetIsNewbie()) {
+        // Settled by an earlier launch that did not get to clear it.
+        PendingReward::Clear(Kind::NewbieBox, 0);
+    } else if (newbieBox) {
+        engine::log().info("pending: the newbie box is offered again");
+        openBox(true, 0);
+        return;
+    }
+    if (!boxes.empty()) {
+        engine::log().info("pending: the box of level {} is offered again", boxes.front());
+        openBox(false, boxes.front());
+    }
+}
+
+void LumoController::OnLevelRewardResponse(const ApiResponse& response) {
+    std::string why;
+    const auto object = response.Success(&why);
     if (!object) {
-        engine::log().error("OnLevelWin: level reward: {}", error);
+        engine::log().warn("OnLevelWin: level reward refused: {}", why);
         return;
     }
     const auto amount = engine::json::lenientInt32(*object, "reward_amount");
@@ -138,10 +223,9 @@ void LumoController::GameToggleLuckyBag(int status, float rowPercent, float colu
 }
 
 void LumoController::CheckNewbieReward() {
-    if (LumoAppEnvironment::isFake) return;
-    if (!LumoGameArchive::GetIsNewbie()) return;
-    if (LumoGameUtils::GetLevelPlaying() != 0) return;
-    openBox(true);
+    if (!newbieBoxDue(LumoGameUtils::GetLevelPlaying())) return;
+    PendingReward::Store(PendingReward::Kind::NewbieBox, 0);
+    openBox(true, 0);
 }
 
 std::optional<LumoGameUtils::DateTime> LumoController::LastInterDateTime() {

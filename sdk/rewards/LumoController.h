@@ -7,19 +7,48 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
+struct ApiResponse;
+
 class LumoController {
   public:
     /// A level has started (level flow): "gameEnterLevel" with the playing level.
     static void OnLevelEnter();
-    /// The level complete page is shown (level flow): the win sequence. Returns at once; the
-    /// reward request and the one-second delays complete later on the main thread.
+    /// The board of a level has just been completed (level flow), one second before the
+    /// complete page: stores the win of the playing level as pending, so that a quit before the
+    /// page does not lose its win step, and returns that level for OnLevelWin.
+    static int OnLevelCompleted();
+    /// The level complete page is shown (level flow): the win sequence for playing level
+    /// `level`, captured when the board was completed. Its first step, in one transaction, takes
+    /// the pending win and stores what the win earned (the level reward, a box, the newbie box)
+    /// as pending, with the newbie task counts and rating flags; it runs once per win. Returns
+    /// at once; the reward request and the one-second delays complete later on the main thread.
+    static void OnLevelWin(int level);
+    /// The win sequence for the playing level read now.
     static void OnLevelWin();
+    /// The pending rewards an earlier launch left, read when the game scene starts.
+    struct EarlierRewards {
+        std::vector<int> wins;
+        std::vector<int> levelRewards;
+        std::vector<int> boxRewards;
+        std::vector<int> boxes;
+        bool newbieBox = false;
+    };
+    static EarlierRewards ReadPendingRewards();
+    /// What an earlier launch left pending runs once. A win whose step never ran runs it; a
+    /// level or box reward not yet answered is asked for again; a box or newbie box not yet
+    /// opened is offered again (one window at a time; the rest at a later launch). Only records
+    /// of `earlier` that are still pending are taken up, so a win of this launch is never run
+    /// twice. In fake mode only the wins run; the rewards wait.
+    static void ResumePendingRewards(const EarlierRewards& earlier);
+    /// The same for the records stored now.
+    static void ResumePendingRewards();
     /// The player leaves a level: "gameExitLevel" with the playing level.
     static void OnLevelExit();
 
@@ -46,7 +75,8 @@ class LumoController {
     static void ClearLastInterDateTime();
 
   private:
-    static void OnLevelRewardResponse(const std::string& body);
+    static void RequestLevelReward(int level);
+    static void OnLevelRewardResponse(const ApiResponse& response);
 };
 
 }  // namespace lumo

@@ -8,7 +8,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
-#include "engine/formats/JsonReaders.h"
 #include "engine/ui/Text.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
@@ -34,7 +33,17 @@ int& balance() {
     return zed;
 }
 
+// Counts the balances assigned, so a refresh overtaken by a newer one does not undo it.
+unsigned& balanceVersion() {
+    static unsigned version = 0;
+    return version;
+}
+
 }  // namespace
+
+unsigned LumoGameUtils::BalanceVersion() {
+    return balanceVersion();
+}
 
 int LumoGameUtils::CashBalance() {
     return balance();
@@ -42,6 +51,7 @@ int LumoGameUtils::CashBalance() {
 
 void LumoGameUtils::CashBalance(int balanceZED) {
     balance() = balanceZED;
+    ++balanceVersion();
     // Copied: a redraw may replace its own slot.
     auto header = redrawHeaderBalance;
     if (header) header(balanceZED);
@@ -49,17 +59,22 @@ void LumoGameUtils::CashBalance(int balanceZED) {
     if (wallet) wallet(balanceZED);
 }
 
-bool LumoGameUtils::ApplyBalanceResponse(const std::string& body) {
-    if (body.empty()) return false;
-    std::string error;
-    const auto object = engine::parseJsonObject(body, &error);
+bool LumoGameUtils::ApplyBalanceResponse(const ApiResponse& response,
+                                         std::optional<unsigned> sentAt) {
+    std::string why;
+    const auto object = response.Success(&why);
     if (!object) {
-        engine::log().error("UpdateCashBalanceFromServer: {}", error);
+        // The copy keeps its value: a failure is not a balance of 0.
+        engine::log().warn("UpdateCashBalanceFromServer: refused, the balance stays: {}", why);
         return false;
     }
-    const auto value = engine::json::lenientInt32(*object, "balance");
+    const auto value = ApiResponse::RequiredInt32(*object, "balance");
     if (!value || *value < 0) {
         engine::log().error("UpdateCashBalanceFromServer: \"balance\" is not a whole amount");
+        return false;
+    }
+    if (sentAt && *sentAt != balanceVersion()) {
+        engine::log().info("UpdateCashBalanceFromServer: overtaken by a newer balance; ignored");
         return false;
     }
     CashBalance(*value);
@@ -67,8 +82,9 @@ bool LumoGameUtils::ApplyBalanceResponse(const std::string& body) {
 }
 
 void LumoGameUtils::UpdateCashBalanceFromServer() {
+    const unsigned sentAt = balanceVersion();
     LumoAppApi::GetCashBalance(
-        [](const ApiResponse& response) { ApplyBalanceResponse(response.body); });
+        [sentAt](const ApiResponse& response) { ApplyBalanceResponse(response, sentAt); });
 }
 
 int LumoGameUtils::GetRealReward(int rewardAmount) {

@@ -14,6 +14,8 @@ class Text;
 
 namespace lumo {
 
+struct ApiResponse;
+
 class LumoGameUtils {
   public:
     using DateTime = std::chrono::system_clock::time_point;
@@ -30,12 +32,17 @@ class LumoGameUtils {
     /// Filled by the wallet while it exists: sets its CurrentCashBalance.
     static inline BalanceRedraw redrawWalletBalance = [](int) {};
 
-    /// Asks the server for the balance and assigns its "balance" when the answer comes (an
-    /// absent member as 0). No answer, a body that is not an object, or a value that is not a
-    /// whole number from 0 to 2^31 - 1 changes nothing. Returns at once.
+    /// Asks the server for the balance and assigns its "balance" when the answer comes. A
+    /// failed answer (ApiResponse::Success), an absent "balance", or a value that is not a
+    /// whole number from 0 to 2^31 - 1 changes nothing and is logged. Returns at once.
     static void UpdateCashBalanceFromServer();
     /// Applies one balance answer as UpdateCashBalanceFromServer does; true when it assigned.
-    static bool ApplyBalanceResponse(const std::string& body);
+    /// With `sentAt` (BalanceVersion() when the request left), an answer overtaken by a newer
+    /// balance (a credit answered meanwhile) is ignored.
+    static bool ApplyBalanceResponse(const ApiResponse& response,
+                                     std::optional<unsigned> sentAt = std::nullopt);
+    /// Counts the balances assigned through CashBalance(int).
+    static unsigned BalanceVersion();
 
     /// rewardAmount x 5 for "in", unchanged otherwise.
     static int GetRealReward(int rewardAmount);

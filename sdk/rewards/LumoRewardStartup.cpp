@@ -4,10 +4,12 @@
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/rewards/CommonReward.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/LumoTimer.h"
 #include "sdk/rewards/Wallet.h"
 
@@ -31,6 +33,7 @@ void LumoRewardStartup::AtSequenceStart() {
 }
 
 void LumoRewardStartup::BeforeInitialize() {
+    waitingWindows_.clear();
     if (LumoSystem* system = LumoSystem::instance)
         system->SetNativeShowRewardWindowCallback(OnShowRewardWindow);
     checkInWaitsForPopup_ = LoadingController::isFirstLogin;
@@ -39,6 +42,14 @@ void LumoRewardStartup::BeforeInitialize() {
 
 void LumoRewardStartup::OnRewardPopupClosed() {
     LumoGameUtils::UpdateCashBalanceFromServer();
+    if (!waitingWindows_.empty()) {
+        // The next host reward window opens now; a waiting check-in waits for it too.
+        const int amount = waitingWindows_.front();
+        waitingWindows_.pop_front();
+        engine::log().info("NativeShowRewardWindow: reward popup for {} ZED", amount);
+        CommonRewardController::OnShow(amount, true, false);
+        return;
+    }
     if (!checkInWaitsForPopup_) return;
     checkInWaitsForPopup_ = false;
     auto check = LumoTimer::dailyCheck;
@@ -48,12 +59,27 @@ void LumoRewardStartup::OnRewardPopupClosed() {
 void LumoRewardStartup::OnShowRewardWindow(int rewardCashAmount,
                                            const std::string& /*rewardCashFormat*/) {
     LumoGameUtils::UpdateCashBalanceFromServer();
+    if (CommonReward* popup = CommonReward::instance;
+        popup && popup->IsShown() && !LumoAppEnvironment::isFake && rewardCashAmount > 0) {
+        if (waitingWindows_.size() >= kMaxWaitingWindows) {
+            engine::log().error(
+                "NativeShowRewardWindow: {} reward windows wait already; {} ZED dropped",
+                waitingWindows_.size(), rewardCashAmount);
+            return;
+        }
+        engine::log().info("NativeShowRewardWindow: reward popup for {} ZED waits for the open one",
+                           rewardCashAmount);
+        waitingWindows_.push_back(rewardCashAmount);
+        return;
+    }
     engine::log().info("NativeShowRewardWindow: reward popup for {} ZED", rewardCashAmount);
     CommonRewardController::OnShow(rewardCashAmount, true, false);
 }
 
 void LumoRewardStartup::RefreshAfterUserInfo() {
     LumoGameUtils::UpdateCashBalanceFromServer();
+    // Fake mode may have been switched either way: the header and its cash entries follow.
+    if (LumoHeaderController* header = LumoHeaderController::instance) header->UpdateFake();
     if (!LumoTimer::instance) return;
     if (LumoAppEnvironment::isFake)
         LumoController::GameToggleLuckyBag(0, 0.0f, 0.0f);

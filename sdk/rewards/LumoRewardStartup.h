@@ -4,6 +4,8 @@
 // a popup closes (on the first launch the daily check-in waits for that), and the refresh run
 // by every user info after the game scene was requested.
 
+#include <cstddef>
+#include <deque>
 #include <string>
 
 namespace lumo {
@@ -24,13 +26,21 @@ class LumoRewardStartup {
     static void OnRewardPopupClosed();
     /// The host asks for the reward window: refresh the balance, then the popup for
     /// `rewardCashAmount` ZED as a doubled reward not yet obtained. The format is not used.
+    /// While the reward popup is open (its video perhaps playing) the new one waits and opens
+    /// when it closes, rather than replacing it.
     static void OnShowRewardWindow(int rewardCashAmount, const std::string& rewardCashFormat);
-    /// Every later user info: refresh the balance; with the game scene's timer up, hide the
-    /// lucky bag in fake mode and place it otherwise.
+    /// Every later user info: refresh the balance, show or hide the header by fake mode
+    /// (UpdateFake), and with the game scene's timer up, hide the lucky bag in fake mode and
+    /// place it otherwise.
     static void RefreshAfterUserInfo();
+
+    /// At most this many host reward windows wait for the open popup; more are logged and
+    /// dropped (a host that sends that many at once is broken).
+    static constexpr size_t kMaxWaitingWindows = 16;
 
   private:
     static inline bool checkInWaitsForPopup_ = false;
+    static inline std::deque<int> waitingWindows_;
 };
 
 }  // namespace lumo

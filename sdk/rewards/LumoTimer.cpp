@@ -1,7 +1,9 @@
 #include "sdk/rewards/LumoTimer.h"
 
+#include "engine/core/Engine.h"
 #include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LoadingController.h"
+#include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
@@ -22,6 +24,21 @@ void LumoTimer::start() {
     }
     LumoController::GameToggleBanner(1, ToString(AdChannel::toggleBanner_gamescene));
     SetLuckyBag();
+    // Read now: a win of this launch, stored while the sign-in is awaited, is not an earlier one.
+    earlierRewards_ = LumoController::ReadPendingRewards();
+    ResumePendingRewardsWhenSignedIn();
+}
+
+void LumoTimer::ResumePendingRewardsWhenSignedIn() {
+    // Without a token every request is refused, and a refusal would settle the rewards
+    // unpaid: development mode signs in only after the game scene has started.
+    if (LumoAppEnvironment::token.empty()) {
+        engine().schedule(
+            kSignInWaitSeconds, &gameObject(), [this] { ResumePendingRewardsWhenSignedIn(); },
+            true);
+        return;
+    }
+    LumoController::ResumePendingRewards(earlierRewards_);
 }
 
 float LumoTimer::LuckyBagColumnPercent() {

@@ -1,8 +1,8 @@
 #pragma once
 // The game scene's timer: when the current level started (or was restarted) and when the
 // player last acted (the hint glow and the replay interstitial read it). When the game scene
-// starts it runs the daily check-in check (not on the first launch), shows the banner and
-// places the lucky bag.
+// starts it runs the daily check-in check (not on the first launch), shows the banner, places
+// the lucky bag and, once signed in, resumes the rewards an earlier launch left pending.
 
 #include <functional>
 #include <vector>
@@ -10,6 +10,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
 #include "sdk/rewards/DailyCheckIn.h"
+#include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
@@ -30,8 +31,13 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
     /// Activates `initedPages`.
     void awake() override;
     /// The daily check-in check (unless this is the first launch), the game scene's banner,
-    /// then SetLuckyBag().
+    /// SetLuckyBag(), then ResumePendingRewardsWhenSignedIn().
     void start() override;
+    /// LumoController::ResumePendingRewards, for the records read when the scene started, once
+    /// a token is there; looked for again every kSignInWaitSeconds (unscaled) while this timer
+    /// lives.
+    void ResumePendingRewardsWhenSignedIn();
+    static constexpr float kSignInWaitSeconds = 0.25f;
 
     /// Shows the lucky bag at row 0 and column 0.84; on iOS 0.8 on displays taller than
     /// 1.787037 x their width and 0.77 on others.
@@ -47,6 +53,7 @@ class LumoTimer : public engine::SoleInstance<LumoTimer> {
     LumoGameUtils::DateTime GetLastOptTime() const { return _gameOptTime; }
 
   private:
+    LumoController::EarlierRewards earlierRewards_;
     LumoGameUtils::DateTime _gameStartTime = LumoGameUtils::Now();
     LumoGameUtils::DateTime _gameOptTime = LumoGameUtils::Now();
 };

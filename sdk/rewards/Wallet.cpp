@@ -6,7 +6,6 @@
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/formats/Json.h"
-#include "engine/formats/JsonReaders.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoArchiveController.h"
@@ -56,22 +55,16 @@ void Wallet::RequestSpeedCredit(int speedTimes, int rewardZED,
                                 std::function<void(int balanceZED)> credited) {
     LumoAppApi::obtainCashReward(rewardZED, [speedTimes, rewardZED, credited = std::move(credited)](
                                                 const ApiResponse& response) {
-        if (!response.answered()) {
-            engine::log().warn(
-                "wallet: the credit of speed-up {} ({} ZED) came back empty (HTTP {}); not "
-                "credited",
-                speedTimes, rewardZED, response.status);
-            return;
-        }
-        std::string error;
-        const auto body = engine::parseJsonObject(response.body, &error);
+        std::string why;
+        const auto body = response.Success(&why);
         if (!body) {
-            engine::log().warn("wallet: speed-up {} ({} ZED): {}", speedTimes, rewardZED, error);
+            engine::log().warn("wallet: speed-up {} ({} ZED) not credited: {}; it is not used",
+                               speedTimes, rewardZED, why);
             return;
         }
-        const auto balance = engine::json::lenientInt32(*body, "cash_balance");
-        if (!balance) {
-            engine::log().warn("wallet: speed-up {} ({} ZED): \"cash_balance\" is no integer",
+        const auto balance = ApiResponse::RequiredInt32(*body, "cash_balance");
+        if (!balance || *balance < 0) {
+            engine::log().warn("wallet: speed-up {} ({} ZED): \"cash_balance\" is no whole amount",
                                speedTimes, rewardZED);
             return;
         }

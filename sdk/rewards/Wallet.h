@@ -38,15 +38,17 @@ class Wallet {
 
     /// Speed-ups left to show for `used` made: 50 - used, never below 0.
     static int SpeedTimesLeft(int used);
-    /// Counts one more speed-up in "SpeedTimes" and returns the new count.
+    /// Counts one more speed-up in "SpeedTimes" and returns the new count. Run once the server
+    /// credited it: a failed credit uses no speed-up.
     static int CountSpeedUp();
     /// The cash hundredths (before the country's multiplier) of the speed-up numbered
     /// `speedTimes` (already counted): 1 past the 20th, else uniformly 10 to 15.
     static int SpeedCashAmount(int speedTimes, engine::Random& random);
-    /// Asks the reward server to credit `rewardZED` for speed-up number `speedTimes`. When an
-    /// answer comes, `credited` gets its "cash_balance" (an absent member reads as 0). An empty
-    /// answer is logged with the speed-up and the amount (so support can trace it) and ends
-    /// there; a body that is not a JSON object, or a balance that is no 32-bit integer, too.
+    /// Asks the reward server to credit `rewardZED` for speed-up number `speedTimes`. When it
+    /// is credited, `credited` gets the answer's "cash_balance". A failed answer
+    /// (ApiResponse::Success) is logged with the speed-up, the amount and the reason (so
+    /// support can trace it) and ends there; an answer without a whole, non-negative
+    /// "cash_balance" too.
     static void RequestSpeedCredit(int speedTimes, int rewardZED,
                                    std::function<void(int balanceZED)> credited);
 };

@@ -5,7 +5,6 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
-#include "engine/formats/JsonReaders.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -81,20 +80,32 @@ void WalletDialog::Hide() {
     HideWindow();
 }
 
+void WalletDialog::onDisable() {
+    RewardWindow::onDisable();
+    speedVideo_.Cancel();
+}
+
 void WalletDialog::RemoteRefresh() {
     engine::Ref<WalletDialog> self(this);
-    LumoAppApi::GetCashBalance([self](const ApiResponse& response) {
+    // A credit answered while the refresh was on its way is newer than the refresh's balance.
+    const unsigned sentAt = balanceVersion_;
+    LumoAppApi::GetCashBalance([self, sentAt](const ApiResponse& response) {
         WalletDialog* dialog = self.get();
-        if (!dialog || !response.answered()) return;
-        std::string error;
-        const auto body = engine::parseJsonObject(response.body, &error);
+        if (!dialog) return;
+        std::string why;
+        const auto body = response.Success(&why);
         if (!body) {
-            engine::log().warn("wallet: balance refresh: {}", error);
+            engine::log().warn("wallet: balance refresh refused, the wallet keeps its copy: {}",
+                               why);
             return;
         }
-        const auto balance = engine::json::lenientInt32(*body, "balance");
-        if (!balance) {
-            engine::log().warn("wallet: balance refresh: \"balance\" is no integer");
+        const auto balance = ApiResponse::RequiredInt32(*body, "balance");
+        if (!balance || *balance < 0) {
+            engine::log().warn("wallet: balance refresh: \"balance\" is no whole amount");
+            return;
+        }
+        if (dialog->balanceVersion_ != sentAt) {
+            engine::log().info("wallet: balance refresh overtaken by a newer balance; ignored");
             return;
         }
         if (*balance != dialog->currentCashBalance_) dialog->SetCurrentCashBalance(*balance);
@@ -102,6 +113,7 @@ void WalletDialog::RemoteRefresh() {
 }
 
 void WalletDialog::SetCurrentCashBalance(int balanceZED) {
+    ++balanceVersion_;
     shortAmount = withdrawLimitZED - balanceZED;
     currentCashBalance_ = balanceZED;
     SetBalance();
@@ -151,24 +163,32 @@ void WalletDialog::SpeedWithdraw() {
         engine::log().warn("wallet: no LumoSystem object; no video for the speed-up");
         return;
     }
+    // A second press while the video plays is refused by LumoSystem and keeps this request.
+    if (speedVideo_.IsOpen()) return;
     engine::Ref<WalletDialog> self(this);
-    system->GameShowRewardVideoAd("video_speed_withdraw",
-                                  [self](int isSuccess, const std::string&) {
-                                      if (isSuccess != 1) return;
-                                      if (WalletDialog* dialog = self.get()) dialog->SpeedSuccess();
-                                      NewbWithdraw::IncrTaskProgress(2, 1, true);
-                                  });
+    speedVideo_ = system->GameShowRewardVideoAd("video_speed_withdraw",
+                                                [self](int isSuccess, const std::string&) {
+                                                    if (isSuccess != 1) return;
+                                                    if (WalletDialog* dialog = self.get())
+                                                        dialog->SpeedSuccess();
+                                                    NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                                });
 }
 
 void WalletDialog::SpeedSuccess() {
-    const int count = Wallet::CountSpeedUp();
-    SetSpeedTimes();
-    const int cash = GetSpeedCashAmount();
+    // The speed-up is counted once the server credited it: a failed credit uses none. Its
+    // amount follows the number it will have.
+    const int count = LumoArchiveController::GetSpeedTimes() + 1;
+    const int cash = Wallet::SpeedCashAmount(count, random_);
     const int rewardZED =
         LumoUtils::GetRealCashAmount(cash) * LumoAppCurrency::CreateExchangeRate();
     engine::Ref<WalletDialog> self(this);
     Wallet::RequestSpeedCredit(count, rewardZED, [self, rewardZED](int balance) {
-        if (WalletDialog* dialog = self.get()) dialog->SetCurrentCashBalance(balance);
+        Wallet::CountSpeedUp();
+        if (WalletDialog* dialog = self.get()) {
+            dialog->SetSpeedTimes();
+            dialog->SetCurrentCashBalance(balance);
+        }
         Wallet::OnSpeedSuccess listener = Wallet::onSpeedSuccess;
         listener(rewardZED, balance);
     });

@@ -13,6 +13,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SoleInstance.h"
 #include "game/ui/RewardWindow.h"
+#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Image;
@@ -82,9 +83,12 @@ class WalletDialog : public engine::SoleInstance<WalletDialog, RewardWindow> {
 
   private:
     void RemoteRefresh();
+    void onDisable() override;
 
     int currentCashBalance_ = 0;
+    unsigned balanceVersion_ = 0;  // balances set, so an overtaken refresh does not undo one
     engine::Random random_;
+    RewardVideoRequest speedVideo_;  // withdrawn when the wallet closes
 };
 
 }  // namespace lumo

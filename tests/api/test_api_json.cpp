@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <optional>
 #include <string>
 
@@ -18,6 +20,11 @@ struct IntCase {
     std::optional<std::int32_t> lenient;
     std::optional<std::int32_t> strict;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.body;
+}
 
 class IntReading : public ::testing::TestWithParam<IntCase> {};
 

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include "sdk/api/ApiResponse.h"
 
 namespace lumo {
@@ -15,6 +17,11 @@ struct Case {
     bool refused;
     const char* reasonPart;  // a piece of the logged reason of a failure
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ApiResponseRule : public testing::TestWithParam<Case> {};
 

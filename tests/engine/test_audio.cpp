@@ -1,4 +1,5 @@
-// The SDL_mixer backend on SDL's dummy audio driver, which needs no sound card.
+// The SDL_mixer backend on SDL's dummy audio driver, which needs no sound card, and the backend
+// that opens it on the first sound.
 
 #include <gtest/gtest.h>
 
@@ -7,6 +8,7 @@
 #include <fstream>
 
 #include "engine/audio/AudioBackend.h"
+#include "engine/audio/DeferredAudio.h"
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -73,6 +75,43 @@ TEST(SdlMixerAudio, NoDeviceIsAnErrorNotACrash) {
     unsetenv("SDL_AUDIODRIVER");
     EXPECT_FALSE(audio);
     EXPECT_FALSE(error.empty());
+}
+
+}  // namespace
+}  // namespace engine
+
+namespace engine {
+namespace {
+
+TEST(DeferredAudioTest, OpensTheDeviceOnTheFirstSoundOnlyAndFallsBackToSilence) {
+    int opens = 0;
+    SilentAudio* real = nullptr;
+    DeferredAudio audio([&](std::string&) -> std::unique_ptr<AudioBackend> {
+        ++opens;
+        auto backend = std::make_unique<SilentAudio>();
+        real = backend.get();
+        return backend;
+    });
+    audio.stopMusic();
+    EXPECT_FALSE(audio.musicPlaying());
+    EXPECT_EQ(opens, 0);  // nothing played yet: the device stays closed
+    audio.playSound("click", "");
+    audio.playMusic("theme", "");
+    EXPECT_EQ(opens, 1);
+    ASSERT_NE(real, nullptr);
+    EXPECT_EQ(real->sounds, std::vector<std::string>{"click"});
+    EXPECT_TRUE(audio.musicPlaying());
+
+    int failures = 0;
+    DeferredAudio broken([&](std::string& error) -> std::unique_ptr<AudioBackend> {
+        ++failures;
+        error = "no device";
+        return nullptr;
+    });
+    broken.playSound("click", "");
+    broken.playSound("click", "");
+    EXPECT_EQ(failures, 1);  // tried once, then silent
+    EXPECT_TRUE(broken.opened());
 }
 
 }  // namespace

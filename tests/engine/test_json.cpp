@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -91,6 +93,11 @@ struct IntCase {
     const char* json;
     std::optional<std::int64_t> exact, host, lenient, strict;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const IntCase& c, std::ostream* os) {
+    *os << c.json;
+}
 
 class IntReadings : public ::testing::TestWithParam<IntCase> {};
 

@@ -581,6 +581,20 @@ TEST_F(OffscreenTest, VectorPicturesAreRasterisedAtTheDrawnSizeAndCached) {
     SDL_FreeSurface(red);
     renderer->setArtDir(art);
 
+    // The first frame of a scale-in draws a picture at zero size: nothing to draw, nothing
+    // missing, and no bitmap looked up in place of the vector art (there is no ring.png).
+    std::ofstream(art + "/ring.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 4 4">)"
+        << R"(<circle cx="2" cy="2" r="2"/></svg>)";
+    setLogCapture(true);
+    clearCapturedLog();
+    renderer->beginFrame(Color::black());
+    EXPECT_TRUE(renderer->drawSprite("ring", {0, 0, 0, 0}, Color::white()));
+    EXPECT_TRUE(renderer->drawSprite("ring", {0, 0, 150, 0}, Color::white()));
+    renderer->endFrame();
+    setLogCapture(false);
+    EXPECT_TRUE(capturedLog().empty()) << capturedLog().front();
+
     renderer->beginFrame(Color::black());
     EXPECT_TRUE(renderer->drawSprite("disc", {0, 0, 150, 150}, Color::white()));
     // A small copy is rasterised anew, not scaled down from the big one.

@@ -11,6 +11,7 @@
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/LevelConfirmController.h"
 #include "game/ui/SoundManager.h"
+#include "sdk/rewards/PendingReward.h"
 
 namespace lumo::test {
 namespace {
@@ -75,6 +76,21 @@ TEST_F(LevelFlowTest, TheCompletePageComesOneSecondLaterWithTheNextLevel) {
     EXPECT_FALSE(popup().IsShown());
     EXPECT_EQ(flow().ActiveLevelData, &level(0, 0, 3));
     EXPECT_FALSE(GameManager::isComplete);
+}
+
+// The win is pending from the completed board; another level started before the page takes
+// the board, and the win step still runs (once) for the level won.
+TEST_F(LevelFlowTest, AWinIsToldWhenAnotherLevelStartsBeforeItsPage) {
+    start(0, 0, 1);
+    SendGameEvent(GameEventManager::ActiveLevelCompleted, {GameEventItem{2}});
+    EXPECT_TRUE(PendingReward::Has(PendingReward::Kind::LevelWin, 2));
+    seconds(0.5);
+    start(0, 0, 3);
+    seconds(0.7);
+    EXPECT_FALSE(popup().IsShown());
+    EXPECT_TRUE(engine::logContains("complete page skipped: another level has started"));
+    EXPECT_TRUE(engine::logContains("OnLevelWin: level 2"));
+    EXPECT_FALSE(PendingReward::Has(PendingReward::Kind::LevelWin, 2));
 }
 
 TEST_F(LevelFlowTest, TheLastLevelOfAPackOpensTheNextPackOfTheSelectedBundle) {
@@ -195,8 +211,16 @@ TEST_F(LevelFlowTest, AFailedOrCancelledVideoChangesNothing) {
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":0,"channel":"custom_hint_ad_reward"})");
     EXPECT_EQ(hintText(), "+");
+    // The failure settled the request: a success after it grants nothing.
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
+    EXPECT_EQ(hintText(), "+");
+    // Asked again, the answer grants once, however often it is repeated.
+    flow().ShowHint();
+    flow().ShowHint();  // while the video plays: refused, the first request keeps its answer
+    for (int i = 0; i < 2; ++i)
+        LumoSystem::instance->NativeShowRewardVideoAd(
+            R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
     EXPECT_EQ(hintText(), "2");
 }
 

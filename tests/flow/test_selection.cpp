@@ -147,7 +147,12 @@ TEST_F(SelectionTest, TheUnlockVideoOpensTheRowAtOnce) {
         R"({"isSuccess":0,"channel":"custom_unlock_ad_reward"})");
     EXPECT_TRUE(UnlockBundleController::instance->IsShown());
     EXPECT_EQ(flag("p2"), -1);
-    // A successful one opens it without a rebuild.
+    // That answer settled the request: a success after it opens nothing.
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"custom_unlock_ad_reward"})");
+    EXPECT_EQ(flag("p2"), -1);
+    // A successful video asked for again opens it without a rebuild.
+    click("UnlockPopup/Panel/WatchButton");
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"custom_unlock_ad_reward"})");
     EXPECT_FALSE(UnlockBundleController::instance->IsShown());

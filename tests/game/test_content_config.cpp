@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 
@@ -73,6 +75,11 @@ struct BrokenCase {
     std::string content;
     const char* error;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const BrokenCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContentConfigBrokenTest : public ContentConfigTest,
                                 public ::testing::WithParamInterface<BrokenCase> {};

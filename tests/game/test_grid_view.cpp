@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <cmath>
 
 #include "engine/core/Engine.h"
@@ -89,6 +91,11 @@ struct PieceCase {
     CellPos cell;
     int piece;  // -1: no piece
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const PieceCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class PieceTest : public test::BoardViewFixture, public ::testing::WithParamInterface<PieceCase> {};
 

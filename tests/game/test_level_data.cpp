@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <unordered_map>
@@ -65,6 +67,11 @@ struct IdCase {
     std::string id;
     int rows;  // 0: no content read
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const IdCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class LevelIdTest : public ::testing::TestWithParam<IdCase> {};
 

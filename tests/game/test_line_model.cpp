@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <map>
 #include <set>
 
@@ -56,6 +58,11 @@ struct WalkCase {
     int line;
     const char* expected;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const WalkCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class WalkTest : public ::testing::TestWithParam<WalkCase> {};
 
@@ -146,6 +153,11 @@ struct CutCase {
     bool line0ConnectedAfter;
 };
 
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const CutCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 class CutTest : public ::testing::TestWithParam<CutCase> {};
 
 TEST_P(CutTest, MarksFollowTheFingerAndApplyAtRelease) {
@@ -207,6 +219,11 @@ struct MoveCase {
     int moves;
     const char* undoneLine0;  // line 0 after one undo ("" when there is nothing to undo)
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const MoveCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class MoveTest : public ::testing::TestWithParam<MoveCase> {};
 
@@ -287,6 +304,11 @@ struct FillCase {
     int total;
     const char* text;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const FillCase& c, std::ostream* os) {
+    *os << c.drawn << " of " << c.total;
+}
 
 class FillTest : public ::testing::TestWithParam<FillCase> {};
 
@@ -444,6 +466,11 @@ struct BadLevelCase {
     std::string text;
     const char* reason;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const BadLevelCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class BadLevelTest : public ::testing::TestWithParam<BadLevelCase> {};
 

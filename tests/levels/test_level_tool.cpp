@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -34,6 +36,11 @@ struct CheckCase {
     std::string text;
     const char* reason;  // expected substring; empty for a passing level
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const CheckCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class CheckTextTest : public ::testing::TestWithParam<CheckCase> {};
 

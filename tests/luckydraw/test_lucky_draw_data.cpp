@@ -123,6 +123,22 @@ TEST_F(LuckyDrawFixture, WinnersAreTheSameAllDayAndChangeWithTheDayOrTheDebugHou
     EXPECT_NE(Utility::WinnerNames(prize, morning, 8), Utility::WinnerNames(prize, evening, 8));
 }
 
+TEST_F(LuckyDrawFixture, AWinnersListNeverNamesTheSameWinnerTwice) {
+    // Every day of a year, every prize, both name tables: with repeats allowed some lists of 8
+    // would name a winner twice.
+    for (bool oversea : {true, false}) {
+        LumoAppEnvironment::isOversea = oversea;
+        for (const engine::Json& prize : Constant::PRIZE_CONFIG)
+            for (int day = 0; day < 365; ++day) {
+                const engine::LocalDateTime date{2021, 1 + day / 31 % 12, 1 + day % 28, 9, 0, 0};
+                const auto names = Utility::WinnerNames(prize, date, 8);
+                const std::set<std::string> distinct(names.begin(), names.end());
+                ASSERT_EQ(distinct.size(), names.size())
+                    << oversea << " " << Utility::PrizeId(prize) << " day " << day;
+            }
+    }
+}
+
 TEST_F(LuckyDrawFixture, AFreshArchiveHasNoTicketsAndTheConsolationOpen) {
     EXPECT_EQ(Archive::TicketCount(1), 0);
     EXPECT_EQ(Archive::TicketCount(2), 0);
@@ -192,7 +208,9 @@ TEST_F(LuckyDrawFixture, BrokenStoredArchivesStartFromTheDefaults) {
         engine::clearCapturedLog();
         engine().prefs().setString(Archive::CreateArchiveKey(), stored);
         EXPECT_EQ(Archive::TicketCount(1), 0);
-        EXPECT_TRUE(Archive::CanObtainToday());
+        // A readable "obtain_date" of today survives the damage: that day stays taken.
+        const bool takenToday = stored.find(R"("obtain_date":"2021-3-5")") != std::string::npos;
+        EXPECT_EQ(Archive::CanObtainToday(), !takenToday);
         const auto log = engine::capturedLog();
         EXPECT_TRUE(std::any_of(log.begin(), log.end(), [](const std::string& line) {
             return line.find("unreadable") != std::string::npos;
@@ -203,6 +221,60 @@ TEST_F(LuckyDrawFixture, BrokenStoredArchivesStartFromTheDefaults) {
     engine().prefs().setString(Archive::CreateArchiveKey(), good);
     EXPECT_EQ(Archive::TicketCount(1), 4);
     EXPECT_FALSE(Archive::CanObtainToday());
+}
+
+TEST_F(LuckyDrawFixture, ADamagedArchiveDoesNotReopenTodaysConsolation) {
+    Archive::AddTickets(1, 3);
+    Archive::MarkObtainedToday();
+    Archive::SaveArchive();
+    for (const char* damaged : {"{\"prize_1\":", "[]"}) {
+        Start("2021-03-05T18:00:00");
+        engine().prefs().setString(Archive::CreateArchiveKey(), damaged);
+        EXPECT_EQ(Archive::TicketCount(1), 0) << damaged;  // the tickets are lost
+        EXPECT_FALSE(Archive::CanObtainToday()) << damaged;
+    }
+    Start("2021-03-06T08:00:00");
+    EXPECT_TRUE(Archive::CanObtainToday());
+}
+
+TEST_F(LuckyDrawFixture, TheConsolationPaysOnlyOnALaterDayWhereverTheClockGoes) {
+    struct Step {
+        const char* now;
+        bool open;  // may it be taken now (it is taken whenever it may)
+    };
+    const Step steps[] = {
+        {"2021-03-05T10:00:00", true},  {"2021-03-04T10:00:00", false},  // a day back
+        {"2021-03-05T11:00:00", false}, {"2021-03-06T00:00:01", true},   // the next real day
+        {"2021-03-09T10:00:00", true},                                   // the clock ahead
+        {"2021-03-06T12:00:00", false}, {"2021-03-07T09:00:00", true},   // back, then on
+        {"2021-03-07T23:00:00", false},
+    };
+    for (const Step& step : steps) {
+        Start(step.now);
+        EXPECT_EQ(Archive::CanObtainToday(), step.open) << step.now;
+        if (Archive::CanObtainToday()) {
+            Archive::MarkObtainedToday();
+            Archive::SaveArchive();
+        }
+    }
+}
+
+TEST_F(LuckyDrawFixture, AGivenBackConsolationIsOpenAgain) {
+    const std::string previous = Archive::MarkObtainedToday();
+    EXPECT_FALSE(Archive::CanObtainToday());
+    Archive::RestoreObtainDate(previous);
+    EXPECT_TRUE(Archive::CanObtainToday());
+    Start("2021-03-05T12:00:00");
+    EXPECT_TRUE(Archive::CanObtainToday());
+}
+
+TEST(LuckyDrawDateKey, PartsReadBackInOrder) {
+    EXPECT_EQ(Archive::DateKeyParts("2021-3-5"), (std::vector<int>{2021, 3, 5}));
+    EXPECT_EQ(Archive::DateKeyParts("2021-12-31-23"), (std::vector<int>{2021, 12, 31, 23}));
+    for (const char* bad :
+         {"", "x", "2021-3", "2021--5", "2021-3-5-1-2", "2021-3-5 ", "-1-2-3", "99999-1-1"})
+        EXPECT_TRUE(Archive::DateKeyParts(bad).empty()) << bad;
+    EXPECT_GT(Archive::DateKeyParts("2021-10-1"), Archive::DateKeyParts("2021-9-30"));
 }
 
 // Every key the activity's code names (texts, layouts) is in both tables.

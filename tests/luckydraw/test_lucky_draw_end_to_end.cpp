@@ -48,7 +48,9 @@ class LuckyDrawEndToEnd : public ::testing::Test {
     }
 
     GameRun run(const std::vector<std::string>& script, const std::string& now) {
-        const auto session = LoginThroughApi(sandbox.deploymentPath(), kDevice);
+        // Tokens are the environment's own: log in where the game will send its requests.
+        const auto session = LoginThroughApi(sandbox.deploymentPath(), kDevice, env);
+        sandbox.environment = env;
         EXPECT_TRUE(session) << "lumo-api login failed";
         HostedGame host;
         host.dataDir = dir.path() / "data";

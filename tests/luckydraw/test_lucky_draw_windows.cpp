@@ -3,6 +3,8 @@
 
 #include <algorithm>
 
+#include "api/ApiTestSupport.h"
+#include "api/RecordingServer.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PrefsStore.h"
@@ -21,6 +23,7 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityList.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
+#include "sdk/rewards/CommonReward.h"
 
 namespace lumo::test {
 namespace {
@@ -71,10 +74,17 @@ class LuckyDrawWindows : public LuckyDrawFixture {
 };
 
 TEST_F(LuckyDrawWindows, OpeningShowsTheDaysPairWithoutTicketsAndSlidesIn) {
+    // In a scene, as in the game: the windows belong to it, the toast outlives it.
+    engine().scenes().registerScene(1, "Game", [](engine::Scene&) {});
+    engine().scenes().loadSceneNow(1);
     LumoAppLuckyDrawActivity& activity = Open();
     EXPECT_EQ(Windows(), (std::vector<std::string>{"en/LumoAppLuckyDrawActivity"}));
     EXPECT_EQ(LogLines("GameLogEvent:activity_freeprize_page"), 1);
     EXPECT_EQ(ToastText(), "A new draw every midnight. Good luck!");
+    // Its opening toast lies above the activity.
+    EXPECT_TRUE(Toast::instance->gameObject().activeInHierarchy());
+    EXPECT_TRUE(engine::Canvas::DrawnAbove(Toast::instance->gameObject(), *activity.main.get(),
+                                           engine().persistentRoot()));
     EXPECT_EQ(activity.main->rect().position.x, 0.0f);
     // 5 March 2021 is day 64: the first pair.
     EXPECT_EQ(Item(1).item["id"], 1);
@@ -159,6 +169,49 @@ TEST_F(LuckyDrawWindows, TicketsAndTheTakenConsolationAreStoredAtOnce) {
     EXPECT_FALSE(Archive::CanObtainToday());
 }
 
+// A consolation the server does not credit is not taken: no popup, the button is back, and it
+// can be taken again today (once, when the server credits it).
+TEST_F(LuckyDrawWindows, ARefusedConsolationIsOfferedAgain) {
+    RecordingServer server;
+    lumo::LoadDeployment(settingsAt(server.baseUrl("")));
+    LumoAppEnvironment::token = "t";
+    LumoAppEnvironment::macKey = "k";
+    CommonReward::Register(engine().templates());
+    Open();
+    LumoAppLuckyDrawActivityList* list = LumoAppLuckyDrawActivityList::instance;
+    ASSERT_TRUE(list);
+    list->OnShow(LumoAppLuckyDrawActivityConstant::PRIZE_CONFIG[0]);
+    auto waitFor = [&](auto done) {
+        for (int i = 0; i < 5000 && !done(); ++i) {
+            engine().step();
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        }
+        return done();
+    };
+    for (const auto& [status, body] : {std::pair{401, R"({"error":"token expired"})"},
+                                       std::pair{500, R"({"error":"internal"})"}}) {
+        SCOPED_TRACE(status);
+        server.answer(status, body);
+        const size_t before = server.seen().size();
+        list->OnObtainCash();
+        EXPECT_FALSE(list->buttonObtain->gameObject().activeSelf());
+        list->OnObtainCash();  // a second tap while the credit is asked for takes nothing
+        ASSERT_TRUE(waitFor([&] { return Archive::CanObtainToday(); }));
+        EXPECT_EQ(server.seen().size(), before + 1);
+        EXPECT_TRUE(list->buttonObtain->gameObject().activeSelf());
+        EXPECT_FALSE(CommonReward::instance && CommonReward::instance->IsShown());
+    }
+    server.answer(200, R"({"cash_balance":200})");
+    list->OnObtainCash();
+    ASSERT_TRUE(
+        waitFor([&] { return CommonReward::instance && CommonReward::instance->IsShown(); }));
+    EXPECT_FALSE(Archive::CanObtainToday());
+    Start("2021-03-05T12:00:00");
+    EXPECT_FALSE(Archive::CanObtainToday());
+    lumo::LoadDeployment(DeploymentSettings{});
+    LumoAppConstant::deploymentLoaded = false;
+}
+
 TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     auto host = std::make_shared<RecordingHostTransport>();
     LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host);
@@ -171,6 +224,11 @@ TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 0");
     EXPECT_EQ(Item(2).textButton->text, "Free ticket");
     EXPECT_EQ(Archive::TicketCount(2), 0);
+    // The failure settled the request: a success after it pays no ticket.
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Archive::TicketCount(2), 0);
+    Item(2).IncrTicket(1);
     LumoSystem::instance->NativeShowRewardVideoAd(
         R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 1");

@@ -1,6 +1,6 @@
 #pragma once
-// A headless engine in development mode with the newbie withdraw tables and claims back at
-// their process-start state, the overseas deployment for "us" and fake mode off.
+// A headless engine in development mode with the newbie withdraw tables back at their
+// process-start state, the overseas deployment for "us" and fake mode off.
 
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalization.h"
@@ -18,7 +18,6 @@ class NewbieFixture : public BaseFixture {
         LumoAppEnvironment::isOversea = true;
         LumoAppEnvironment::country = "us";
         NewbWithdrawLocalization::Clear();
-        NewbWithdrawTaskRules::ResetPendingClaims();
         Timing::Instance = nullptr;
         Timing::SetTimingUpdateStatusCallback(nullptr);
     }

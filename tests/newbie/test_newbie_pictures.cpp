@@ -43,7 +43,6 @@ class NewbiePicturesTest : public ::testing::Test {
         ASSERT_TRUE(engine_) << error;
         LumoAppEnvironment::Reset();
         LumoAppEnvironment::isFake = false;
-        NewbWithdrawTaskRules::ResetPendingClaims();
         Toast::RegisterTemplate(engine_->templates());
         NewbWithdraw::RegisterTemplates(engine_->templates());
     }

@@ -79,18 +79,13 @@ TEST_F(NewbieRulesTest, ALowerLevelKeepsAClaimableTaskClaimable) {
     EXPECT_EQ(Rules::Evaluate(1, 1).status, 1);
 }
 
-TEST_F(NewbieRulesTest, ClaimRaisesProgressAtOnceAndStatusTwoFollowsOnce) {
+TEST_F(NewbieRulesTest, ClaimStoresProgressAndStatusTwoTogetherOnce) {
     NewbWithdraw::IncrTaskProgress(0, 3, true);
     Rules::Evaluate(0, 0);
     EXPECT_EQ(Rules::Claim(0, 0), 10);
     EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), 10);
-    EXPECT_EQ(status(0, 0), 1);
-    // A second press before the popup closed gains nothing.
-    EXPECT_EQ(Rules::Claim(0, 0), -1);
-    EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), 10);
-    Rules::FinishClaim(0, 0);
-    Rules::FinishClaim(0, 0);
     EXPECT_EQ(status(0, 0), 2);
+    // A second press, before or after the popup closed, gains nothing.
     EXPECT_EQ(Rules::Claim(0, 0), -1);
     EXPECT_EQ(Rules::Evaluate(0, 0).status, 2);
     EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), 10);
@@ -98,7 +93,6 @@ TEST_F(NewbieRulesTest, ClaimRaisesProgressAtOnceAndStatusTwoFollowsOnce) {
 
 TEST_F(NewbieRulesTest, ATaskNotYetDoneCannotBeClaimed) {
     EXPECT_EQ(Rules::Claim(0, 0), -1);
-    Rules::FinishClaim(0, 0);
     EXPECT_EQ(status(0, 0), 0);
     EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), 0);
 }

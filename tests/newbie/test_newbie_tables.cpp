@@ -105,7 +105,6 @@ TEST_F(NewbieTablesTest, PointsReachOneHundredOnTheSeventhDay) {
         for (int t = 0; t < tasks; ++t) {
             ASSERT_EQ(Rules::Evaluate(day, t).status, Rules::STATUS_CLAIMABLE) << day << t;
             ASSERT_GT(Rules::Claim(day, t), 0);
-            Rules::FinishClaim(day, t);
         }
         if (reachedOn < 0 && Rules::ProgressFull()) reachedOn = day;
     }

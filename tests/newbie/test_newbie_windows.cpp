@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 
 #include "engine/core/Engine.h"
 #include "engine/storage/PrefsStore.h"
@@ -23,6 +24,7 @@
 #include "sdk/newbwithdraw/TaskElement.h"
 #include "sdk/newbwithdraw/TaskPanelDev.h"
 #include "tests/newbie/NewbieFixture.h"
+#include "ui/TempDir.h"
 
 using namespace lumo;
 using Tables = NewbWithdrawLocalization;
@@ -70,6 +72,24 @@ class NewbieWindowsTest : public test::NewbieFixture {
         int n = 0;
         for (const auto& line : host_->lines()) n += line.find(needle) != std::string::npos;
         return n;
+    }
+
+    // The process ends and a new one starts on `dataDir`: a fresh engine, nothing kept in
+    // memory, the same stored values.
+    void relaunch(const std::filesystem::path& dataDir) {
+        engine_.reset();
+        engine::EngineOptions options;
+        options.headless = true;
+        options.seed = 1234;
+        options.startTime = engine::Clock::parseIso8601("2026-03-01T10:00:00");
+        options.dataDir = dataDir.string();
+        std::string error;
+        engine_ = engine::Engine::create(options, error);
+        ASSERT_TRUE(engine_) << error;
+        TaskElement::SetUpdateRewardCallback(nullptr);
+        NewbWithdrawLocalization::Clear();
+        Toast::RegisterTemplate(engine().templates());
+        NewbWithdraw::RegisterTemplates(engine().templates());
     }
 
     Timing* timing = nullptr;
@@ -167,7 +187,7 @@ TEST_F(NewbieWindowsTest, RedDotsFollowReachedUnclaimedTasks) {
     EXPECT_FALSE(visible(tab(2).RedPoint));
 }
 
-TEST_F(NewbieWindowsTest, ClaimCompletesOnlyAfterThePopupHasClosed) {
+TEST_F(NewbieWindowsTest, ClaimStoresPointsAndStatusAtThePressAndTheRowFollowsThePopup) {
     auto& host = hosted();
     startProgramme(2);
     NewbWithdraw::IncrTaskProgress(1, 12, false);  // level 12 reached: day 2's task 1
@@ -188,14 +208,14 @@ TEST_F(NewbieWindowsTest, ClaimCompletesOnlyAfterThePopupHasClosed) {
     EXPECT_EQ(popup->ProgressBuff->text, "+" + std::to_string(points) + " points");
     EXPECT_EQ(popup->Miaoshu->text, std::to_string(100 - points) + " more points to withdraw");
     EXPECT_EQ(countLines(R"(\"status\":1,\"channel\":\"mrec_newbie_withdraw_process_dialog\")"), 1);
+    // Claimed at the press, in the same transaction as the points.
+    EXPECT_EQ(Prefs::GetIntData(K::TaskStatusKey(2, 1)), 2);
     frames(30);
-    EXPECT_EQ(Prefs::GetIntData(K::TaskStatusKey(2, 1)), 1);
 
     popup->ObtainButton->click();
     popup->CloseButton->click();  // closing again while it shrinks does nothing
     // The ad is hidden at once, before the closing animation ends.
     EXPECT_EQ(countLines(R"(\"status\":0,\"channel\":\"mrec_newbie_withdraw_process_dialog\")"), 1);
-    EXPECT_EQ(Prefs::GetIntData(K::TaskStatusKey(2, 1)), 1);
     EXPECT_FALSE(visible(claim.DoneGameObect));
     frames(30);
     EXPECT_FALSE(popup->gameObject().activeSelf());
@@ -205,6 +225,31 @@ TEST_F(NewbieWindowsTest, ClaimCompletesOnlyAfterThePopupHasClosed) {
     EXPECT_EQ(claim.StatusText->text, Tables::TaskButtunStatusList.at(2));
     EXPECT_EQ(window().ProgressRateText->text, std::to_string(points) + "/100");
     EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), points);
+}
+
+// A quit while the claim popup shows (the engine goes away with it open) and a new launch on
+// the same data: the task stays claimed and its points are counted once.
+TEST_F(NewbieWindowsTest, AQuitWhileTheClaimPopupShowsNeitherLosesNorRepaysTheClaim) {
+    test::TempDir data;
+    engine().setDataDir(data.path());
+    startProgramme(2);
+    NewbWithdraw::IncrTaskProgress(1, 12, false);
+    open();
+    const int points = Tables::RewardValue(2, 1);
+    row(1).GetButton->click();
+    ASSERT_NE(NewbWithDrawRewardUIWindow::Instance, nullptr);
+    frames(10);
+
+    relaunch(data.path());
+    startProgramme(2);
+    open();
+    EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), points);
+    EXPECT_EQ(row(1).task_status, 2);
+    EXPECT_FALSE(visible(&row(1).GetButton->gameObject()));
+    row(1).GetButton->click();
+    frames(30);
+    EXPECT_EQ(Prefs::GetIntData(K::WITHDRAW_PROGRESS), points);
+    EXPECT_EQ(Prefs::GetIntData(K::TaskStatusKey(2, 1)), 2);
 }
 
 TEST_F(NewbieWindowsTest, MissingPointsGoNegativePastOneHundred) {
@@ -299,6 +344,29 @@ TEST_F(NewbieWindowsTest, OutsideIndiaTheDefaultImagesStay) {
                   ->sprite,
               "paytm");
 }
+
+// The withdraw button's note is in the country's currency: no dollar note in China.
+class NewbieWithdrawNote : public NewbieWindowsTest,
+                           public testing::WithParamInterface<std::pair<const char*, const char*>> {
+};
+
+TEST_P(NewbieWithdrawNote, TheWithdrawButtonShowsTheCountrysMoney) {
+    const auto [country, sprite] = GetParam();
+    LumoAppEnvironment::country = country;
+    startProgramme(0);
+    open();
+    EXPECT_EQ(window()
+                  .WithDrawButton->gameObject()
+                  .findChild("Image")
+                  ->getComponent<engine::Image>()
+                  ->sprite,
+              sprite);
+}
+
+INSTANTIATE_TEST_SUITE_P(Countries, NewbieWithdrawNote,
+                         testing::Values(std::pair{"us", "NewbieCash"},
+                                         std::pair{"cn", "IconCash_cn"}, std::pair{"in", "paytm"},
+                                         std::pair{"jp", "IconCash_cn"}));
 
 TEST_F(NewbieWindowsTest, DeveloperPanelOnlyInDebug) {
     startProgramme(0);

@@ -79,6 +79,22 @@ TEST_F(TimingTest, MovingTheClockMovesTheDayAndTheText) {
     EXPECT_EQ(ends, 0);
 }
 
+TEST_F(TimingTest, AClockBeforeTheStartShowsNoMoreThanSevenDays) {
+    Timing* timing = makeTiming();
+    for (double back : {1.0, 3600.0, 3 * 86400.0, 400 * 86400.0}) {
+        SCOPED_TRACE(back);
+        timing->firstRecordTime = Prefs::GetNowTime() + static_cast<int>(back);
+        frames(1);
+        EXPECT_EQ(text->text, "168h00m00s");
+        EXPECT_EQ(timing->GetCurrentDayIndex(), 0);
+    }
+    // A shortened programme is capped at what is left of it.
+    timing->ShortenTheCountdown(0);
+    frames(1);
+    EXPECT_EQ(text->text, "144h00m00s");
+    EXPECT_EQ(ends, 0);
+}
+
 TEST_F(TimingTest, DayIndexFollowsTheWholeDaysLeft) {
     Prefs::SetIntData(K::FIRST_LOGIN_TIME, Prefs::GetNowTime());
     Timing* timing = makeTiming();

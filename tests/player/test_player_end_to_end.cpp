@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
+#include "engine/storage/PrefsStore.h"
 #include "flow/GameRun.h"
 #include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
@@ -47,6 +48,43 @@ std::vector<std::string> Claims(const std::string& dbPath) {
     return out;
 }
 
+// The newbie task count of hints used (task 3), as the game stored it.
+int HintsTaskCount(const fs::path& data) {
+    std::string error;
+    auto prefs = engine::PrefsStore::open((data / "prefs.sqlite").string(), error);
+    return prefs ? prefs->getInt("TASK_TYPE_COUNT_3", 0) : -1;
+}
+
+// A data folder on Thursday against a sandbox of its own, past its first launch (the guide), so
+// the next launch is an ordinary one.
+struct SandboxedPlayer {
+    SandboxProcess sandbox;
+    TempDir dir;
+    fs::path data = dir.path() / "data";
+    std::vector<std::string> extra = {"--now",        kThursday,      "--assets",
+                                      kFixtureAssets, "--deployment", sandbox.deploymentPath()};
+
+    bool FirstLaunch() const { return RunGame(data, {"frames 3", "settle"}, extra).exitCode == 0; }
+};
+
+TEST(PlayerEndToEnd, HintsInTheDailyPuzzleCountForNoNewbieTask) {
+    SandboxedPlayer player;
+    ASSERT_TRUE(player.sandbox.running()) << "lumo-sandbox did not start";
+    ASSERT_TRUE(player.FirstLaunch());
+    const fs::path& data = player.data;
+    const std::vector<std::string>& extra = player.extra;
+    const int before = HintsTaskCount(data);
+    ASSERT_GE(before, 0);
+    const GameRun r =
+        RunGame(data,
+                {"frames 3", "settle", "wait 0.5", "tap DailyCanvasOversea/main/Hide", "daily play",
+                 "wait 0.5", "tap HintButton", "frames 2", "tap HintButton", "frames 2", "player"},
+                extra);
+    ASSERT_EQ(r.exitCode, 0) << r.log;
+    ASSERT_EQ(r.answer(11)["player"]["daily"]["playing"], true) << r.answer(11);
+    EXPECT_EQ(HintsTaskCount(data), before) << r.log;
+}
+
 TEST(PlayerEndToEnd, TheDailyLevelIsTheSameInTwoFreshDataDirectoriesAndAnotherTheNextDay) {
     TempDir dir;
     const std::vector<std::string> script = {"frames 3", "daily level", "clock +1d", "daily level",
@@ -77,14 +115,13 @@ TEST(PlayerEndToEnd, TheDailyLevelIsTheSameInTwoFreshDataDirectoriesAndAnotherTh
 }
 
 TEST(PlayerEndToEnd, SolvingTheDailyRaisesTheStreakOnceSendsNoRewardAndSurvivesARestart) {
-    SandboxProcess sandbox;
-    ASSERT_TRUE(sandbox.running()) << "lumo-sandbox did not start";
-    TempDir dir;
-    const fs::path data = dir.path() / "data";
-    const std::vector<std::string> extra = {
-        "--now", kThursday, "--assets", kFixtureAssets, "--deployment", sandbox.deploymentPath()};
+    SandboxedPlayer player;
+    ASSERT_TRUE(player.sandbox.running()) << "lumo-sandbox did not start";
     // The first launch plays the guide; the next is an ordinary one.
-    ASSERT_EQ(RunGame(data, {"frames 3", "settle"}, extra).exitCode, 0);
+    ASSERT_TRUE(player.FirstLaunch());
+    const SandboxProcess& sandbox = player.sandbox;
+    const fs::path& data = player.data;
+    const std::vector<std::string>& extra = player.extra;
     const std::vector<std::string> script = {
         "frames 3",                          // 1
         "settle",                            // 2

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
+
 #include "engine/formats/Json.h"
 #include "game/ui/GameAutomation.h"
 #include "rewards/RewardWindowFixture.h"
@@ -13,6 +15,13 @@
 
 namespace lumo::test {
 namespace {
+
+// A failed answer of the server and the reason the log gives for it.
+struct Refusal {
+    int status;
+    const char* body;
+    const char* why;
+};
 
 class CommonRewardTest : public RewardWindowFixture {
   protected:
@@ -65,19 +74,46 @@ TEST_F(CommonRewardTest, DoublingIsCreditedOnceHoweverTheButtonAndTheVideoAnswer
     for (int i = 0; i < 5; ++i) press("CommonReward", "main/OnObtain");
     answerVideo(1, "common-reward");
 
-    EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 10);  // 2000 ZED at 200 a cent
     EXPECT_EQ(videosWatchedTask(), tasksBefore + 1);
     EXPECT_TRUE(CommonReward::instance->Doubled());
     EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 1);
+    // The doubled amount flies once the server credited the second half.
+    ASSERT_TRUE(until([&] { return CashIncreaseFlyController::incrByCashAmount == 10; }));
+    EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 10);  // 2000 ZED at 200 a cent
 
     seconds(1.9);
     EXPECT_TRUE(visible("CommonReward", "main"));
     seconds(0.2);
     EXPECT_FALSE(window("CommonReward")->activeSelf());
     EXPECT_EQ(balanceUpdates, 1);
-    ASSERT_TRUE(until([&] { return !credits().empty(); }));
     settleRequests();
     EXPECT_EQ(credits(), std::vector<int>{1000});
+}
+
+// A refused doubling is logged with its amount, and the fly shows only what was credited: the
+// first half, which the server holds already.
+TEST_F(CommonRewardTest, ARefusedDoublingFliesOnlyTheCreditedHalf) {
+    const Refusal cases[] = {
+        {401, R"({"error":"token expired","cash_balance":0})", "status 401: token expired"},
+        {500, R"({"error":"internal"})", "status 500: internal"},
+        {200, R"({"error":"limit reached"})", "status 200: limit reached"},
+        {502, "", "no answer (status 502)"},
+    };
+    for (const Refusal& c : cases) {
+        SCOPED_TRACE(c.why);
+        server.answer(c.status, c.body);
+        engine::clearCapturedLog();
+        CashIncreaseFlyController::incrByCashAmount = 0;
+        CommonRewardController::OnShow(1000, true, false);
+        press("CommonReward", "main/OnObtain");
+        answerVideo(1, "common-reward");
+        ASSERT_TRUE(until([&] { return CashIncreaseFlyController::incrByCashAmount != 0; }));
+        EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 5);  // 1000 ZED, not 2000
+        EXPECT_TRUE(
+            engine::logContains(std::string("the doubling of 1000 ZED was refused: ") + c.why));
+        seconds(2.1);
+        EXPECT_FALSE(window("CommonReward")->activeSelf());
+    }
 }
 
 TEST_F(CommonRewardTest, AVideoNotWatchedLeavesThePopupOpenAndGrantsNothing) {
@@ -123,19 +159,43 @@ TEST_F(CommonRewardTest, ObtainCreditsFirstWaitingOnlyForADoubledReward) {
 
     press("CommonReward", "main/closeBtn");  // hidden: nothing happens
     CommonReward::instance->OnClose();
+    // Without doubling too: the popup shows money the server holds.
     CommonRewardController::OnShow(700, false, true);
-    EXPECT_TRUE(window("CommonReward")->activeSelf());  // at once
-    ASSERT_TRUE(until([&] { return credits().size() == 2; }));
+    EXPECT_FALSE(window("CommonReward")->activeSelf());
+    ASSERT_TRUE(until([&] { return window("CommonReward")->activeSelf(); }));
     settleRequests();
     EXPECT_EQ(credits(), (std::vector<int>{500, 700}));
 }
 
-TEST_F(CommonRewardTest, AFailedCreditStillOpensThePopup) {
+// A credit that fails opens no popup (nothing was credited) and tells the payer, which keeps
+// its reward pending; the log says what was refused and why.
+TEST_F(CommonRewardTest, AFailedCreditOpensNothingAndTellsThePayer) {
+    const Refusal cases[] = {
+        {401, R"({"error":"token expired"})", "status 401: token expired"},
+        {500, R"({"error":"internal","cash_balance":0})", "status 500: internal"},
+        {200, R"({"error":"limit reached"})", "status 200: limit reached"},
+    };
+    for (const Refusal& c : cases) {
+        for (bool dbl : {true, false}) {
+            SCOPED_TRACE(testing::Message() << c.why << " double " << dbl);
+            server.answer(c.status, c.body);
+            engine::clearCapturedLog();
+            std::optional<bool> settled;
+            CommonRewardController::OnShow(500, dbl, true,
+                                           [&](bool credited) { settled = credited; });
+            ASSERT_TRUE(until([&] { return settled.has_value(); }));
+            EXPECT_FALSE(*settled);
+            settleRequests();
+            EXPECT_FALSE(window("CommonReward") && window("CommonReward")->activeSelf());
+            EXPECT_TRUE(engine::logContains(std::string("500 ZED refused: ") + c.why));
+        }
+    }
     useDeployment("http://127.0.0.1:1");  // nothing listens there
-    CommonRewardController::OnShow(500, true, true);
-    ASSERT_TRUE(
-        until([&] { return window("CommonReward") && window("CommonReward")->activeSelf(); }));
-    EXPECT_EQ(text("CommonReward", "main/shortTip"), "");
+    std::optional<bool> settled;
+    CommonRewardController::OnShow(500, true, true, [&](bool credited) { settled = credited; });
+    ASSERT_TRUE(until([&] { return settled.has_value(); }));
+    EXPECT_FALSE(*settled);
+    EXPECT_FALSE(window("CommonReward") && window("CommonReward")->activeSelf());
 }
 
 TEST_F(CommonRewardTest, RefusedAmountsAndFakeModeOpenNothingAndSendNothing) {
@@ -222,9 +282,17 @@ TEST_F(CommonRewardTest, WithdrawTipFollowsBalanceRewardAndLimit) {
 }
 
 TEST_F(CommonRewardTest, ABalanceAnswerWithoutAUsableBalanceLeavesTheTipEmpty) {
-    for (const char* body : {R"({})", R"({"balance":"lots"})", R"([1,2])", R"({"balance":true})"}) {
+    const std::pair<int, const char*> answers[] = {
+        {200, R"({})"},
+        {200, R"({"balance":"lots"})"},
+        {200, R"([1,2])"},
+        {200, R"({"balance":true})"},
+        {401, R"({"error":"token expired","balance":0})"},
+        {500, R"({"balance":0})"},
+    };
+    for (const auto& [status, body] : answers) {
         SCOPED_TRACE(body);
-        server.answer(200, body);
+        server.answer(status, body);
         const size_t before = requestsTo("bonus_cash/balance").size();
         CommonRewardController::OnShow(1000, true, false);
         ASSERT_TRUE(until([&] { return requestsTo("bonus_cash/balance").size() > before; }));

@@ -117,27 +117,37 @@ TEST_F(CurrencyTest, SetCashBalanceWritesMoneyText) {
 
 TEST_F(CurrencyTest, BalanceAnswers) {
     struct Case {
+        int status;
         const char* body;
         bool assigned;
         int balance;  // after, from 777
     } cases[] = {
-        {R"({"balance":1200})", true, 1200},
-        {R"({"balance":"1300"})", true, 1300},
-        {R"({"other":1})", true, 0},  // an absent member reads as 0
-        {"", false, 777},
-        {"not json", false, 777},
-        {"[1,2]", false, 777},
-        {R"({"balance":-5})", false, 777},
-        {R"({"balance":4294967296})", false, 777},
-        {R"({"balance":"lots"})", false, 777},
-        {R"({"balance":{}})", false, 777},
+        {200, R"({"balance":1200})", true, 1200},
+        {200, R"({"balance":"1300"})", true, 1300},
+        {200, R"({"balance":0})", true, 0},
+        // A missing balance is not 0: the header would show a balance the server never sent.
+        {200, R"({"other":1})", false, 777},
+        {200, R"({"balance":null})", false, 777},
+        {200, "", false, 777},
+        {200, "not json", false, 777},
+        {200, "[1,2]", false, 777},
+        {200, R"({"balance":-5})", false, 777},
+        {200, R"({"balance":4294967296})", false, 777},
+        {200, R"({"balance":"lots"})", false, 777},
+        {200, R"({"balance":{}})", false, 777},
+        // Failures whose body is a JSON object are not answers.
+        {401, R"({"error":"token expired"})", false, 777},
+        {500, R"({"error":"internal"})", false, 777},
+        {500, R"({"balance":5})", false, 777},
+        {200, R"({"error":"no such device","balance":0})", false, 777},
     };
     for (const auto& c : cases) {
         LumoGameUtils::CashBalance(777);
         header_.clear();
-        EXPECT_EQ(LumoGameUtils::ApplyBalanceResponse(c.body), c.assigned) << c.body;
-        EXPECT_EQ(LumoGameUtils::CashBalance(), c.balance) << c.body;
-        EXPECT_EQ(header_.size(), c.assigned ? 1u : 0u) << c.body;
+        EXPECT_EQ(LumoGameUtils::ApplyBalanceResponse(ApiResponse{c.status, c.body}), c.assigned)
+            << c.status << " " << c.body;
+        EXPECT_EQ(LumoGameUtils::CashBalance(), c.balance) << c.status << " " << c.body;
+        EXPECT_EQ(header_.size(), c.assigned ? 1u : 0u) << c.status << " " << c.body;
     }
 }
 
@@ -154,6 +164,21 @@ TEST_F(CurrencyTest, RefreshAsksTheServerAndAssignsOnTheMainThread) {
     ASSERT_EQ(server_.seen().size(), 1u);
     EXPECT_EQ(server_.seen()[0].method, "GET");
     EXPECT_EQ(server_.seen()[0].path, "/debug/bonus_cash/balance");
+}
+
+TEST_F(CurrencyTest, ARefusedRefreshKeepsTheBalanceAndLogsWhy) {
+    server_.answer(401, R"({"error":"token expired"})");
+    useDeployment(server_.baseUrl(""));
+    LumoGameUtils::CashBalance(4321);
+    header_.clear();
+    LumoGameUtils::UpdateCashBalanceFromServer();
+    for (int i = 0; i < 5000 && !engine::logContains("balance stays"); ++i) {
+        engine().step();
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    EXPECT_TRUE(engine::logContains("refused, the balance stays: status 401: token expired"));
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 4321);
+    EXPECT_TRUE(header_.empty());
 }
 
 TEST_F(CurrencyTest, FixedShortTip) {

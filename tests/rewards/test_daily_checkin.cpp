@@ -130,14 +130,67 @@ TEST_F(DailyCheckInTest, AClockMovedBackChangesNothingAndPaysNoDayAgain) {
     EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::ClockBack);
     EXPECT_EQ(reached(), 2);
     EXPECT_EQ(collected(), 2);
-    EXPECT_EQ(Archive::GetLastLoginDate(), "2026-03-02");
+    EXPECT_EQ(Archive::GetLastLoginDate(), "2026-02-27");  // clamped to today
     EXPECT_FALSE(DailySystem::Collect(1));
     EXPECT_TRUE(engine::logContains("before the last check-in on 2026-03-02"));
-    // Back on the right date the cycle goes on where it was.
+    // Back on the right date the cycle goes on where it was: one day on, not four.
     days(4);
     EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::NewDay);
     EXPECT_EQ(reached(), 3);
     EXPECT_EQ(DailySystem::GetRewardAvailable(), (RewardStatus{1, 3}));
+}
+
+TEST_F(DailyCheckInTest, OneLaunchWithTheClockAheadDoesNotFreezeTheCheckIn) {
+    DailyCheckIn::DailyCheck();  // 2026-03-01: day 1
+    ASSERT_TRUE(DailySystem::Collect(1));
+    days(9);  // one launch on 2026-03-10: a new cycle there, its day 1 collected
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::NewDay);
+    ASSERT_TRUE(DailySystem::Collect(1));
+    ASSERT_EQ(Archive::GetLastLoginDate(), "2026-03-10");
+    // Back on the real date: nothing is paid, and nothing is pending.
+    days(-9);
+    EXPECT_NE(DailyCheckIn::DailyCheck(), Result::NewDay);
+    EXPECT_EQ(Archive::GetLastLoginDate(), "2026-03-01");
+    EXPECT_EQ(DailySystem::GetRewardAvailable(), (RewardStatus{0, 0}));
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::SameDay);
+    // The next real day the check-in goes on: day 2, pending once.
+    days(1);
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::NewDay);
+    EXPECT_EQ(reached(), 2);
+    EXPECT_EQ(DailySystem::GetRewardAvailable(), (RewardStatus{1, 2}));
+    EXPECT_TRUE(DailySystem::Collect(2));
+    EXPECT_FALSE(DailySystem::Collect(2));
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::SameDay);
+    // Later days count as usual again: one day skipped leaves it pending.
+    days(2);
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::NewDay);
+    EXPECT_EQ(reached(), 4);
+}
+
+TEST_F(DailyCheckInTest, MovingTheClockToAndFroReachesNoDayTwice) {
+    DailyCheckIn::DailyCheck();  // 2026-03-01: day 1
+    days(1);
+    DailyCheckIn::DailyCheck();  // 2026-03-02: day 2
+    // Back a day and forward again, as often as wished: nothing more is reached.
+    for (int i = 0; i < 3; ++i) {
+        days(-1);
+        EXPECT_NE(DailyCheckIn::DailyCheck(), Result::NewDay);
+        days(1);
+        EXPECT_NE(DailyCheckIn::DailyCheck(), Result::NewDay);
+        EXPECT_EQ(reached(), 2) << i;
+    }
+    // The next real day is one day on.
+    days(1);
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::NewDay);
+    EXPECT_EQ(reached(), 3);
+    // Back on the latest real date after a move back, missed days count again.
+    days(-2);
+    DailyCheckIn::DailyCheck();
+    days(2);
+    DailyCheckIn::DailyCheck();
+    days(2);
+    EXPECT_EQ(DailyCheckIn::DailyCheck(), Result::NewDay);
+    EXPECT_EQ(reached(), 5);
 }
 
 TEST_F(DailyCheckInTest, AStoredDateThatCannotBeReadCountsAsAFirstRunAndIsLogged) {

@@ -77,23 +77,30 @@ TEST_F(LevelHooksTest, EveryThirdLevelOpensTheBoxOneSecondLaterWithoutARequest) 
 }
 
 TEST_F(LevelHooksTest, UntrustedRewardAnswersShowNothing) {
-    const char* bodies[] = {"",
-                            "not json",
-                            "[300]",
-                            R"({"reward_amount":0})",
-                            R"({"other":300})",
-                            R"({"reward_amount":-300})",
-                            R"({"reward_amount":4294967596})",
-                            R"({"reward_amount":"many"})"};
+    const std::pair<int, const char*> answers[] = {
+        {500, ""},
+        {200, "not json"},
+        {200, "[300]"},
+        {200, R"({"reward_amount":0})"},
+        {200, R"({"other":300})"},
+        {200, R"({"reward_amount":-300})"},
+        {200, R"({"reward_amount":4294967596})"},
+        {200, R"({"reward_amount":"many"})"},
+        // Failures whose body is a JSON object are not answers, whatever else they hold.
+        {401, R"({"error":"token expired","reward_amount":300})"},
+        {500, R"({"error":"internal","reward_amount":300})"},
+        {500, R"({"reward_amount":300})"},
+        {200, R"({"error":"already rewarded","reward_amount":300})"},
+    };
     playing(1);
-    for (const char* body : bodies) {
-        server_.answer(body[0] ? 200 : 500, body);
+    for (const auto& [status, body] : answers) {
+        server_.answer(status, body);
         const size_t before = server_.seen().size();
         LumoController::OnLevelWin();
         awaitRequests(before + 1);
         settle();
         seconds(1.2);
-        EXPECT_EQ(popups(), 0u) << body;
+        EXPECT_EQ(popups(), 0u) << status << " " << body;
     }
 }
 

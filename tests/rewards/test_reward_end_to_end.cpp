@@ -12,7 +12,9 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
+#include "engine/storage/PrefsStore.h"
 #include "flow/GameRun.h"
+#include "sdk/rewards/PendingReward.h"
 #include "support/HostedGame.h"
 #include "support/SandboxProcess.h"
 #include "ui/TempDir.h"
@@ -100,6 +102,25 @@ class RewardEndToEnd : public ::testing::Test {
         for (size_t at = text.find(needle); at != std::string::npos; at = text.find(needle, at + 1))
             ++n;
         return n;
+    }
+
+    // A value the game left in its store (read after the run, with the game gone).
+    int storedInt(const std::string& key) const {
+        std::string error;
+        auto prefs =
+            engine::PrefsStore::open((dir.path() / "data" / "prefs.sqlite").string(), error);
+        EXPECT_TRUE(prefs) << error;
+        return prefs ? prefs->getInt(key, 0) : 0;
+    }
+    std::string storedText(const std::string& key) const {
+        std::string error;
+        auto prefs =
+            engine::PrefsStore::open((dir.path() / "data" / "prefs.sqlite").string(), error);
+        EXPECT_TRUE(prefs) << error;
+        return prefs ? prefs->getString(key, "") : "";
+    }
+    static std::string windows(const GameRun& r, int line) {
+        return r.state(line)["windows"].dump();
     }
 
     TempDir dir;
@@ -352,6 +373,116 @@ TEST_F(RewardEndToEnd, TheHostsRewardWindowOpensThePopupAndItsMediumRectangle) {
             R"({"call":"gameToggleMrec","args":["{\"status\":1,\"channel\":\"common-reward\"}"]})"),
         std::string::npos)
         << host;
+}
+
+// Each run below ends its script where a player would quit; the game saves and exits, and the
+// next run is the next launch on the same data.
+
+TEST_F(RewardEndToEnd, TheNewbieBoxShownAtAQuitIsOfferedAgainAndPaysOnce) {
+    const GameRun shown = run(
+        {"frames 3", "settle", "wait 0.5", "board solve", "wait 1.2", "settle", "state"}, false);
+    EXPECT_NE(windows(shown, 7).find("BoxReward"), std::string::npos) << shown.log;
+    EXPECT_TRUE(ledger().empty());
+
+    const GameRun again = run({"frames 3", "settle", "wait 0.5", "state",
+                               "tap BoxReward/main/OnAccept", "settle", "frames 2", "state"},
+                              false);
+    EXPECT_NE(windows(again, 4).find("BoxReward"), std::string::npos) << again.log;
+    EXPECT_EQ(again.answer(5)["ok"], true) << again.answer(5);
+    EXPECT_NE(windows(again, 8).find("CommonReward"), std::string::npos) << again.log;
+    ASSERT_EQ(claims(), std::vector<std::string>{"newbie"});
+
+    const GameRun later = run({"frames 3", "settle", "wait 0.5", "state"}, false);
+    EXPECT_EQ(windows(later, 4).find("BoxReward"), std::string::npos) << later.log;
+    EXPECT_EQ(claims(), std::vector<std::string>{"newbie"});
+}
+
+TEST_F(RewardEndToEnd, AWinLeftInTheSecondBeforeTheCompletePageIsPaidOnceAtTheNextLaunch) {
+    run({"frames 3", "settle"}, true);
+    const std::vector<std::string> win = {
+        "frames 3",    "settle",     "wait 0.5", "tap DailyCanvasOversea/main/Hide",  "tap Pack_a1",
+        "wait 0.4",    "tap Level1", "frames 2", "tap LevelConfirm/Panel/PlayButton", "wait 0.4",
+        "board solve", "wait 0.5",   "state"};
+    const GameRun left = run(win, true);
+    EXPECT_EQ(left.state(13)["complete"], true) << left.log;
+    EXPECT_EQ(count(left.log, "OnLevelWin"), 0u) << left.log;
+    EXPECT_TRUE(ledger().empty());
+
+    const GameRun next = run({"frames 3", "settle", "wait 1.2", "settle", "state"}, true);
+    EXPECT_EQ(count(next.log, "pending: the win of level 1 runs now"), 1u) << next.log;
+    EXPECT_EQ(claims(), std::vector<std::string>{"level:0"});
+    EXPECT_NE(windows(next, 5).find("CommonReward"), std::string::npos) << next.log;
+    EXPECT_EQ(storedInt("TASK_TYPE_COUNT_0"), 1);  // one level won, counted once
+
+    const GameRun later = run({"frames 3", "settle", "wait 1.2", "settle"}, true);
+    EXPECT_EQ(count(later.log, "pending:"), 0u) << later.log;
+    EXPECT_EQ(claims(), std::vector<std::string>{"level:0"});
+    EXPECT_EQ(storedInt("TASK_TYPE_COUNT_0"), 1);
+    EXPECT_EQ(storedText(PendingReward::Key(PendingReward::Kind::LevelWin)), "");
+    EXPECT_EQ(storedText(PendingReward::Key(PendingReward::Kind::LevelReward)), "");
+}
+
+// Level 1 won before: level 2 is next, and finishing it opens a2, whose first level is 3.
+constexpr const char* kLevelOneWon =
+    R"({"game":{"last_completed":[{"pack_id":"a1","last_completed_level":0}],)"
+    R"("level_statuses":[{"pack_id":"a1","level_statuses":"0_1"}],"star_amount":1}})";
+
+// Plays levels 2 and 3; the box of level 3 is due one second after its complete page.
+const std::vector<std::string> kToTheLevelThreePage = {"frames 3",
+                                                       "settle",
+                                                       "wait 0.5",
+                                                       "tap DailyCanvasOversea/main/Hide",
+                                                       "tap Pack_a1",
+                                                       "wait 0.4",
+                                                       "tap Level2",
+                                                       "frames 2",
+                                                       "tap LevelConfirm/Panel/PlayButton",
+                                                       "wait 0.4",
+                                                       "board solve",
+                                                       "wait 1.2",
+                                                       "settle",
+                                                       "wait 4.5",
+                                                       "tap CommonReward/main/closeBtn",
+                                                       "wait 0.4",
+                                                       "tap NextButton",
+                                                       "wait 0.4",
+                                                       "board solve",
+                                                       "wait 1.1"};
+
+TEST_F(RewardEndToEnd, TheBoxPaysTheLevelWonWhenNextIsPressedBeforeItOpens) {
+    run({"frames 3", "settle"}, true);
+    TempDir::write(dir.path() / "data" / "save.json", kLevelOneWon);
+    std::vector<std::string> script = kToTheLevelThreePage;
+    script.insert(script.end(), {"tap NextButton", "wait 1.2", "state",
+                                 "tap BoxReward/main/OnAccept", "settle", "frames 2", "state"});
+    const GameRun r = run(script, true);
+    const int base = static_cast<int>(kToTheLevelThreePage.size());
+    EXPECT_EQ(r.state(base + 3)["playing"], 4) << r.log;
+    EXPECT_NE(windows(r, base + 3).find("BoxReward"), std::string::npos) << r.log;
+    EXPECT_NE(windows(r, base + 7).find("CommonReward"), std::string::npos) << r.log;
+    EXPECT_EQ(claims(), (std::vector<std::string>{"level:1", "level:2"}));
+}
+
+TEST_F(RewardEndToEnd, ABoxShownAtAQuitIsOfferedAgainAtTheNextLaunchAndPaysOnce) {
+    run({"frames 3", "settle"}, true);
+    TempDir::write(dir.path() / "data" / "save.json", kLevelOneWon);
+    std::vector<std::string> script = kToTheLevelThreePage;
+    script.insert(script.end(), {"wait 1.2", "state"});
+    const GameRun shown = run(script, true);
+    EXPECT_NE(windows(shown, static_cast<int>(script.size())).find("BoxReward"), std::string::npos)
+        << shown.log;
+    EXPECT_EQ(claims(), std::vector<std::string>{"level:1"});
+
+    const GameRun again = run({"frames 3", "settle", "wait 0.5", "state",
+                               "tap BoxReward/main/OnAccept", "settle", "frames 2", "state"},
+                              true);
+    EXPECT_NE(windows(again, 4).find("BoxReward"), std::string::npos) << again.log;
+    EXPECT_NE(windows(again, 8).find("CommonReward"), std::string::npos) << again.log;
+    EXPECT_EQ(claims(), (std::vector<std::string>{"level:1", "level:2"}));
+
+    const GameRun later = run({"frames 3", "settle", "wait 0.5", "state"}, true);
+    EXPECT_EQ(windows(later, 4).find("BoxReward"), std::string::npos) << later.log;
+    EXPECT_EQ(claims(), (std::vector<std::string>{"level:1", "level:2"}));
 }
 
 }  // namespace

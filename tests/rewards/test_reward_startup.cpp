@@ -9,6 +9,7 @@
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/LumoRewardStartup.h"
 
 namespace lumo::test {
@@ -136,6 +137,35 @@ TEST_F(RewardStartupTest, LaterUserInfoRefreshesAndReplacesTheLuckyBag) {
     settle();
     EXPECT_EQ(balanceRequests(), 3u);
 }
+
+// Fake mode switched by a later user info, either way, shows or hides the header with every
+// cash entry in it; the first user info may come in either mode.
+class FakeModeSwitch : public RewardStartupTest, public testing::WithParamInterface<bool> {};
+
+TEST_P(FakeModeSwitch, ALaterUserInfoShowsOrHidesTheHeaderAndItsEntries) {
+    engine().scenes().registerScene(1, "Game", [](engine::Scene& scene) {
+        scene.root().addChild("LumoTimer")->addComponent<LumoTimer>();
+        LumoHeaderController::Build(scene.root());
+    });
+    engine().scenes().loadSceneNow(0);
+    engine().step();
+    const bool first = GetParam();
+    for (bool fake : {first, !first, first, !first}) {
+        SCOPED_TRACE(testing::Message() << "fake " << fake);
+        userInfo(fake);
+        settle();
+        ASSERT_TRUE(LumoHeaderController::instance);
+        engine::GameObject& header = LumoHeaderController::instance->gameObject();
+        EXPECT_EQ(header.activeInHierarchy(), !fake);
+        for (const char* entry : {"DailyEntry", "NewbieWithdrawEntry"}) {
+            engine::GameObject* object = header.findDeep(entry);
+            ASSERT_TRUE(object) << entry;
+            EXPECT_EQ(object->activeInHierarchy(), !fake) << entry;
+        }
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(FirstUserInfo, FakeModeSwitch, testing::Bool());
 
 }  // namespace
 }  // namespace lumo::test

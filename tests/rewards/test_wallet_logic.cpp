@@ -88,12 +88,12 @@ TEST_F(WalletCredit, AnEmptyAnswerIsLoggedWithTheSpeedUpAndAmountButNeverTheToke
     server_.answer(502, "");
     bool called = false;
     Wallet::RequestSpeedCredit(21, 200, [&](int) { called = true; });
-    for (int i = 0; i < 3000 && !engine::logContains("came back empty"); ++i) {
+    for (int i = 0; i < 3000 && !engine::logContains("not credited"); ++i) {
         engine().step();
         std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     EXPECT_FALSE(called);
-    EXPECT_TRUE(engine::logContains("speed-up 21 (200 ZED) came back empty"));
+    EXPECT_TRUE(engine::logContains("speed-up 21 (200 ZED) not credited: no answer (status 502)"));
     for (const auto& line : engine::capturedLog()) {
         EXPECT_EQ(line.find("secret-token-1"), std::string::npos) << line;
         EXPECT_EQ(line.find("secret-key-1"), std::string::npos) << line;
@@ -101,7 +101,8 @@ TEST_F(WalletCredit, AnEmptyAnswerIsLoggedWithTheSpeedUpAndAmountButNeverTheToke
 }
 
 TEST_F(WalletCredit, ABodyThatIsNoObjectOrAnAbsurdBalanceCreditsNothing) {
-    for (const char* body : {"[1,2]", R"({"cash_balance":"99999999999"})", "not json"}) {
+    for (const char* body : {"[1,2]", R"({"cash_balance":"99999999999"})", "not json",
+                             R"({"reward_amount":2000})", R"({"cash_balance":null})"}) {
         server_.answer(200, body);
         bool called = false;
         engine::clearCapturedLog();

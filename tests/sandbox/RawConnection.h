@@ -93,6 +93,13 @@ class RawConnection {
         return closed_;
     }
 
+    /// True when something (an answer, or the end) waits to be read.
+    bool Readable() const {
+        if (!buffer_.empty()) return true;
+        pollfd p{fd_, POLLIN, 0};
+        return ::poll(&p, 1, 0) == 1;
+    }
+
     /// True when the last read ended on a reset.
     bool reset() const { return reset_; }
 

@@ -27,6 +27,8 @@ constexpr std::int64_t kLateOnMayDay = 1777679940;
 
 class SandboxEconomyTest : public SandboxFixture {
   protected:
+    static constexpr std::int64_t kLevels = 300000;
+
     void SetUp() override {
         now_ = kLateOnMayDay;
         auto options = Options(":memory:");
@@ -34,6 +36,7 @@ class SandboxEconomyTest : public SandboxFixture {
         options.economy.newbieReward = 4000;
         options.economy.adRewardMax = 3000;
         options.economy.adDailyMax = 5000;
+        options.economy.levelCount = kLevels;
         StartServer(std::move(options));
         Login();
     }
@@ -130,18 +133,45 @@ TEST_F(SandboxEconomyTest, TheDailyCapFollowsTheServersUtcDate) {
     EXPECT_EQ(Balance(), 3000 + 2000 + 1000 + 4000 + 3000 + 2000);
 }
 
+// Without a bound, one device could claim every index there is.
+TEST_F(SandboxEconomyTest, ALevelIndexPastTheLevelCountIsRefusedAndPaysNothing) {
+    EXPECT_EQ(Granted(kLevelPath, level(kLevels - 1)), 100);
+    for (const std::int64_t index : {kLevels, kLevels + 1, std::int64_t{2147483647}}) {
+        SCOPED_TRACE(index);
+        const Reply reply = Send("POST", kLevelPath, level(index));
+        EXPECT_EQ(reply.status, 400);
+        EXPECT_EQ(reply.body.value("reward_amount", -1), 0);
+    }
+    EXPECT_EQ(Balance(), 100);
+}
+
+TEST(SandboxEconomySettings, TheLevelCountIsASettingThatDefaultsToTheShippedContent) {
+    EXPECT_GT(SandboxEconomy::ShippedLevelCount(), 100);
+    EXPECT_EQ(SandboxEconomy{}.levelCount, SandboxEconomy::ShippedLevelCount());
+    std::string error;
+    engine::Json settings = engine::Json::object();
+    settings["SANDBOX_LEVEL_COUNT"] = 40;
+    const auto economy = SandboxEconomy::Read(settings, error);
+    ASSERT_TRUE(economy) << error;
+    EXPECT_EQ(economy->levelCount, 40);
+    settings["SANDBOX_LEVEL_COUNT"] = 0;
+    EXPECT_FALSE(SandboxEconomy::Read(settings, error));
+    EXPECT_NE(error.find("SANDBOX_LEVEL_COUNT"), std::string::npos) << error;
+}
+
 TEST(SandboxLedgerReport, ListsEveryEntryOnceWithItsClaimAndTodaysAdGrants) {
+    const lumo::sandbox::Account kD{"debug", "d"};
     Ledger ledger(":memory:");
-    ledger.AddCredit("d", 4000, "newbie", "newbie", kLateOnMayDay);
-    ledger.AddCredit("d", 500, "level", "level:3", kLateOnMayDay + 1);
-    ledger.AddCredit("d", 300, "cash", std::nullopt, kLateOnMayDay + 2);
-    ledger.AddCredit("d", 700, "cash", std::nullopt, kLateOnMayDay - 86400);
-    ledger.AddCredit("other", 99, "cash");
+    ledger.AddCredit(kD, 4000, "newbie", "newbie", kLateOnMayDay);
+    ledger.AddCredit(kD, 500, "level", "level:3", kLateOnMayDay + 1);
+    ledger.AddCredit(kD, 300, "cash", std::nullopt, kLateOnMayDay + 2);
+    ledger.AddCredit(kD, 700, "cash", std::nullopt, kLateOnMayDay - 86400);
+    ledger.AddCredit({"debug", "other"}, 99, "cash");
     SandboxEconomy economy;
     economy.adDailyMax = 5000;
     LedgerReport report(ledger, economy, kLateOnMayDay + 30);
 
-    const engine::Json json = report.DeviceJson("d");
+    const engine::Json json = report.DeviceJson(kD);
     EXPECT_EQ(json.value("device_id", ""), "d");
     EXPECT_EQ(json.value("balance", -1), 5500);
     EXPECT_EQ(json["ad_grants_today"].value("date", ""), "2026-05-01");
@@ -155,10 +185,10 @@ TEST(SandboxLedgerReport, ListsEveryEntryOnceWithItsClaimAndTodaysAdGrants) {
     EXPECT_EQ(json["entries"][1].value("amount", -1), 500);
     EXPECT_TRUE(json["entries"][2]["claim"].is_null());
 
-    const std::string text = report.DeviceText("d");
+    const std::string text = report.DeviceText(kD);
     EXPECT_NE(text.find("balance 5500 ZED"), std::string::npos) << text;
     EXPECT_NE(text.find("level:3"), std::string::npos) << text;
-    EXPECT_NE(report.DeviceText("nobody").find("no entries"), std::string::npos);
+    EXPECT_NE(report.DeviceText({"debug", "nobody"}).find("no entries"), std::string::npos);
 
     const engine::Json devices = report.DevicesJson();
     ASSERT_EQ(devices.size(), 2u);

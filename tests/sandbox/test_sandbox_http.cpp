@@ -72,7 +72,8 @@ TEST_F(SandboxHttp, SlowClientsDoNotHoldUpSignedRequests) {
 // the headers or the body, the answer is the same.
 TEST_F(SandboxHttp, ARequestThatTricklesPastItsDeadlineIsCutWith408) {
     SandboxServer::Limits limits;
-    limits.requestDeadline = 1s;
+    limits.headerDeadline = 1s;
+    limits.bodyDeadline = 1s;
     StartServer(Options(":memory:"), limits);
     const std::string body = formEncode(SignedPairs("ad/receive_screen_reward"));
     const std::string post = rawRequest("POST", "/debug/ad/receive_screen_reward", body);
@@ -220,6 +221,52 @@ TEST_F(SandboxHttp, AFormBodyUpToTheLimitIsServedAndALargerOneIsRefusedWithTheLi
               std::string::npos)
         << refused.body.dump();
     EXPECT_EQ(Balance(), 300);
+}
+
+// None of these requests carries credentials: the limit holds before anyone is known, and
+// nothing past it is read into memory. A chunked body is cut once it passes the limit, an
+// announced length past it is refused before any of the body comes.
+TEST_F(SandboxHttp, TheBodyLimitHoldsForEveryWayOfSendingABody) {
+    const std::string head =
+        "POST /debug/ad/receive_screen_reward HTTP/1.1\r\nHost: 127.0.0.1\r\n"
+        "Content-Type: application/x-www-form-urlencoded\r\n";
+    const std::string chunk(16 * 1024, 'x');
+    char size[16];
+    std::snprintf(size, sizeof size, "%zx\r\n", chunk.size());
+    const struct {
+        const char* name;
+        std::string headers;
+        // Chunks of 16 KiB sent after the headers (without the last chunk), up to 16 MiB.
+        bool endlessChunks;
+        int status;
+    } cases[] = {
+        {"an endless chunked body", "Transfer-Encoding: chunked\r\n", true, 413},
+        {"an announced 100 MB that never comes", "Content-Length: 100000000\r\n", false, 413},
+        {"one byte past the limit, announced",
+         "Content-Length: " + std::to_string(SandboxServer::kMaxBodyBytes + 1) + "\r\n", false,
+         413},
+        {"a negative length", "Content-Length: -1\r\n", false, 400},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        RawConnection connection(port_);
+        ASSERT_TRUE(connection.connected());
+        ASSERT_TRUE(connection.Send(head + c.headers + "\r\n"));
+        size_t sent = 0;
+        if (c.endlessChunks)
+            while (sent < 16u * 1024 * 1024 && !connection.Readable() &&
+                   connection.Send(size + chunk + "\r\n"))
+                sent += chunk.size();
+        const auto reply = connection.Read(5s);
+        ASSERT_TRUE(reply) << "no answer while the body is still due (" << sent << " bytes sent)";
+        EXPECT_EQ(reply->status, c.status);
+        const auto json = engine::parseJsonObject(reply->body);
+        ASSERT_TRUE(json) << reply->body;
+        EXPECT_TRUE(json->contains("error")) << reply->body;
+        EXPECT_TRUE(connection.ClosedWithin(3s));
+    }
+    Login();
+    EXPECT_EQ(Balance(), 0) << "the server still answers, and credited nothing";
 }
 
 TEST_F(SandboxHttp, ASecondServerCannotBindATakenPort) {

@@ -5,6 +5,8 @@
 #include "sandbox/SandboxFixture.h"
 
 #include <gtest/gtest.h>
+#include <openssl/sha.h>
+#include <sqlite3.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -92,15 +94,53 @@ TEST_F(SandboxFixture, CredentialsFollowTheEnvironmentOfTheBaseUrl) {
     }
 }
 
-TEST_F(SandboxFixture, ALoginReplacesTheDevicesEarlierToken) {
+// Anyone with the app's basic-authentication pair may log in with a device id: a new login
+// must not lock the device's owner out, and it is logged.
+TEST_F(SandboxFixture, ALoginOfAKnownDeviceKeepsItsEarlierTokenValidAndIsLogged) {
     Login();
-    const std::string oldToken = token_;
-    const std::string oldKey = macKey_;
+    const std::string ownerToken = token_;
+    const std::string ownerKey = macKey_;
+    ASSERT_EQ(Send("POST", "ad/receive_screen_reward",
+                   {{"reward_type", "cash"}, {"reward_amount", "300"}})
+                  .status,
+              200);
+    engine::setLogCapture(true);
+    engine::clearCapturedLog();
     Login();
-    EXPECT_EQ(Balance(), 0);
-    token_ = oldToken;
-    macKey_ = oldKey;
-    EXPECT_EQ(Send("GET", "bonus_cash/balance").status, 401);
+    engine::setLogCapture(false);
+    EXPECT_NE(token_, ownerToken);
+    EXPECT_TRUE(engine::logContains("login of known device " + deviceId_));
+    EXPECT_FALSE(engine::logContains(token_));
+    EXPECT_EQ(Balance(), 300) << "the new token works";
+    token_ = ownerToken;
+    macKey_ = ownerKey;
+    EXPECT_EQ(Balance(), 300) << "and so does the owner's";
+}
+
+// Each base URL is an environment with accounts of its own: a token and a balance of one are
+// unknown in another.
+TEST_F(SandboxFixture, EachEnvironmentHasItsOwnTokensAndLedger) {
+    Login();
+    ASSERT_EQ(Send("POST", "ad/receive_screen_reward",
+                   {{"reward_type", "cash"}, {"reward_amount", "300"}})
+                  .status,
+              200);
+    Tweak production;
+    production.base = "/production";
+    production.user = kProductionUser;
+    production.password = kProductionPassword;
+    EXPECT_EQ(Send("GET", "bonus_cash/balance", {}, production).status, 401)
+        << "a debug token on a production URL";
+    Tweak staging = production;
+    staging.base = "/staging";
+    const Reply login = Send("POST", "tokens/device", {}, staging);
+    ASSERT_EQ(login.status, 200);
+    token_ = login.body.value("token", "");
+    macKey_ = login.body.value("mac_key", "");
+    const Reply balance = Send("GET", "bonus_cash/balance", {}, staging);
+    EXPECT_EQ(balance.status, 200);
+    EXPECT_EQ(balance.body.value("balance", -1), 0) << "staging does not see debug's money";
+    EXPECT_EQ(Send("GET", "bonus_cash/balance").status, 401) << "nor debug staging's token";
 }
 
 TEST_F(SandboxFixture, AReplayedRequestIsRefusedAndGrantsNothing) {
@@ -251,11 +291,12 @@ TEST_F(SandboxFixture, TheLedgerFileKeepsBalancesAndTokensAcrossRestarts) {
 }
 
 TEST(SandboxLedger, RefusesACreditBeyondA32BitBalance) {
+    const lumo::sandbox::Account d{"debug", "d"};
     Ledger ledger(":memory:");
-    ASSERT_EQ(ledger.AddCredit("d", Ledger::kMaxBalance - 10, "cash"), Ledger::Credit::Granted);
-    EXPECT_EQ(ledger.AddCredit("d", 11, "cash"), Ledger::Credit::BalanceLimit);
-    EXPECT_EQ(ledger.Balance("d"), Ledger::kMaxBalance - 10);
-    EXPECT_EQ(ledger.AddCredit("d", 10, "cash"), Ledger::Credit::Granted);
+    ASSERT_EQ(ledger.AddCredit(d, Ledger::kMaxBalance - 10, "cash"), Ledger::Credit::Granted);
+    EXPECT_EQ(ledger.AddCredit(d, 11, "cash"), Ledger::Credit::BalanceLimit);
+    EXPECT_EQ(ledger.Balance(d), Ledger::kMaxBalance - 10);
+    EXPECT_EQ(ledger.AddCredit(d, 10, "cash"), Ledger::Credit::Granted);
 }
 
 // Commits append to the log without a sync each; the log, like the file, holds mac keys.
@@ -264,18 +305,98 @@ TEST(SandboxLedger, AFileLedgerKeepsAWriteAheadLogWithNormalSync) {
         std::filesystem::temp_directory_path() / ("lumo-sandbox-wal-" + std::to_string(getpid()));
     std::filesystem::create_directories(dir);
     const std::string db = (dir / "sandbox.db").string();
+    const lumo::sandbox::Account d{"debug", "d"};
     {
         Ledger ledger(db);
         EXPECT_EQ(ledger.JournalMode(), "wal");
         EXPECT_EQ(ledger.SynchronousLevel(), 1);
-        ledger.IssueKeys("d", "token", "key");
-        ASSERT_EQ(ledger.AddCredit("d", 300, "cash"), Ledger::Credit::Granted);
+        ledger.IssueKeys(d, "token", "key", 0);
+        ASSERT_EQ(ledger.AddCredit(d, 300, "cash"), Ledger::Credit::Granted);
         struct stat info {};
         ASSERT_EQ(::stat((db + "-wal").c_str(), &info), 0);
         EXPECT_EQ(info.st_mode & 077, 0u);
     }
     Ledger reopened(db);
-    EXPECT_EQ(reopened.Balance("d"), 300);
+    EXPECT_EQ(reopened.Balance(d), 300);
+    std::filesystem::remove_all(dir);
+}
+
+// Logins keep earlier tokens, up to a cap per account; past it the token used least recently
+// goes, so a device that uses its token keeps it.
+TEST(SandboxLedger, AFullAccountDropsTheTokenUsedLeastRecently) {
+    Ledger ledger(":memory:");
+    const lumo::sandbox::Account d{"debug", "d"};
+    EXPECT_EQ(ledger.IssueKeys(d, "owner", "owner-key", 0), 0);
+    for (std::int64_t i = 1; i < Ledger::kMaxTokensPerAccount; ++i)
+        ledger.IssueKeys(d, "t" + std::to_string(i), "key", i);
+    EXPECT_EQ(ledger.MacKeyFor(d, "owner", 5000), "owner-key");
+    EXPECT_EQ(ledger.IssueKeys(d, "newest", "newest-key", 5001), Ledger::kMaxTokensPerAccount);
+    EXPECT_EQ(ledger.MacKeyFor(d, "owner", 5002), "owner-key");
+    EXPECT_EQ(ledger.MacKeyFor(d, "t1", 5002), std::nullopt) << "the least recently used";
+    EXPECT_EQ(ledger.MacKeyFor(d, "t2", 5002), "key");
+    EXPECT_EQ(ledger.MacKeyFor(d, "newest", 5002), "newest-key");
+    EXPECT_EQ(ledger.MacKeyFor({"production", "d"}, "owner", 5002), std::nullopt);
+}
+
+// A ledger file of the first layout (one ledger for every base URL, balances summed on demand)
+// keeps its money and its tokens: they become the debug environment's.
+TEST(SandboxLedger, AFileOfTheFirstLayoutKeepsItsBalancesAndTokens) {
+    const auto dir = std::filesystem::temp_directory_path() /
+                     ("lumo-sandbox-layout-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const std::string db = (dir / "sandbox.db").string();
+    const std::string token = "0123456789abcdef0123456789abcdef";
+    unsigned char digest[SHA256_DIGEST_LENGTH];
+    SHA256(reinterpret_cast<const unsigned char*>(token.data()), token.size(), digest);
+    std::string digestHex;
+    for (unsigned char c : digest) {
+        char hex[3];
+        std::snprintf(hex, sizeof hex, "%02x", c);
+        digestHex += hex;
+    }
+    constexpr std::int64_t kDay = 1777593600;  // 2026-05-01 00:00 UTC
+    {
+        sqlite3* raw = nullptr;
+        ASSERT_EQ(sqlite3_open(db.c_str(), &raw), SQLITE_OK);
+        const std::string sql =
+            "CREATE TABLE devices (device_id TEXT PRIMARY KEY, token_digest TEXT NOT NULL, "
+            "mac_key TEXT NOT NULL);"
+            "CREATE TABLE entries (id INTEGER PRIMARY KEY, device_id TEXT NOT NULL, amount INTEGER "
+            "NOT NULL, reason TEXT NOT NULL, claim TEXT, created_at INTEGER NOT NULL, "
+            "UNIQUE (device_id, claim));"
+            "CREATE TABLE seen_nonces (random_str TEXT PRIMARY KEY, seen_at INTEGER NOT NULL);"
+            "CREATE INDEX seen_nonces_by_time ON seen_nonces (seen_at);"
+            "INSERT INTO seen_nonces VALUES ('nonce-1', " +
+            std::to_string(kDay) +
+            ");"
+            "CREATE INDEX entries_by_device_reason_time ON entries (device_id, reason, created_at);"
+            "INSERT INTO devices VALUES ('d', '" +
+            digestHex +
+            "', 'key-of-d');"
+            "INSERT INTO entries (device_id, amount, reason, claim, created_at) VALUES "
+            "('d', 4000, 'newbie', 'newbie', " +
+            std::to_string(kDay - 10) + "), ('d', 300, 'cash', NULL, " + std::to_string(kDay - 5) +
+            "), ('d', 200, 'cash', NULL, " + std::to_string(kDay + 5) +
+            "), ('d', 100, 'cash', NULL, " + std::to_string(kDay + 9) +
+            "), ('e', 50, 'level', 'level:0', " + std::to_string(kDay) + ");";
+        ASSERT_EQ(sqlite3_exec(raw, sql.c_str(), nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close(raw);
+    }
+    for (int open = 0; open < 2; ++open) {
+        SCOPED_TRACE(open == 0 ? "migrated" : "reopened");
+        Ledger ledger(db);
+        const lumo::sandbox::Account d{"debug", "d"};
+        EXPECT_EQ(ledger.Balance(d), 4600);
+        EXPECT_EQ(ledger.Balance({"debug", "e"}), 50);
+        EXPECT_EQ(ledger.Balance({"production", "d"}), 0);
+        EXPECT_EQ(ledger.MacKeyFor(d, token, kDay), "key-of-d");
+        EXPECT_EQ(ledger.AdGrantedOn(d, kDay), 300);
+        EXPECT_EQ(ledger.AdGrantedOn(d, kDay - 86400), 300);
+        EXPECT_EQ(ledger.AddCredit(d, 1, "newbie", "newbie"), Ledger::Credit::AlreadyClaimed);
+        EXPECT_EQ(ledger.Entries(d).size(), 4u);
+        EXPECT_EQ(ledger.Devices().size(), 2u);
+        EXPECT_TRUE(ledger.NonceSeen("nonce-1"));
+    }
     std::filesystem::remove_all(dir);
 }
 

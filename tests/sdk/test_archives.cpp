@@ -5,12 +5,14 @@
 #include "BaseFixture.h"
 #include "engine/core/Engine.h"
 #include "engine/storage/PrefsStore.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "sdk/base/CommonTimer.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/PageShowAni.h"
+#include "sdk/base/RecentDays.h"
 #include "sdk/base/Toast.h"
 #include "sdk/base/ToastController.h"
 
@@ -125,12 +127,41 @@ TEST_F(ToastTest, AToastFadesInStaysAndHides) {
     EXPECT_TRUE(shown());
 }
 
-TEST_F(ToastTest, ASecondToastReplacesTheTextButTheFirstSequenceStillHides) {
-    lumo::ToastController::OnShow("first");
-    seconds(1.0);
-    lumo::ToastController::OnShow("second");
-    EXPECT_EQ(lumo::Toast::instance->textToast->text, "second");
-    seconds(1.25);  // 2.25 s after the first call
+// The newest toast shows in full, whenever the one before it was shown.
+TEST_F(ToastTest, ASecondToastShowsInFullWhateverTheFirstOneDoes) {
+    for (const double gap : {0.1, 1.0, 2.0}) {
+        SCOPED_TRACE(gap);
+        lumo::ToastController::OnShow("first");
+        seconds(gap);
+        lumo::ToastController::OnShow("second");
+        lumo::Toast& toast = *lumo::Toast::instance;
+        EXPECT_EQ(toast.textToast->text, "second");
+        EXPECT_EQ(toast.canvasGroupImage->alpha, 0.0f);
+        seconds(0.4);
+        EXPECT_FLOAT_EQ(toast.canvasGroupImage->alpha, 1.0f);
+        seconds(1.7);  // past where the first toast's sequence ends, whatever the gap
+        EXPECT_TRUE(shown());
+        EXPECT_EQ(toast.textToast->text, "second");
+        seconds(0.2);
+        EXPECT_FALSE(shown());
+    }
+}
+
+// A toast lies above whatever the scene shows, also a window opened after it.
+TEST_F(ToastTest, AToastLiesAboveAWindowOpenedAfterIt) {
+    lumo::ToastController::OnShow("welcome");
+    engine::GameObject* window = engine().sceneRoot().addChild("Window");
+    window->addChild("Panel");
+    window->setAsLastSibling();
+    frames(1);
+    const engine::GameObject& toast = lumo::Toast::instance->gameObject();
+    EXPECT_TRUE(
+        engine::Canvas::DrawnAbove(toast, *window->find("Panel"), engine().persistentRoot()));
+    // It survives a change of scene, still hidden when its time is up.
+    engine().scenes().loadSceneNow(0);
+    frames(1);
+    ASSERT_NE(lumo::Toast::instance, nullptr);
+    seconds(2.3);
     EXPECT_FALSE(shown());
 }
 
@@ -154,6 +185,26 @@ TEST_F(ArchivesTest, APageWithoutAFadeGroupShowsAtOnce) {
     ani->OnShow();
     frames(2);
     EXPECT_FALSE(ani->canvas);
+}
+
+TEST_F(ArchivesTest, RecentDaysKeepTheLatestMonthAcrossReads) {
+    {
+        lumo::RecentDays days("TestDays");
+        for (int d = 1; d <= 40; ++d) days.Add("2026-1-" + std::to_string(d));
+        days.Add("2026-1-40");  // once only
+        days.Add("");           // nothing to keep
+        days.Add("a,b");        // would split in two
+        EXPECT_EQ(days.Days().size(), lumo::RecentDays::kKept);
+    }
+    lumo::RecentDays again("TestDays");
+    EXPECT_EQ(again.Days().size(), lumo::RecentDays::kKept);
+    EXPECT_FALSE(again.Contains("2026-1-9"));  // the oldest went
+    EXPECT_TRUE(again.Contains("2026-1-10"));
+    EXPECT_TRUE(again.Contains("2026-1-40"));
+    EXPECT_FALSE(again.Contains("a"));
+    again.Remove("2026-1-40");
+    EXPECT_FALSE(lumo::RecentDays("TestDays").Contains("2026-1-40"));
+    EXPECT_TRUE(lumo::RecentDays("TestDays").Contains("2026-1-39"));
 }
 
 }  // namespace

@@ -157,39 +157,126 @@ TEST_F(HostBridgeTest, DevelopmentRewardedVideoSucceedsAtOnceWithoutAHost) {
     LumoAppInteraction::Configure(RunMode::Development, lumo::HostPlatform::Editor, transport);
     LumoSystem& system = makeSystem();
     std::vector<std::pair<int, std::string>> got;
-    system.GameShowRewardVideoAd("box_reward", [&got](int ok, const std::string& channel) {
-        got.emplace_back(ok, channel);
-    });
+    const auto request = system.GameShowRewardVideoAd(
+        "box_reward",
+        [&got](int ok, const std::string& channel) { got.emplace_back(ok, channel); });
     EXPECT_EQ(got, (std::vector<std::pair<int, std::string>>{{1, "box_reward"}}));
+    EXPECT_FALSE(request.IsOpen());
     EXPECT_TRUE(transport->calls().empty());
+    // Settled: asking again on the channel is a new request, answered at once too.
+    const auto again = system.GameShowRewardVideoAd(
+        "box_reward",
+        [&got](int ok, const std::string& channel) { got.emplace_back(ok, channel); });
+    EXPECT_EQ(got.size(), 2u);
 }
 
-TEST_F(HostBridgeTest, TheHostsAnswerRunsTheLatestRewardedVideoCallback) {
+// Each request is answered once, by the first answer on its own channel; a repeated answer, one
+// for another channel and one for no request are logged and change nothing.
+TEST_F(HostBridgeTest, EachVideoRequestIsSettledOnceByTheFirstAnswerOnItsChannel) {
     auto& host = hosted();
     LumoSystem& system = makeSystem();
     std::vector<std::string> got;
-    system.GameShowRewardVideoAd("box_reward",
-                                 [&got](int, const std::string&) { got.push_back("first"); });
-    system.GameShowRewardVideoAd("common-reward", [&got](int ok, const std::string& channel) {
-        got.push_back("second " + std::to_string(ok) + " " + channel);
-    });
+    auto recorder = [&got](const char* who) {
+        return [&got, who](int ok, const std::string& channel) {
+            got.push_back(std::string(who) + " " + std::to_string(ok) + " " + channel);
+        };
+    };
+    const auto box = system.GameShowRewardVideoAd("box_reward", recorder("box"));
+    const auto common = system.GameShowRewardVideoAd("common-reward", recorder("common"));
     EXPECT_EQ(host.methods(),
               (std::vector<std::string>{"gameShowRewardVideoAd", "gameShowRewardVideoAd"}));
-    EXPECT_TRUE(got.empty());
-    // The answer to the first request, delivered through the message path; then a repeat.
+    EXPECT_TRUE(box.IsOpen() && common.IsOpen());
+
     ASSERT_TRUE(engine().sendMessage("LumoSystem", "NativeShowRewardVideoAd",
-                                     R"({"isSuccess":0,"channel":"box_reward"})"));
+                                     R"({"isSuccess":1,"channel":"box_reward"})"));
+    EXPECT_FALSE(box.IsOpen());
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"box_reward"})");  // repeated
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"video_speed_withdraw"})");
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1})");  // no channel: matches nothing
+    EXPECT_EQ(got, (std::vector<std::string>{"box 1 box_reward"}));
+    EXPECT_TRUE(engine::logContains(
+        R"(NativeShowRewardVideoAd - ignored: no request on "box_reward" waits for an answer)"));
+    EXPECT_TRUE(engine::logContains(R"(no request on "video_speed_withdraw" waits)"));
+
+    system.NativeShowRewardVideoAd(R"({"isSuccess":0,"channel":"common-reward"})");
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"common-reward"})");
+    EXPECT_EQ(got, (std::vector<std::string>{"box 1 box_reward", "common 0 common-reward"}));
+}
+
+// A second request on a channel that still waits can neither take nor replace the first one's
+// answer: it is refused, nothing goes to the host, and its callback never runs.
+TEST_F(HostBridgeTest, ASecondRequestOnAWaitingChannelIsRefused) {
+    auto& host = hosted();
+    LumoSystem& system = makeSystem();
+    std::vector<std::string> got;
+    const auto first = system.GameShowRewardVideoAd(
+        "box_reward", [&got](int, const std::string&) { got.push_back("first"); });
+    const auto second = system.GameShowRewardVideoAd(
+        "box_reward", [&got](int, const std::string&) { got.push_back("second"); });
+    EXPECT_TRUE(first.IsOpen());
+    EXPECT_FALSE(second.IsOpen());
+    EXPECT_EQ(host.methods(), std::vector<std::string>{"gameShowRewardVideoAd"});
+    EXPECT_TRUE(engine::logContains(
+        R"(GameShowRewardVideoAd - refused: the request on "box_reward" still waits)"));
     system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"box_reward"})");
-    EXPECT_EQ(got, (std::vector<std::string>{"second 0 box_reward", "second 1 box_reward"}));
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"box_reward"})");
+    EXPECT_EQ(got, std::vector<std::string>{"first"});
+}
+
+// A request withdrawn (Cancel, or its handle dropped) ignores the answer that comes later, and
+// its channel is free for the next request.
+TEST_F(HostBridgeTest, AWithdrawnRequestIgnoresItsLateAnswer) {
+    hosted();
+    LumoSystem& system = makeSystem();
+    int runs = 0;
+    auto count = [&runs](int, const std::string&) { ++runs; };
+    auto cancelled = system.GameShowRewardVideoAd("box_reward", count);
+    cancelled.Cancel();
+    EXPECT_FALSE(cancelled.IsOpen());
+    { const auto dropped = system.GameShowRewardVideoAd("common-reward", count); }
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"box_reward"})");
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"common-reward"})");
+    EXPECT_EQ(runs, 0);
+    EXPECT_TRUE(engine::logContains(R"(GameShowRewardVideoAd - withdrawn: "box_reward")"));
+
+    // Moving a handle keeps the request; the moved-from handle withdraws nothing.
+    auto moved = system.GameShowRewardVideoAd("box_reward", count);
+    auto kept = std::move(moved);
+    moved.Cancel();
+    EXPECT_TRUE(kept.IsOpen());
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"box_reward"})");
+    EXPECT_EQ(runs, 1);
+}
+
+// A callback may ask for the next video on its own channel; the answer that settled it cannot
+// reach the new request.
+TEST_F(HostBridgeTest, ACallbackMayAskForTheNextVideoOnItsChannel) {
+    auto& host = hosted();
+    LumoSystem& system = makeSystem();
+    std::vector<int> got;
+    lumo::RewardVideoRequest next;
+    const auto first = system.GameShowRewardVideoAd("box_reward", [&](int ok, const std::string&) {
+        got.push_back(ok);
+        next = system.GameShowRewardVideoAd(
+            "box_reward", [&got](int ok2, const std::string&) { got.push_back(10 + ok2); });
+    });
+    system.NativeShowRewardVideoAd(R"({"isSuccess":0,"channel":"box_reward"})");
+    EXPECT_EQ(got, std::vector<int>{0});
+    EXPECT_TRUE(next.IsOpen());
+    EXPECT_EQ(host.methods().size(), 2u);
+    system.NativeShowRewardVideoAd(R"({"isSuccess":1,"channel":"box_reward"})");
+    EXPECT_EQ(got, (std::vector<int>{0, 11}));
 }
 
 TEST_F(HostBridgeTest, OnAnotherPlatformARewardedVideoNeverCompletes) {
     LumoAppInteraction::Configure(RunMode::OtherPlatform, lumo::HostPlatform::Other, nullptr);
     LumoSystem& system = makeSystem();
     bool ran = false;
-    system.GameShowRewardVideoAd("box_reward", [&ran](int, const std::string&) { ran = true; });
+    const auto request =
+        system.GameShowRewardVideoAd("box_reward", [&ran](int, const std::string&) { ran = true; });
     frames(3);
     EXPECT_FALSE(ran);
+    EXPECT_TRUE(request.IsOpen());
 }
 
 struct MessageCase {
@@ -203,13 +290,14 @@ TEST_F(HostBridgeTest, VideoAndWindowMessagesRunTheirSlotOnlyWhenReadable) {
     const MessageCase video[] = {
         {R"({"isSuccess":0,"channel":"box_reward"})", true, 0, "box_reward"},
         {R"({"isSuccess":"1","channel":"box_reward"})", true, 1, "box_reward"},
-        {R"({"isSuccess":1})", true, 1, ""},
-        {R"({"isSuccess":1,"channel":null})", true, 1, ""},
-        {R"({"isSuccess":2.0,"channel":5})", true, 2, "5"},
+        // Without the channel of the waiting request it answers nothing.
+        {R"({"isSuccess":1})", false, 0, ""},
+        {R"({"isSuccess":1,"channel":null})", false, 0, ""},
+        {R"({"isSuccess":2.0,"channel":5})", false, 0, ""},
         {R"({"channel":"box_reward"})", false, 0, ""},
         {R"({"isSuccess":"yes"})", false, 0, ""},
         // A fraction converts to the nearest 32-bit integer, halves to even.
-        {R"({"isSuccess":1.5})", true, 2, ""},
+        {R"({"isSuccess":1.5,"channel":"box_reward"})", true, 2, "box_reward"},
         {R"({"isSuccess":3000000000})", false, 0, ""},
         {R"({"isSuccess":[1]})", false, 0, ""},
         {R"({"isSuccess":1,"channel":{}})", false, 0, ""},
@@ -227,10 +315,12 @@ TEST_F(HostBridgeTest, VideoAndWindowMessagesRunTheirSlotOnlyWhenReadable) {
     LumoSystem& system = makeSystem();
     std::optional<std::pair<int, std::string>> got;
     auto record = [&got](int n, const std::string& t) { got.emplace(n, t); };
-    system.GameShowRewardVideoAd("x", record);  // development mode: runs once at once
     system.SetNativeShowRewardWindowCallback(record);
+    hosted();
     auto check = [&](const MessageCase& c, void (LumoSystem::*handler)(const std::string&)) {
         got.reset();
+        // A fresh request on "box_reward" waits for each video message.
+        const auto request = system.GameShowRewardVideoAd("box_reward", record);
         (system.*handler)(c.text);
         if (c.runs) {
             EXPECT_EQ(got, std::make_optional(std::make_pair(c.number, std::string(c.textArg))))

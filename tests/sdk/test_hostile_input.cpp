@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -11,6 +13,7 @@
 #include "BaseFixture.h"
 #include "engine/core/Log.h"
 #include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoSystem.h"
 
 namespace {
@@ -33,6 +36,11 @@ struct HostileCase {
     std::string neverLogged;
 };
 
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const HostileCase& c, std::ostream* os) {
+    *os << c.name;
+}
+
 std::string Nested(int depth, const std::string& inner) {
     return std::string(depth, '[') + inner + std::string(depth, ']');
 }
@@ -49,8 +57,12 @@ TEST_P(HostileInputTest, NeitherCrashesNorLeaks) {
         *engine().sceneRoot().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
     std::optional<std::pair<int, std::string>> got;
     auto record = [&got](int n, const std::string& t) { got.emplace(n, t); };
-    system.GameShowRewardVideoAd("x", record);  // development mode: runs once at once
-    got.reset();
+    // A video request that waits on the channel "c": nothing answers on another platform.
+    lumo::LumoAppInteraction::Configure(lumo::RunMode::OtherPlatform, lumo::HostPlatform::Other,
+                                        nullptr);
+    const lumo::RewardVideoRequest request = system.GameShowRewardVideoAd("c", record);
+    lumo::LumoAppInteraction::Configure(lumo::RunMode::Development, lumo::HostPlatform::Editor,
+                                        nullptr);
     system.SetNativeShowRewardWindowCallback(record);
     system.SetOnUserInfoUpdatedCallback([&got] { got.emplace(1, ""); });
     engine::clearCapturedLog();

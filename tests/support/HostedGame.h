@@ -199,11 +199,14 @@ struct HostedGame {
     }
 };
 
-/// Signs `device` in to the sandbox through lumo-api: its token and signing key.
+/// Signs `device` in to the sandbox through lumo-api, in `environment` (tokens are each
+/// environment's own): its token and signing key.
 inline std::optional<std::pair<std::string, std::string>> LoginThroughApi(
-    const std::string& deploymentPath, const std::string& device) {
+    const std::string& deploymentPath, const std::string& device,
+    const std::string& environment = "debug") {
     const std::string command = std::string(LUMO_BINARY_DIR "/app/lumo-api --deployment ") +
-                                deploymentPath + " --device-id " + device + " login 2>/dev/null";
+                                deploymentPath + " --env " + environment + " --device-id " +
+                                device + " login 2>/dev/null";
     FILE* pipe = popen(command.c_str(), "r");
     if (!pipe) return std::nullopt;
     std::string text;

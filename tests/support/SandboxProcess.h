@@ -94,8 +94,13 @@ class SandboxProcess {
     /// "balance", "ad_grants_today": {...}, "entries": [{"id", "at", "reason", "amount",
     /// "claim"}...]}; nullopt when the report failed.
     std::optional<engine::Json> Report(const std::string& deviceId) const {
-        return ReportJson({"--report", deviceId});
+        if (environment.empty()) return ReportJson({"--report", deviceId});
+        return ReportJson({"--report", deviceId, "--environment", environment});
     }
+
+    /// The environment ("debug", "production", ...) whose ledger Report, CountEntries and
+    /// Balance read; empty for the one the device has an account in.
+    std::string environment;
 
     /// Every device that logged in or holds entries.
     std::vector<std::string> Devices() const {

@@ -127,6 +127,44 @@ TEST_F(RewardWindowTest, WhileShownNothingBelowTakesThePointerEvenOutsideTheCanv
     EXPECT_EQ(belowClicks, 2);
 }
 
+// A press that began before a window opened is not a click below it when released, whether the
+// window has finished scaling in or not; the same press with no window opened is one.
+TEST_F(RewardWindowTest, APressHeldWhileAWindowOpensIsNoClickBelowIt) {
+    RewardWindow* window = make("SampleWindow");
+    struct Case {
+        const char* name;
+        bool open;
+        float secondsBeforeRelease;
+        int clicks;
+    };
+    const Case cases[] = {
+        {"no window", false, 0.0f, 1},
+        {"opened, released during its scale-in", true, 0.0f, 0},
+        {"opened, released once it settled", true, RewardWindow::kScaleInSeconds + 0.1f, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        belowClicks = 0;
+        engine().input().injectPointer(engine::PointerPhase::Down, 0, {0, 0});
+        frames(1);
+        if (c.open) window->ShowWindow(true);
+        frames(1);
+        seconds(c.secondsBeforeRelease);
+        engine().input().injectPointer(engine::PointerPhase::Up, 0, {0, 0});
+        frames(1);
+        EXPECT_EQ(belowClicks, c.clicks);
+        EXPECT_FALSE(engine().input().pointerHeld(0));
+        window->HideWindow();
+        frames(1);
+    }
+    // A press on the window's own button is still its click.
+    window->ShowWindow(false);
+    frames(1);
+    auto* ok = window->gameObject().find("main/OnObtain")->getComponent<engine::Button>();
+    tap(window->gameObject().find("main/OnObtain")->worldPosition());
+    EXPECT_EQ(ok->clickCount, 1);
+}
+
 TEST_F(RewardWindowTest, OpenWindowsAreListedTopmostLast) {
     RewardWindow* sample = make("SampleWindow");
     RewardWindow* other = make("OtherWindow");

@@ -66,7 +66,7 @@ struct GenerateArgs {
     GeneratorOptions options;
     int count = 0;
     std::uint64_t seed = 1;
-    std::string prefix = "level";
+    std::string prefix;  // ids are then l001, l002, ...
     int start = 1;
     int jobs = 0;
     std::string out;
@@ -384,7 +384,7 @@ int main(int argc, char** argv) {
     generate->add_flag("--blocks", gen.options.blocks, "Scatter block cells");
     generate->add_flag("--blanks", gen.options.blanks, "Cut blank cells from the border");
     generate->add_option("--prefix", gen.prefix,
-                         "Id prefix; ids are PREFIX l NNN (e.g. b1p03l017)");
+                         "Id prefix; ids are PREFIX l NNN (e.g. b1p03l017; l017 without one)");
     generate->add_option("--start", gen.start, "Number of the first level file")
         ->capture_default_str();
     generate

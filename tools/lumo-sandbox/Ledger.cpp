@@ -1,6 +1,5 @@
 #include "tools/lumo-sandbox/Ledger.h"
 
-#include <openssl/crypto.h>
 #include <openssl/evp.h>
 #include <sqlite3.h>
 
@@ -31,10 +30,6 @@ std::int64_t unixNow() {
     return std::chrono::duration_cast<std::chrono::seconds>(
                std::chrono::system_clock::now().time_since_epoch())
         .count();
-}
-
-bool equalInConstantTime(const std::string& a, const std::string& b) {
-    return a.size() == b.size() && CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
 }
 
 }  // namespace
@@ -87,36 +82,100 @@ class Ledger::Statement {
 
 namespace {
 
+constexpr std::int64_t kDay = 86400;
+
+std::int64_t utcDayStart(std::int64_t unixSeconds) {
+    return unixSeconds - ((unixSeconds % kDay) + kDay) % kDay;
+}
+
+// The layout's version (PRAGMA user_version): 0 is the first layout, without environments or
+// stored balances (its tables "devices" and "entries" are migrated by Migrate).
+constexpr int kLayoutVersion = 1;
+
 constexpr const char* kSchema = R"sql(
-CREATE TABLE IF NOT EXISTS devices (
-    device_id TEXT PRIMARY KEY,
+CREATE TABLE IF NOT EXISTS tokens (
+    environment TEXT NOT NULL,
+    device_id TEXT NOT NULL,
     token_digest TEXT NOT NULL,
-    mac_key TEXT NOT NULL
-);
+    mac_key TEXT NOT NULL,
+    last_used_at INTEGER NOT NULL,
+    PRIMARY KEY (environment, device_id, token_digest)
+) WITHOUT ROWID;
+CREATE TABLE IF NOT EXISTS accounts (
+    environment TEXT NOT NULL,
+    device_id TEXT NOT NULL,
+    balance INTEGER NOT NULL DEFAULT 0,
+    entry_count INTEGER NOT NULL DEFAULT 0,
+    ad_day INTEGER NOT NULL DEFAULT 0,
+    ad_granted INTEGER NOT NULL DEFAULT 0,
+    PRIMARY KEY (environment, device_id)
+) WITHOUT ROWID;
 CREATE TABLE IF NOT EXISTS entries (
     id INTEGER PRIMARY KEY,
+    environment TEXT NOT NULL,
     device_id TEXT NOT NULL,
     amount INTEGER NOT NULL,
     reason TEXT NOT NULL,
     claim TEXT,
-    created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER)),
-    UNIQUE (device_id, claim)
+    created_at INTEGER NOT NULL DEFAULT (CAST(strftime('%s', 'now') AS INTEGER))
 );
+-- Partial: an ad grant, which has no claim, writes no page of it.
+CREATE UNIQUE INDEX IF NOT EXISTS entries_by_claim ON entries (environment, device_id, claim)
+    WHERE claim IS NOT NULL;
 CREATE TABLE IF NOT EXISTS seen_nonces (
     random_str TEXT PRIMARY KEY,
     seen_at INTEGER NOT NULL
-);
+) WITHOUT ROWID;
 CREATE INDEX IF NOT EXISTS seen_nonces_by_time ON seen_nonces (seen_at);
-CREATE INDEX IF NOT EXISTS entries_by_device_reason_time ON entries (device_id, reason, created_at);
+CREATE INDEX IF NOT EXISTS entries_by_account_reason_time
+    ON entries (environment, device_id, reason, created_at);
+CREATE INDEX IF NOT EXISTS tokens_by_use ON tokens (environment, device_id, last_used_at);
+)sql";
+
+// From the first layout: its rows go to the legacy environment, balances and today's ad sums
+// are summed once here.
+constexpr const char* kMigrateFromFirstLayout = R"sql(
+DROP INDEX IF EXISTS entries_by_device_reason_time;
+DROP INDEX IF EXISTS seen_nonces_by_time;
+ALTER TABLE entries RENAME TO entries_first_layout;
+ALTER TABLE seen_nonces RENAME TO seen_nonces_first_layout;
+)sql";
+constexpr const char* kMigrateCopy = R"sql(
+INSERT INTO entries (id, environment, device_id, amount, reason, claim, created_at)
+    SELECT id, 'debug', device_id, amount, reason, claim, created_at FROM entries_first_layout;
+INSERT INTO tokens (environment, device_id, token_digest, mac_key, last_used_at)
+    SELECT 'debug', device_id, token_digest, mac_key, 0 FROM devices;
+INSERT INTO accounts (environment, device_id, balance, entry_count)
+    SELECT environment, device_id, SUM(amount), COUNT(*) FROM entries
+    GROUP BY environment, device_id;
+INSERT OR IGNORE INTO accounts (environment, device_id) SELECT 'debug', device_id FROM devices;
+UPDATE accounts SET ad_day = COALESCE((SELECT MAX(e.created_at - ((e.created_at % 86400) + 86400) % 86400)
+    FROM entries AS e WHERE e.environment = accounts.environment
+    AND e.device_id = accounts.device_id AND e.reason = 'cash'), 0);
+UPDATE accounts SET ad_granted = COALESCE((SELECT SUM(e.amount) FROM entries AS e
+    WHERE e.environment = accounts.environment AND e.device_id = accounts.device_id
+    AND e.reason = 'cash' AND e.created_at >= accounts.ad_day
+    AND e.created_at < accounts.ad_day + 86400), 0);
+INSERT INTO seen_nonces (random_str, seen_at)
+    SELECT random_str, seen_at FROM seen_nonces_first_layout;
+DROP TABLE seen_nonces_first_layout;
+DROP TABLE entries_first_layout;
+DROP TABLE devices;
 )sql";
 
 // Every statement the ledger runs, prepared once when it opens.
 enum Sql : size_t {
     kIssueKeys,
+    kEnsureAccount,
+    kCountTokens,
+    kDropLeastUsedTokens,
     kMacKeyFor,
+    kTouchToken,
     kBalance,
+    kAdDay,
     kClaimed,
     kInsertEntry,
+    kAddToAccount,
     kCreditedBetween,
     kEntries,
     kDevices,
@@ -124,30 +183,50 @@ enum Sql : size_t {
     kRememberNonce,
     kForgetNonces,
     kBegin,
+    kBeginRead,
     kCommit,
     kRollback,
     kSqlCount
 };
 
 constexpr const char* kSql[kSqlCount] = {
-    "INSERT INTO devices (device_id, token_digest, mac_key) VALUES (?1, ?2, ?3) "
-    "ON CONFLICT (device_id) DO UPDATE SET token_digest = ?2, mac_key = ?3",
-    "SELECT token_digest, mac_key FROM devices WHERE device_id = ?1",
-    "SELECT COALESCE(SUM(amount), 0) FROM entries WHERE device_id = ?1",
-    "SELECT 1 FROM entries WHERE device_id = ?1 AND claim = ?2",
-    "INSERT INTO entries (device_id, amount, reason, claim, created_at) "
+    "INSERT OR REPLACE INTO tokens (environment, device_id, token_digest, mac_key, last_used_at) "
     "VALUES (?1, ?2, ?3, ?4, ?5)",
-    "SELECT COALESCE(SUM(amount), 0) FROM entries "
-    "WHERE device_id = ?1 AND reason = ?2 AND created_at >= ?3 AND created_at < ?4",
-    "SELECT id, amount, reason, claim, created_at FROM entries WHERE device_id = ?1 ORDER BY id",
-    "SELECT d.device_id, COALESCE(SUM(e.amount), 0), COUNT(e.id) "
-    "FROM (SELECT device_id FROM devices UNION SELECT device_id FROM entries) AS d "
-    "LEFT JOIN entries AS e ON e.device_id = d.device_id "
-    "GROUP BY d.device_id ORDER BY d.device_id",
+    "INSERT OR IGNORE INTO accounts (environment, device_id) VALUES (?1, ?2)",
+    "SELECT COUNT(*) FROM tokens WHERE environment = ?1 AND device_id = ?2",
+    "DELETE FROM tokens WHERE environment = ?1 AND device_id = ?2 AND token_digest IN "
+    "(SELECT token_digest FROM tokens WHERE environment = ?1 AND device_id = ?2 "
+    "ORDER BY last_used_at LIMIT ?3)",
+    "SELECT mac_key FROM tokens WHERE environment = ?1 AND device_id = ?2 AND token_digest = ?3",
+    // At most once a minute: the order of use only matters for which token a full account
+    // drops, and a write per request would cost every request a page.
+    "UPDATE tokens SET last_used_at = ?4 "
+    "WHERE environment = ?1 AND device_id = ?2 AND token_digest = ?3 AND last_used_at < ?4 - 60",
+    "SELECT balance FROM accounts WHERE environment = ?1 AND device_id = ?2",
+    "SELECT ad_day, ad_granted FROM accounts WHERE environment = ?1 AND device_id = ?2",
+    "SELECT 1 FROM entries WHERE environment = ?1 AND device_id = ?2 AND claim = ?3",
+    "INSERT INTO entries (environment, device_id, amount, reason, claim, created_at) "
+    "VALUES (?1, ?2, ?3, ?4, ?5, ?6)",
+    // ?4: the UTC day of an ad grant, ?5: its amount (both 0 for other entries). A grant
+    // dated before the stored day leaves that day's sum alone.
+    "INSERT INTO accounts (environment, device_id, balance, entry_count, ad_day, ad_granted) "
+    "VALUES (?1, ?2, ?3, 1, ?4, ?5) "
+    "ON CONFLICT (environment, device_id) DO UPDATE SET "
+    "balance = balance + ?3, entry_count = entry_count + 1, "
+    "ad_granted = CASE WHEN ?5 = 0 THEN ad_granted WHEN ?4 > ad_day THEN ?5 "
+    "WHEN ?4 = ad_day THEN ad_granted + ?5 ELSE ad_granted END, "
+    "ad_day = CASE WHEN ?5 <> 0 AND ?4 > ad_day THEN ?4 ELSE ad_day END",
+    "SELECT COALESCE(SUM(amount), 0) FROM entries WHERE environment = ?1 AND device_id = ?2 "
+    "AND reason = ?3 AND created_at >= ?4 AND created_at < ?5",
+    "SELECT id, amount, reason, claim, created_at FROM entries "
+    "WHERE environment = ?1 AND device_id = ?2 ORDER BY id",
+    "SELECT environment, device_id, balance, entry_count FROM accounts "
+    "ORDER BY device_id, environment",
     "SELECT 1 FROM seen_nonces WHERE random_str = ?1",
     "INSERT INTO seen_nonces (random_str, seen_at) VALUES (?1, ?2)",
     "DELETE FROM seen_nonces WHERE seen_at < ?1",
     "BEGIN IMMEDIATE",
+    "BEGIN DEFERRED",
     "COMMIT",
     "ROLLBACK",
 };
@@ -177,7 +256,7 @@ Ledger::Ledger(const std::string& path, Open open) {
         // commit: a crash of the process loses nothing, a power cut at most the last commits.
         Exec("PRAGMA journal_mode = WAL");
         Exec("PRAGMA synchronous = NORMAL");
-        Exec(kSchema);
+        Migrate();
         for (const char* sql : kSql) {
             sqlite3_stmt* stmt = nullptr;
             if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
@@ -235,53 +314,151 @@ void Ledger::Exec(const char* sql) {
     }
 }
 
-void Ledger::IssueKeys(const std::string& deviceId, const std::string& token,
-                       const std::string& macKey) {
-    Use(kIssueKeys).Bind(1, deviceId).Bind(2, tokenDigest(token)).Bind(3, macKey).Step();
+void Ledger::DeferCheckpoints() {
+    Exec("PRAGMA wal_autocheckpoint = 0");
 }
 
-std::optional<std::string> Ledger::MacKeyFor(const std::string& deviceId,
-                                             const std::string& token) {
-    Statement query = Use(kMacKeyFor);
-    query.Bind(1, deviceId);
-    if (!query.Step()) return std::nullopt;
-    if (!equalInConstantTime(query.Text(0), tokenDigest(token))) return std::nullopt;
-    return query.Text(1);
+void Ledger::Checkpoint() {
+    Exec("PRAGMA wal_checkpoint(PASSIVE)");
 }
 
-std::int64_t Ledger::Balance(const std::string& deviceId) {
+void Ledger::Migrate() {
+    const int version = std::stoi(PragmaText("PRAGMA user_version"));
+    if (version > kLayoutVersion)
+        throw std::runtime_error("the ledger was written by a newer lumo-sandbox (layout " +
+                                 std::to_string(version) + ")");
+    if (version == kLayoutVersion) {
+        Exec(kSchema);
+        return;
+    }
+    Exec("BEGIN IMMEDIATE");
+    try {
+        const bool firstLayout =
+            PragmaText(
+                "SELECT name FROM sqlite_master WHERE type = 'table' AND name = 'devices'") ==
+            "devices";
+        if (firstLayout) Exec(kMigrateFromFirstLayout);
+        Exec(kSchema);
+        if (firstLayout) Exec(kMigrateCopy);
+        Exec(("PRAGMA user_version = " + std::to_string(kLayoutVersion)).c_str());
+        Exec("COMMIT");
+    } catch (...) {
+        sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+        throw;
+    }
+}
+
+std::int64_t Ledger::IssueKeys(const Account& account, const std::string& token,
+                               const std::string& macKey, std::int64_t now) {
+    Use(kEnsureAccount).Bind(1, account.environment).Bind(2, account.deviceId).Step();
+    std::int64_t earlier = 0;
+    {
+        Statement count = Use(kCountTokens);
+        count.Bind(1, account.environment).Bind(2, account.deviceId).Step();
+        earlier = count.Int(0);
+    }
+    if (earlier >= kMaxTokensPerAccount) {
+        Use(kDropLeastUsedTokens)
+            .Bind(1, account.environment)
+            .Bind(2, account.deviceId)
+            .Bind(3, earlier - kMaxTokensPerAccount + 1)
+            .Step();
+    }
+    Use(kIssueKeys)
+        .Bind(1, account.environment)
+        .Bind(2, account.deviceId)
+        .Bind(3, tokenDigest(token))
+        .Bind(4, macKey)
+        .Bind(5, now)
+        .Step();
+    return earlier;
+}
+
+std::optional<std::string> Ledger::MacKeyFor(const Account& account, const std::string& token,
+                                             std::int64_t now) {
+    const std::string digest = tokenDigest(token);
+    std::optional<std::string> key;
+    {
+        Statement query = Use(kMacKeyFor);
+        query.Bind(1, account.environment).Bind(2, account.deviceId).Bind(3, digest);
+        if (!query.Step()) return std::nullopt;
+        key = query.Text(0);
+    }
+    Use(kTouchToken)
+        .Bind(1, account.environment)
+        .Bind(2, account.deviceId)
+        .Bind(3, digest)
+        .Bind(4, now)
+        .Step();
+    return key;
+}
+
+std::int64_t Ledger::Balance(const Account& account) {
     Statement query = Use(kBalance);
-    query.Bind(1, deviceId).Step();
+    if (!query.Bind(1, account.environment).Bind(2, account.deviceId).Step()) return 0;
     return query.Int(0);
 }
 
-Ledger::Credit Ledger::AddCredit(const std::string& deviceId, std::int64_t amount,
+Ledger::Credit Ledger::AddCredit(const Account& account, std::int64_t amount,
                                  const std::string& reason, const std::optional<std::string>& claim,
                                  std::optional<std::int64_t> at) {
     if (amount <= 0) throw std::invalid_argument("a credit must be positive");
     if (claim) {
         Statement query = Use(kClaimed);
-        if (query.Bind(1, deviceId).Bind(2, *claim).Step()) return Credit::AlreadyClaimed;
+        if (query.Bind(1, account.environment).Bind(2, account.deviceId).Bind(3, *claim).Step())
+            return Credit::AlreadyClaimed;
     }
-    if (Balance(deviceId) > kMaxBalance - amount) return Credit::BalanceLimit;
-    Statement insert = Use(kInsertEntry);
-    insert.Bind(1, deviceId).Bind(2, amount).Bind(3, reason);
-    if (claim) insert.Bind(4, *claim);
-    insert.Bind(5, at ? *at : unixNow());
-    insert.Step();
+    if (Balance(account) > kMaxBalance - amount) return Credit::BalanceLimit;
+    const std::int64_t when = at ? *at : unixNow();
+    {
+        Statement insert = Use(kInsertEntry);
+        insert.Bind(1, account.environment)
+            .Bind(2, account.deviceId)
+            .Bind(3, amount)
+            .Bind(4, reason);
+        if (claim) insert.Bind(5, *claim);
+        insert.Bind(6, when);
+        insert.Step();
+    }
+    const bool ad = reason == kAdReason;
+    Use(kAddToAccount)
+        .Bind(1, account.environment)
+        .Bind(2, account.deviceId)
+        .Bind(3, amount)
+        .Bind(4, ad ? utcDayStart(when) : std::int64_t{0})
+        .Bind(5, ad ? amount : std::int64_t{0})
+        .Step();
     return Credit::Granted;
 }
 
-std::int64_t Ledger::CreditedBetween(const std::string& deviceId, const std::string& reason,
+std::int64_t Ledger::AdGrantedOn(const Account& account, std::int64_t dayStart) {
+    {
+        Statement query = Use(kAdDay);
+        if (!query.Bind(1, account.environment).Bind(2, account.deviceId).Step()) return 0;
+        const std::int64_t storedDay = query.Int(0);
+        const std::int64_t granted = query.Int(1);
+        if (storedDay == dayStart) return granted;
+        // No ad grant is dated after the stored day.
+        if (storedDay < dayStart) return 0;
+    }
+    return CreditedBetween(account, kAdReason, dayStart, dayStart + kDay);
+}
+
+std::int64_t Ledger::CreditedBetween(const Account& account, const std::string& reason,
                                      std::int64_t from, std::int64_t to) {
     Statement query = Use(kCreditedBetween);
-    query.Bind(1, deviceId).Bind(2, reason).Bind(3, from).Bind(4, to).Step();
+    query.Bind(1, account.environment)
+        .Bind(2, account.deviceId)
+        .Bind(3, reason)
+        .Bind(4, from)
+        .Bind(5, to)
+        .Step();
     return query.Int(0);
 }
 
-std::vector<Ledger::Entry> Ledger::Entries(const std::string& deviceId) {
+std::vector<Ledger::Entry> Ledger::Entries(const Account& account) {
     Statement query = Use(kEntries);
-    query.Bind(1, deviceId);
+    query.Bind(1, account.environment).Bind(2, account.deviceId);
     std::vector<Entry> entries;
     while (query.Step()) {
         Entry entry;
@@ -298,7 +475,8 @@ std::vector<Ledger::Entry> Ledger::Entries(const std::string& deviceId) {
 std::vector<Ledger::Device> Ledger::Devices() {
     Statement query = Use(kDevices);
     std::vector<Device> devices;
-    while (query.Step()) devices.push_back({query.Text(0), query.Int(1), query.Int(2)});
+    while (query.Step())
+        devices.push_back({query.Text(0), query.Text(1), query.Int(2), query.Int(3)});
     return devices;
 }
 
@@ -326,6 +504,17 @@ bool Ledger::InTransaction(const std::function<bool()>& work) {
     }
     Use(commit ? kCommit : kRollback).Step();
     return commit;
+}
+
+void Ledger::InReadTransaction(const std::function<void()>& work) {
+    Use(kBeginRead).Step();
+    try {
+        work();
+    } catch (...) {
+        Use(kRollback).Step();
+        throw;
+    }
+    Use(kCommit).Step();
 }
 
 }  // namespace lumo::sandbox

@@ -35,18 +35,27 @@ std::string LedgerReport::IsoUtc(std::int64_t unixSeconds) {
     return text;
 }
 
-engine::Json LedgerReport::DeviceJson(const std::string& deviceId) {
+engine::Json LedgerReport::DeviceJson(const Account& account) {
     engine::Json report = engine::Json::object();
-    report["device_id"] = deviceId;
-    report["balance"] = ledger_.Balance(deviceId);
+    report["device_id"] = account.deviceId;
+    report["environment"] = account.environment;
     const std::int64_t today = dayStart(now_);
+    std::int64_t balance = 0;
+    std::int64_t granted = 0;
+    std::vector<Ledger::Entry> list;
+    ledger_.InReadTransaction([&] {
+        balance = ledger_.Balance(account);
+        granted = ledger_.AdGrantedOn(account, today);
+        list = ledger_.Entries(account);
+    });
+    report["balance"] = balance;
     engine::Json ads = engine::Json::object();
     ads["date"] = IsoUtc(today).substr(0, 10);
-    ads["granted"] = ledger_.CreditedBetween(deviceId, "cash", today, today + kDay);
+    ads["granted"] = granted;
     ads["limit"] = economy_.adDailyMax;
     report["ad_grants_today"] = std::move(ads);
     engine::Json entries = engine::Json::array();
-    for (const Ledger::Entry& e : ledger_.Entries(deviceId)) {
+    for (const Ledger::Entry& e : list) {
         engine::Json entry = engine::Json::object();
         entry["id"] = e.id;
         entry["at"] = IsoUtc(e.createdAt);
@@ -59,13 +68,14 @@ engine::Json LedgerReport::DeviceJson(const std::string& deviceId) {
     return report;
 }
 
-std::string LedgerReport::DeviceText(const std::string& deviceId) {
-    const engine::Json report = DeviceJson(deviceId);
+std::string LedgerReport::DeviceText(const Account& account) {
+    const engine::Json report = DeviceJson(account);
     const engine::Json& ads = report["ad_grants_today"];
-    std::string out = fmt::format(
-        "device {}\nbalance {} ZED\nad grants on {} (UTC): {} of {} ZED\n", printable(deviceId),
-        report["balance"].get<std::int64_t>(), ads["date"].get<std::string>(),
-        ads["granted"].get<std::int64_t>(), ads["limit"].get<std::int64_t>());
+    std::string out =
+        fmt::format("device {} ({})\nbalance {} ZED\nad grants on {} (UTC): {} of {} ZED\n",
+                    printable(account.deviceId), printable(account.environment),
+                    report["balance"].get<std::int64_t>(), ads["date"].get<std::string>(),
+                    ads["granted"].get<std::int64_t>(), ads["limit"].get<std::int64_t>());
     const engine::Json& entries = report["entries"];
     if (entries.empty()) return out + "no entries\n";
     out += fmt::format("{:>6}  {:<20}  {:<8}  {:>10}  {}\n", "id", "time (UTC)", "reason", "amount",
@@ -83,6 +93,7 @@ engine::Json LedgerReport::DevicesJson() {
     for (const Ledger::Device& d : ledger_.Devices()) {
         engine::Json device = engine::Json::object();
         device["device_id"] = d.deviceId;
+        device["environment"] = d.environment;
         device["balance"] = d.balance;
         device["entries"] = d.entries;
         devices.push_back(std::move(device));
@@ -93,9 +104,12 @@ engine::Json LedgerReport::DevicesJson() {
 std::string LedgerReport::DevicesText() {
     const engine::Json devices = DevicesJson();
     if (devices.empty()) return "no devices\n";
-    std::string out = fmt::format("{:<40}  {:>12}  {:>8}\n", "device", "balance", "entries");
+    std::string out = fmt::format("{:<40}  {:<14}  {:>12}  {:>8}\n", "device", "environment",
+                                  "balance", "entries");
     for (const engine::Json& d : devices)
-        out += fmt::format("{:<40}  {:>12}  {:>8}\n", printable(d["device_id"].get<std::string>()),
+        out += fmt::format("{:<40}  {:<14}  {:>12}  {:>8}\n",
+                           printable(d["device_id"].get<std::string>()),
+                           printable(d["environment"].get<std::string>()),
                            d["balance"].get<std::int64_t>(), d["entries"].get<std::int64_t>());
     return out;
 }

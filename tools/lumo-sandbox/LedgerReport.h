@@ -16,14 +16,15 @@ class LedgerReport {
     /// `now` (Unix seconds) fixes the UTC day whose ad grants the report sums.
     LedgerReport(Ledger& ledger, const SandboxEconomy& economy, std::int64_t now);
 
-    /// {"device_id", "balance", "ad_grants_today": {"date", "granted", "limit"}, "entries":
-    /// [{"id", "at", "reason", "amount", "claim"}...]}, oldest entry first; "claim" is null
-    /// for an entry without one, "at" an ISO UTC time.
-    engine::Json DeviceJson(const std::string& deviceId);
+    /// {"device_id", "environment", "balance", "ad_grants_today": {"date", "granted", "limit"},
+    /// "entries": [{"id", "at", "reason", "amount", "claim"}...]}, oldest entry first; "claim"
+    /// is null for an entry without one, "at" an ISO UTC time. Read in one transaction: the
+    /// balance is the sum of the entries listed, whatever the server writes meanwhile.
+    engine::Json DeviceJson(const Account& account);
     /// The same as aligned text lines.
-    std::string DeviceText(const std::string& deviceId);
+    std::string DeviceText(const Account& account);
 
-    /// [{"device_id", "balance", "entries"}...] by device id.
+    /// [{"device_id", "environment", "balance", "entries"}...] by device id, then environment.
     engine::Json DevicesJson();
     std::string DevicesText();
 

@@ -1,5 +1,6 @@
 #include "tools/lumo-sandbox/RewardService.h"
 
+#include "engine/core/Log.h"
 #include "engine/formats/Crypto.h"
 #include "engine/formats/PercentEncoding.h"
 
@@ -18,7 +19,16 @@ namespace lumo::sandbox {
 namespace {
 
 // The ledger's reason of ad grants, which the daily limit counts.
-constexpr const char* kAdReason = "cash";
+constexpr const char* kAdReason = Ledger::kAdReason;
+
+// A device id for a log line: control characters replaced, cut at 64 bytes.
+std::string printableId(const std::string& id) {
+    std::string out = id.substr(0, 64);
+    for (char& c : out)
+        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
+    if (id.size() > out.size()) out += "... (" + std::to_string(id.size()) + " bytes)";
+    return out;
+}
 
 constexpr const char* kCommonParameters[] = {
     "token",       "timestamp",   "random_str",     "mac", "device_id", "shumei_device_id",
@@ -157,18 +167,55 @@ RewardService::RewardService(Options options)
             throw std::invalid_argument(std::string(urls[i].first) +
                                         " is not an absolute http(s) URL");
         const Credentials& pair = i < 2 ? debug : production;
-        auto& accepted = prefixes_[*path];
+        Base& base = prefixes_[*path];
+        if (base.environment.empty()) base.environment = EnvironmentOf(urls[i].first);
+        auto& accepted = base.accepted;
         const bool known = std::any_of(accepted.begin(), accepted.end(), [&](const auto& c) {
             return c.username == pair.username && c.password == pair.password;
         });
         if (!known) accepted.push_back(pair);
     }
+    if (options_.dbPath != ":memory:" && !options_.dbPath.empty()) {
+        checkpoints_ = std::make_unique<Ledger>(options_.dbPath, Ledger::Open::ExistingOnly);
+        ledger_.DeferCheckpoints();
+        checkpointer_ = std::thread([this] {
+            std::unique_lock lock(checkpointMutex_);
+            while (!checkpointWake_.wait_for(lock, std::chrono::milliseconds(250),
+                                             [this] { return stopping_; })) {
+                try {
+                    checkpoints_->Checkpoint();
+                } catch (const std::exception& e) {
+                    engine::log().warn("lumo-sandbox: checkpoint of the ledger failed: {}",
+                                       e.what());
+                }
+            }
+            // The last one copies everything back before the file is closed.
+            try {
+                checkpoints_->Checkpoint();
+            } catch (const std::exception&) {
+            }
+        });
+    }
+}
+
+RewardService::~RewardService() {
+    {
+        std::lock_guard lock(checkpointMutex_);
+        stopping_ = true;
+    }
+    checkpointWake_.notify_all();
+    if (checkpointer_.joinable()) checkpointer_.join();
+}
+
+std::string RewardService::EnvironmentOf(const std::string& settingName) {
+    std::string name = lowerAscii(settingName);
+    if (name.rfind("base_api_", 0) == 0) name.erase(0, 9);
+    return name;
 }
 
 SandboxReply RewardService::Handle(const SandboxRequest& request) {
-    std::lock_guard lock(mutex_);
     try {
-        return HandleLocked(request);
+        return Checked(request);
     } catch (const std::exception& e) {
         SandboxReply reply = failure(500, "internal", "internal error");
         reply.reason = e.what();
@@ -176,10 +223,10 @@ SandboxReply RewardService::Handle(const SandboxRequest& request) {
     }
 }
 
-SandboxReply RewardService::HandleLocked(const SandboxRequest& request) {
+SandboxReply RewardService::Checked(const SandboxRequest& request) {
     // Routing: the longest base-URL path that the request path continues with "/".
     const std::string path = collapseSlashes(request.path);
-    const std::pair<const std::string, std::vector<Credentials>>* base = nullptr;
+    const std::pair<const std::string, Base>* base = nullptr;
     for (const auto& entry : prefixes_) {
         const std::string& prefix = entry.first;
         if (path.size() > prefix.size() && path.compare(0, prefix.size(), prefix) == 0 &&
@@ -225,7 +272,7 @@ SandboxReply RewardService::HandleLocked(const SandboxRequest& request) {
         if (colon != std::string::npos) {
             const std::string user = decoded->substr(0, colon);
             const std::string password = decoded->substr(colon + 1);
-            for (const Credentials& c : base->second)
+            for (const Credentials& c : base->second.accepted)
                 if (equalInConstantTime(user, c.username) &&
                     equalInConstantTime(password, c.password))
                     client = &c;
@@ -261,27 +308,37 @@ SandboxReply RewardService::HandleLocked(const SandboxRequest& request) {
     if (*timestamp < now - kTimestampWindowSeconds || *timestamp > now + kTimestampWindowSeconds)
         return unauthorized("timestamp too far from the server's time");
     const std::string& randomStr = params.at("random_str");
-    if (ledger_.NonceSeen(randomStr)) return unauthorized("random_str already used");
-
     const std::string& token = params.at("token");
-    const std::string& deviceId = params.at("device_id");
-    std::string key;
-    std::string prefix;
-    if (endpoint == Endpoint::Login) {
-        key = engine::sha1Hex(client->username + client->password);
-    } else {
-        auto macKey = ledger_.MacKeyFor(deviceId, token);
-        if (!macKey) return unauthorized("unknown token for this device");
-        key = std::move(*macKey);
-        prefix = "token=" + token;
-    }
-    const std::string expected = engine::sha1Hex(prefix + "timestamp=" + params.at("timestamp") +
-                                                 "random_str=" + randomStr + "mac_key=" + key);
-    if (!equalInConstantTime(expected, params.at("mac"))) return unauthorized("bad mac");
+    const Account account{base->second.environment, params.at("device_id")};
 
     SandboxReply reply;
+    std::lock_guard lock(ledgerMutex_);
     ledger_.InTransaction([&] {
-        reply = Perform(endpoint, params, now);
+        if (ledger_.NonceSeen(randomStr)) {
+            reply = unauthorized("random_str already used");
+            return false;
+        }
+        std::string key;
+        std::string prefix;
+        if (endpoint == Endpoint::Login) {
+            key = engine::sha1Hex(client->username + client->password);
+        } else {
+            auto macKey = ledger_.MacKeyFor(account, token, now);
+            if (!macKey) {
+                reply = unauthorized("unknown token for this device");
+                return false;
+            }
+            key = std::move(*macKey);
+            prefix = "token=" + token;
+        }
+        const std::string expected =
+            engine::sha1Hex(prefix + "timestamp=" + params.at("timestamp") +
+                            "random_str=" + randomStr + "mac_key=" + key);
+        if (!equalInConstantTime(expected, params.at("mac"))) {
+            reply = unauthorized("bad mac");
+            return false;
+        }
+        reply = Perform(endpoint, account, params, now);
         if (reply.status != 200) return false;
         ledger_.RememberNonce(randomStr, now);
         // A random_str older than two windows can no longer come with an accepted timestamp.
@@ -294,14 +351,15 @@ SandboxReply RewardService::HandleLocked(const SandboxRequest& request) {
     return reply;
 }
 
-SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params, std::int64_t now) {
-    const std::string& deviceId = params.at("device_id");
+SandboxReply RewardService::Perform(Endpoint endpoint, const Account& account, const Params& params,
+                                    std::int64_t now) {
+    const std::string& deviceId = account.deviceId;
     const SandboxEconomy& economy = options_.economy;
     SandboxReply reply;
     reply.body = engine::Json::object();
     auto granted = [&](std::int64_t amount) {
         reply.body["reward_amount"] = amount;
-        reply.body["cash_balance"] = ledger_.Balance(deviceId);
+        reply.body["cash_balance"] = ledger_.Balance(account);
         return reply;
     };
     // A refused grant still tells the balance: a client that reads "cash_balance" whatever the
@@ -309,12 +367,12 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params, std
     auto refused = [&](int status, const char* error, std::string message) {
         SandboxReply refusal = failure(status, error, std::move(message));
         refusal.body["reward_amount"] = 0;
-        refusal.body["cash_balance"] = ledger_.Balance(deviceId);
+        refusal.body["cash_balance"] = ledger_.Balance(account);
         return refusal;
     };
     auto credit = [&](std::int64_t amount, const char* reason,
                       const std::optional<std::string>& claim) {
-        switch (ledger_.AddCredit(deviceId, amount, reason, claim, now)) {
+        switch (ledger_.AddCredit(account, amount, reason, claim, now)) {
             case Ledger::Credit::Granted:
                 return granted(amount);
             case Ledger::Credit::AlreadyClaimed:
@@ -329,14 +387,21 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params, std
         case Endpoint::Login: {
             const std::string token = randomHex(16);
             const std::string macKey = randomHex(20);
-            ledger_.IssueKeys(deviceId, token, macKey);
+            // Earlier tokens stay valid: anyone may log in with a device id, and a new login
+            // must not lock the device's owner out.
+            const std::int64_t earlier = ledger_.IssueKeys(account, token, macKey, now);
+            if (earlier > 0)
+                engine::log().warn(
+                    "lumo-sandbox: login of known device {} in {}: new keys issued, its {} "
+                    "earlier token(s) stay valid",
+                    printableId(deviceId), account.environment, earlier);
             reply.body["token"] = token;
             reply.body["mac_key"] = macKey;
             reply.body["device_id"] = deviceId;
             return reply;
         }
         case Endpoint::Balance:
-            reply.body["balance"] = ledger_.Balance(deviceId);
+            reply.body["balance"] = ledger_.Balance(account);
             return reply;
         case Endpoint::CashReward: {
             const auto type = params.find("reward_type");
@@ -351,8 +416,7 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params, std
                                    std::to_string(economy.adRewardMax));
             // The server's UTC day: [midnight, next midnight).
             const std::int64_t dayStart = now - ((now % 86400) + 86400) % 86400;
-            const std::int64_t today =
-                ledger_.CreditedBetween(deviceId, kAdReason, dayStart, dayStart + 86400);
+            const std::int64_t today = ledger_.AdGrantedOn(account, dayStart);
             if (today + *amount > economy.adDailyMax)
                 return refused(429, "daily_limit",
                                "ad grants of this device today (UTC) would exceed " +
@@ -368,6 +432,10 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Params& params, std
             const auto index = parseCount(text->second);
             if (!index || *index > 2147483647)
                 return badRequest("progress_index must be a non-negative integer");
+            if (*index >= economy.levelCount)
+                return refused(400, "bad_request",
+                               "progress_index must be below the level count " +
+                                   std::to_string(economy.levelCount));
             return credit(economy.LevelReward(*index), "level", "level:" + std::to_string(*index));
         }
     }

@@ -7,11 +7,14 @@
 #include "tools/lumo-sandbox/Ledger.h"
 #include "tools/lumo-sandbox/SandboxEconomy.h"
 
+#include <condition_variable>
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace lumo::sandbox {
@@ -57,6 +60,13 @@ class RewardService {
     /// std::invalid_argument for incomplete settings or a base URL that is not absolute http(s),
     /// and std::runtime_error when the ledger cannot be opened.
     explicit RewardService(Options options);
+    ~RewardService();
+    RewardService(const RewardService&) = delete;
+    RewardService& operator=(const RewardService&) = delete;
+
+    /// The environment of each base-URL setting: "debug", "debug_cn", "staging", "staging_cn",
+    /// "production", "production_cn". Base URLs that share a path share the first one's.
+    static std::string EnvironmentOf(const std::string& settingName);
 
     /// Answers one request. Safe to call from several threads; a rejected request changes
     /// nothing.
@@ -67,18 +77,33 @@ class RewardService {
         std::string username;
         std::string password;
     };
+    // What one base-URL path serves: its environment's accounts, with these credential pairs.
+    struct Base {
+        std::string environment;
+        std::vector<Credentials> accepted;
+    };
     enum class Endpoint { Login, Balance, CashReward, NewbieReward, LevelReward };
     using Params = std::map<std::string, std::string>;
 
-    SandboxReply HandleLocked(const SandboxRequest& request);
-    SandboxReply Perform(Endpoint endpoint, const Params& params, std::int64_t now);
+    SandboxReply Checked(const SandboxRequest& request);
+    SandboxReply Perform(Endpoint endpoint, const Account& account, const Params& params,
+                         std::int64_t now);
 
     Options options_;
-    // Base-URL path (without a trailing "/") -> the credential pairs accepted under it.
-    std::map<std::string, std::vector<Credentials>> prefixes_;
-    std::mutex mutex_;
+    // Base-URL path (without a trailing "/") -> what it serves.
+    std::map<std::string, Base> prefixes_;
+    // The one writer of the ledger: held for a request's transaction only, as SQLite's own
+    // write lock would be; routing, parsing and the basic-authentication check run outside.
+    std::mutex ledgerMutex_;
     Ledger ledger_;
     std::int64_t lastPrune_ = 0;
+    // A ledger file's checkpoints run here, on a connection of their own, so that no request
+    // waits for the file's sync.
+    std::unique_ptr<Ledger> checkpoints_;
+    std::mutex checkpointMutex_;
+    std::condition_variable checkpointWake_;
+    bool stopping_ = false;
+    std::thread checkpointer_;
 };
 
 }  // namespace lumo::sandbox

@@ -7,6 +7,8 @@
 //   "SANDBOX_NEWBIE_REWARD": 5000        ZED, once per device
 //   "SANDBOX_AD_REWARD_MAX": 200000      ZED, the most one ad grant may ask for
 //   "SANDBOX_AD_DAILY_MAX": 1000000      ZED, the most ad grants give one device per UTC day
+//   "SANDBOX_LEVEL_COUNT": 1021          levels there are: progress indices from 0 to one less
+//                                        are paid (default: the shipped content's count)
 
 #include "engine/formats/Json.h"
 
@@ -38,6 +40,13 @@ struct SandboxEconomy {
     // 1000 hundredths at 200 ZED each.
     std::int64_t adRewardMax = 200000;
     std::int64_t adDailyMax = 1000000;
+    // A level index at or past this is refused: without a bound, one device could claim a
+    // reward for every index there is.
+    std::int64_t levelCount = ShippedLevelCount();
+
+    /// The levels of the content the game ships (its bundles, without the guide level), read
+    /// once from the assets folder; 0 when it cannot be read.
+    static std::int64_t ShippedLevelCount();
 
     /// The reward in ZED of a progress index (>= 0).
     std::int64_t LevelReward(std::int64_t progressIndex) const;

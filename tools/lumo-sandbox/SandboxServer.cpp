@@ -1,86 +1,86 @@
 #include "tools/lumo-sandbox/SandboxServer.h"
 
 #include "engine/core/Log.h"
+#include "engine/formats/PercentEncoding.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/address.hpp>
+#include <boost/asio/socket_base.hpp>
+#include <boost/asio/steady_timer.hpp>
+#include <boost/beast/http/field.hpp>
 
 #include <algorithm>
-#include <chrono>
+#include <vector>
 
 namespace lumo::sandbox {
 namespace {
 
+namespace asio = boost::asio;
+namespace http = boost::beast::http;
+using tcp = asio::ip::tcp;
+
 constexpr const char* kJson = "application/json";
 
-std::string errorJson(const char* error, const std::string& message) {
+HttpConnection::Response jsonResponse(unsigned status, const engine::Json& body) {
+    HttpConnection::Response response{static_cast<http::status>(status), 11};
+    response.set(http::field::content_type, kJson);
+    response.body() = engine::toCompactJson(body);
+    return response;
+}
+
+HttpConnection::Response errorResponse(unsigned status, const char* error,
+                                       const std::string& message) {
     engine::Json body = engine::Json::object();
     body["error"] = error;
     body["message"] = message;
-    return engine::toCompactJson(body);
-}
-
-void writeError(httplib::Response& response, int status, const char* error,
-                const std::string& message) {
-    response.status = status;
-    response.set_content(errorJson(error, message), kJson);
+    return jsonResponse(status, body);
 }
 
 }  // namespace
 
-size_t ServerLimits::DefaultWorkers() {
-    return std::max<size_t>(64, 4 * static_cast<size_t>(std::thread::hardware_concurrency()));
+// One loop per thread, each connection on one of them: a connection's work never hops from
+// thread to thread, and needs no strand.
+struct SandboxServer::Transport {
+    explicit Transport(size_t threads) : loops(MakeLoops(threads)) {
+        // Loops without a connection yet keep running until Stop.
+        for (auto& loop : loops) busy.push_back(asio::make_work_guard(*loop));
+    }
+
+    static std::vector<std::unique_ptr<asio::io_context>> MakeLoops(size_t threads) {
+        std::vector<std::unique_ptr<asio::io_context>> made;
+        for (size_t i = 0; i < std::max<size_t>(1, threads); ++i)
+            made.push_back(std::make_unique<asio::io_context>(1));
+        return made;
+    }
+
+    asio::io_context& NextLoop() { return *loops[next++ % loops.size()]; }
+
+    std::vector<std::unique_ptr<asio::io_context>> loops;
+    std::vector<asio::executor_work_guard<asio::io_context::executor_type>> busy;
+    size_t next = 0;
+    tcp::acceptor acceptor{*loops.front()};
+    // Waits before accepting again when accepting failed (out of file descriptors, say).
+    asio::steady_timer retry{*loops.front()};
+};
+
+size_t ServerLimits::DefaultThreads() {
+    return std::clamp<size_t>(std::thread::hardware_concurrency(), 2, 8);
 }
 
 SandboxServer::SandboxServer(RewardService::Options options, bool quiet, Limits limits)
     : service_(std::move(options)),
       quiet_(quiet),
       limits_(limits),
-      http_(limits.requestDeadline, limits.workers) {
-    // Bodies go through a content reader: httplib would otherwise refuse any form body above
-    // 8 KiB on its own, whatever the payload limit says.
-    const httplib::Server::HandlerWithContentReader withBody =
-        [this](const httplib::Request& request, httplib::Response& response,
-               const httplib::ContentReader& content) { Serve(request, response, &content); };
-    const httplib::Server::Handler withoutBody = [this](const httplib::Request& request,
-                                                        httplib::Response& response) {
-        Serve(request, response, nullptr);
+      transport_(std::make_unique<Transport>(limits.threads)) {
+    connectionLimits_.idle = limits.idleTimeout;
+    connectionLimits_.header = limits.headerDeadline;
+    connectionLimits_.body = limits.bodyDeadline;
+    connectionLimits_.maxBodyBytes = kMaxBodyBytes;
+    serve_ = [this](const HttpConnection::Request& request) { return Serve(request); };
+    refuse_ = [](unsigned status, const char* error, const std::string& message) {
+        return errorResponse(status, error, message);
     };
-    // Every method reaches the service, which answers a wrong one with 405.
-    http_.Get(".*", withoutBody);
-    http_.Post(".*", withBody);
-    http_.Put(".*", withBody);
-    http_.Patch(".*", withBody);
-    http_.Delete(".*", withBody);
-    http_.set_payload_max_length(kMaxBodyBytes);
-    // Stopping waits for idle keep-alive connections to time out; keep that short.
-    http_.set_keep_alive_timeout(1);
-    // Headers and body go out in separate writes; without this, Nagle's algorithm meets the
-    // peer's delayed acknowledgement and every keep-alive answer waits tens of milliseconds.
-    http_.set_tcp_nodelay(true);
-    const std::string timeoutMessage = "the request line, headers and body must arrive within " +
-                                       std::to_string(limits.requestDeadline.count()) + " ms";
-    http_.SetTimeoutBody(errorJson("request_timeout", timeoutMessage));
-    // Failures that httplib answers itself (body too large, unparsable request line, a request
-    // past its deadline) also get a JSON body; answers of Serve already have one.
-    http_.set_error_handler(httplib::Server::Handler([timeoutMessage](const httplib::Request&,
-                                                                      httplib::Response& response) {
-        if (DeadlineHttpServer::DeadlinePassedOnThisThread()) {
-            writeError(response, 408, "request_timeout", timeoutMessage);
-            return;
-        }
-        if (!response.body.empty()) return;
-        if (response.status == 413)
-            writeError(response, 413, "payload_too_large",
-                       "the body exceeds the limit of " + std::to_string(kMaxBodyBytes) + " bytes");
-        else if (response.status == 404)
-            writeError(response, 404, "not_found", "no such endpoint");
-        else if (response.status >= 500)
-            writeError(response, response.status, "internal", "internal error");
-        else
-            writeError(response, response.status, "bad_request", "malformed request");
-    }));
-    http_.set_exception_handler(
-        [](const httplib::Request&, httplib::Response& response, std::exception_ptr) {
-            writeError(response, 500, "internal", "internal error");
-        });
 }
 
 SandboxServer::~SandboxServer() {
@@ -89,19 +89,60 @@ SandboxServer::~SandboxServer() {
 
 int SandboxServer::Bind(int port) {
     bindError_.clear();
-    return http_.BindAndListen("127.0.0.1", port, bindError_);
+    const std::string where = "127.0.0.1:" + std::to_string(port);
+    tcp::acceptor& acceptor = transport_->acceptor;
+    boost::system::error_code ec;
+    const tcp::endpoint endpoint(asio::ip::make_address_v4("127.0.0.1"),
+                                 static_cast<unsigned short>(port));
+    acceptor.open(endpoint.protocol(), ec);
+    // SO_REUSEADDR alone: a restart may bind while old connections linger in TIME_WAIT, but a
+    // port another process listens on stays refused (SO_REUSEPORT would share it).
+    if (!ec) acceptor.set_option(asio::socket_base::reuse_address(true), ec);
+    if (!ec) acceptor.bind(endpoint, ec);
+    if (!ec) acceptor.listen(kListenBacklog, ec);
+    if (ec) {
+        bindError_ = ec == asio::error::address_in_use
+                         ? where + " is already in use (is another lumo-sandbox running there?)"
+                         : "cannot listen on " + where + ": " + ec.message();
+        boost::system::error_code ignored;
+        acceptor.close(ignored);
+        return -1;
+    }
+    const int bound = acceptor.local_endpoint(ec).port();
+    Accept();
+    return ec ? -1 : bound;
+}
+
+void SandboxServer::Accept() {
+    Transport& t = *transport_;
+    t.acceptor.async_accept(t.NextLoop(), [this](boost::system::error_code ec, tcp::socket socket) {
+        if (ec == asio::error::operation_aborted) return;
+        if (ec) {
+            engine::log().warn("lumo-sandbox: accepting a connection failed: {}", ec.message());
+            transport_->retry.expires_after(std::chrono::milliseconds(50));
+            transport_->retry.async_wait([this](boost::system::error_code error) {
+                if (!error) Accept();
+            });
+            return;
+        }
+        // Headers and body go out in one write, but a client's own writes may not: without
+        // this, Nagle's algorithm meets delayed acknowledgements.
+        boost::system::error_code ignored;
+        socket.set_option(tcp::no_delay(true), ignored);
+        std::make_shared<HttpConnection>(std::move(socket), connectionLimits_, serve_, refuse_)
+            ->Start();
+        Accept();
+    });
 }
 
 bool SandboxServer::Listen() {
-    // Paired with Stop(): whichever of the two flags is stored second sees the other one.
-    listening_ = true;
-    if (stopRequested_) {
-        listening_ = false;
-        return true;
-    }
-    const bool ok = http_.listen_after_bind();
-    listening_ = false;
-    return ok;
+    if (!transport_->acceptor.is_open()) return false;
+    std::vector<std::thread> helpers;
+    for (size_t i = 1; i < transport_->loops.size(); ++i)
+        helpers.emplace_back([this, i] { transport_->loops[i]->run(); });
+    transport_->loops.front()->run();
+    for (std::thread& helper : helpers) helper.join();
+    return true;
 }
 
 int SandboxServer::Start(int port) {
@@ -114,51 +155,40 @@ int SandboxServer::Start(int port) {
 }
 
 void SandboxServer::Stop() {
-    stopRequested_ = true;
-    if (listening_) {
-        // httplib ignores stop() until its accept loop runs; that takes moments at most.
-        for (int i = 0; i < 2000 && listening_ && !http_.is_running(); ++i)
-            std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        http_.stop();
-    }
+    // A stopped loop stays stopped: a Listen that starts later returns at once.
+    for (auto& loop : transport_->loops) loop->stop();
     if (thread_.joinable() && thread_.get_id() != std::this_thread::get_id()) thread_.join();
 }
 
-void SandboxServer::Serve(const httplib::Request& request, httplib::Response& response,
-                          const httplib::ContentReader* content) {
+HttpConnection::Response SandboxServer::Serve(const HttpConnection::Request& request) {
     SandboxRequest in;
-    in.method = request.method;
-    in.path = request.path;
-    in.authorization = request.get_header_value("Authorization");
-    in.contentType = request.get_header_value("Content-Type");
-    if (const size_t mark = request.target.find('?'); mark != std::string::npos)
-        in.query = request.target.substr(mark + 1);
-    if (content) {
-        // A multipart body is read and dropped: the service refuses its content type.
-        const bool read = request.is_multipart_form_data()
-                              ? (*content)([](const httplib::MultipartFormData&) { return true; },
-                                           [](const char*, size_t) { return true; })
-                              : (*content)([&](const char* data, size_t length) {
-                                    in.body.append(data, length);
-                                    return true;
-                                });
-        // Too large, broken or past the deadline: httplib has set the status and the error
-        // handler words the answer.
-        if (!read) return;
-    }
+    in.method = std::string(request.method_string());
+    const std::string target(request.target());
+    const size_t mark = target.find('?');
+    const std::string rawPath = target.substr(0, mark);
+    // The path as its percent-encoding spells it ('+' is itself in a path); a broken one stays
+    // as sent and finds no endpoint.
+    std::string plusKept;
+    for (char c : rawPath) plusKept += c == '+' ? std::string("%2B") : std::string(1, c);
+    in.path = engine::percentDecode(plusKept).value_or(rawPath);
+    if (mark != std::string::npos) in.query = target.substr(mark + 1);
+    in.authorization = std::string(request[http::field::authorization]);
+    in.contentType = std::string(request[http::field::content_type]);
+    in.body = request.body();
 
     const SandboxReply reply = service_.Handle(in);
-    response.status = reply.status;
-    if (reply.challenge) response.set_header("WWW-Authenticate", "Basic realm=\"lumo-sandbox\"");
-    response.set_content(engine::toCompactJson(reply.body), kJson);
+    HttpConnection::Response response =
+        jsonResponse(static_cast<unsigned>(reply.status), reply.body);
+    if (reply.challenge)
+        response.set(http::field::www_authenticate, "Basic realm=\"lumo-sandbox\"");
 
     // The path only: the query of a GET carries the token and the mac.
     if (reply.status >= 500)
-        engine::log().error("{} {} -> {}: {}", request.method, request.path, reply.status,
-                            reply.reason);
+        engine::log().error("{} {} -> {}: {}", in.method, rawPath, reply.status, reply.reason);
     else if (!quiet_)
-        engine::log().info("{} {} -> {}{}{}", request.method, request.path, reply.status,
+        engine::log().info("{} {} -> {}{}{}", in.method, rawPath, reply.status,
                            reply.reason.empty() ? "" : ": ", reply.reason);
+    return response;
 }
 
 }  // namespace lumo::sandbox

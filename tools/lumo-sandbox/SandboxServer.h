@@ -1,12 +1,15 @@
 #pragma once
-// The sandbox reward server on HTTP: cpp-httplib bound to 127.0.0.1, answering every request
-// through a RewardService.
+// The sandbox reward server on HTTP: an event loop (Boost.Asio and Beast) bound to 127.0.0.1,
+// answering every request through a RewardService. Connections cost no thread: a few threads
+// run the loop, and each connection has deadlines of its own (HttpConnection.h), so a thousand
+// slow or idle clients do not hold up a signed request.
 
-#include "tools/lumo-sandbox/DeadlineHttpServer.h"
+#include "tools/lumo-sandbox/HttpConnection.h"
 #include "tools/lumo-sandbox/RewardService.h"
 
-#include <atomic>
 #include <chrono>
+#include <cstddef>
+#include <memory>
 #include <string>
 #include <thread>
 
@@ -14,14 +17,17 @@ namespace lumo::sandbox {
 
 /// How the server treats its connections.
 struct ServerLimits {
-    /// Time from a request's first byte to the end of its body; a request still arriving then
-    /// is answered 408 and its connection closed.
-    std::chrono::milliseconds requestDeadline{10000};
-    /// Connections served at once; more wait in line, accepted. Enough that a handful of slow
-    /// clients leave room for everyone else.
-    size_t workers = DefaultWorkers();
+    /// From the end of an answer to the next request's first byte on a keep-alive connection.
+    std::chrono::milliseconds idleTimeout{5000};
+    /// From a request's first byte to the end of its headers; a request still arriving then is
+    /// answered 408 and its connection closed.
+    std::chrono::milliseconds headerDeadline{10000};
+    /// From the end of the headers to the end of the body; the same then.
+    std::chrono::milliseconds bodyDeadline{10000};
+    /// Threads that run the event loop (and the ledger's work, one transaction at a time).
+    std::size_t threads = DefaultThreads();
 
-    static size_t DefaultWorkers();
+    static std::size_t DefaultThreads();
 };
 
 class SandboxServer {
@@ -29,7 +35,8 @@ class SandboxServer {
     using Limits = ServerLimits;
 
     /// Largest accepted request body.
-    static constexpr size_t kMaxBodyBytes = 64 * 1024;
+    static constexpr std::size_t kMaxBodyBytes = 64 * 1024;
+    static constexpr int kListenBacklog = 1024;
 
     /// Builds the service (throws like RewardService); `quiet` drops the per-request log lines.
     explicit SandboxServer(RewardService::Options options, bool quiet = false, Limits limits = {});
@@ -48,21 +55,25 @@ class SandboxServer {
     /// Bind and Listen on a background thread; the bound port, or -1 when binding failed.
     int Start(int port);
     /// Ends Listen (on whichever thread it runs) and joins the background thread. Any thread
-    /// may call it, any number of times.
+    /// may call it, any number of times, also before Listen.
     void Stop();
 
   private:
-    void Serve(const httplib::Request& request, httplib::Response& response,
-               const httplib::ContentReader* content);
+    struct Transport;
+
+    HttpConnection::Response Serve(const HttpConnection::Request& request);
+    void Accept();
 
     RewardService service_;
     bool quiet_;
     Limits limits_;
-    DeadlineHttpServer http_;
+    ConnectionLimits connectionLimits_;
+    HttpConnection::Serve serve_;
+    HttpConnection::Refuse refuse_;
     std::string bindError_;
+    // After the callbacks: connections still held by the loop refer to them.
+    std::unique_ptr<Transport> transport_;
     std::thread thread_;
-    std::atomic<bool> listening_{false};
-    std::atomic<bool> stopRequested_{false};
 };
 
 }  // namespace lumo::sandbox

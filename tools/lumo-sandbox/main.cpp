@@ -8,6 +8,8 @@
 #include "tools/lumo-sandbox/LedgerReport.h"
 #include "tools/lumo-sandbox/SandboxServer.h"
 
+#include <fmt/format.h>
+#include <fmt/ranges.h>
 #include <CLI/CLI.hpp>
 
 #include <chrono>
@@ -71,7 +73,7 @@ std::int64_t unixNow() {
 
 // --report and --devices: read the ledger file, never create one.
 int printReport(const std::string& dbPath, const lumo::sandbox::SandboxEconomy& economy,
-                const std::string& deviceId, bool json) {
+                const std::string& deviceId, std::string environment, bool json) {
     if (dbPath == ":memory:") {
         engine::log().error("lumo-sandbox: a ledger in memory cannot be reported; use --db FILE");
         return 1;
@@ -84,12 +86,27 @@ int printReport(const std::string& dbPath, const lumo::sandbox::SandboxEconomy& 
     try {
         lumo::sandbox::Ledger ledger(dbPath, lumo::sandbox::Ledger::Open::ExistingOnly);
         lumo::sandbox::LedgerReport report(ledger, economy, unixNow());
+        if (!deviceId.empty() && environment.empty()) {
+            // Without --environment: the one environment the device has an account in.
+            std::vector<std::string> found;
+            for (const auto& d : ledger.Devices())
+                if (d.deviceId == deviceId) found.push_back(d.environment);
+            if (found.size() > 1) {
+                engine::log().error(
+                    "lumo-sandbox: the device has accounts in {} environments ({}); choose one "
+                    "with --environment",
+                    found.size(), fmt::join(found, ", "));
+                return 1;
+            }
+            environment = found.empty() ? lumo::sandbox::Ledger::kLegacyEnvironment : found[0];
+        }
+        const lumo::sandbox::Account account{environment, deviceId};
         std::string out;
         if (deviceId.empty())
             out = json ? engine::toCompactJson(report.DevicesJson()) + "\n" : report.DevicesText();
         else
-            out = json ? engine::toCompactJson(report.DeviceJson(deviceId)) + "\n"
-                       : report.DeviceText(deviceId);
+            out = json ? engine::toCompactJson(report.DeviceJson(account)) + "\n"
+                       : report.DeviceText(account);
         std::fwrite(out.data(), 1, out.size(), stdout);
         return std::fflush(stdout) == 0 ? 0 : 1;
     } catch (const std::exception& e) {
@@ -128,6 +145,10 @@ int main(int argc, char** argv) {
         app.add_flag("--devices", listDevices, "list the devices of the ledger (--db) and exit");
     report->excludes(devices);
     app.add_flag("--json", json, "--report and --devices print one JSON value");
+    std::string environment;
+    app.add_option("--environment", environment,
+                   "environment of --report (debug, debug_cn, staging, staging_cn, production, "
+                   "production_cn; default the one the device has an account in)");
     CLI11_PARSE(app, argc, argv);
 
     auto& log = engine::log();
@@ -156,7 +177,7 @@ int main(int argc, char** argv) {
             log.error("lumo-sandbox: no HOME or XDG_DATA_HOME for the ledger; use --db");
             return 1;
         }
-        if (reporting) return printReport(dbPath, *economy, reportDevice, json);
+        if (reporting) return printReport(dbPath, *economy, reportDevice, environment, json);
         std::error_code ec;
         const auto dir = std::filesystem::path(dbPath).parent_path();
         std::filesystem::create_directories(dir, ec);
@@ -169,7 +190,7 @@ int main(int argc, char** argv) {
         }
     }
 
-    if (reporting) return printReport(dbPath, *economy, reportDevice, json);
+    if (reporting) return printReport(dbPath, *economy, reportDevice, environment, json);
 
     // SIGINT and SIGTERM are taken by one thread with sigwait, so the server threads (which
     // inherit the mask) never see them.
