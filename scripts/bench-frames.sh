@@ -2,17 +2,19 @@
 # Frame costs for the README: runs bench_render and bench_windows RUNS times (each benchmark
 # repeats 5 times a run) and prints one Markdown table row per frame with the median of the
 # runs' medians, in ms, at 540 x 960 and 1080 x 1920, and the slowest frame bench_windows saw.
-# Usage: scripts/bench-frames.sh [BUILD_DIR] [RUNS] (defaults build/default, 4).
+# Usage: scripts/bench-frames.sh [BUILD_DIR] [RUNS] [BENCHMARK ARGUMENTS...] (defaults
+# build/default, 4; e.g. --benchmark_min_time=0.1 for a quicker, noisier table).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
 runs=${2:-4}
+shift $(($# < 2 ? $# : 2))
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
 for bench in bench_render bench_windows; do
     for run in $(seq "$runs"); do
         "$build/tests/$bench" --benchmark_format=json --benchmark_out="$work/$bench-$run.json" \
-            --benchmark_out_format=json > /dev/null 2>&1
+            --benchmark_out_format=json "$@" > /dev/null 2>&1
     done
 done
 python3 - "$work" <<'PY'

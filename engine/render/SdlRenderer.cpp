@@ -1551,8 +1551,9 @@ void SdlRenderer::flush() {
 void SdlRenderer::blendCoverage(const ShapePlace& place, uint32_t argb) {
     // Each pixel blended by its coverage times the colour's alpha, four at a time.
     const ShapeTexture& shape = *place.shape;
+    // Whatever SDL still holds is drawn first (a no-op when nothing waits).
+    SDL_RenderFlush(renderer_);
     if (&shape != lastDirectShape_) {
-        if (!lastDirectShape_) SDL_RenderFlush(renderer_);
         lastDirectShape_ = &shape;
         ++stats_.geometryCalls;
     }
