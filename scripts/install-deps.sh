@@ -14,6 +14,7 @@ PACKAGES=(
   libcadical-dev libboost-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps libx11-dev
+  jq time
 )
 
 missing=()

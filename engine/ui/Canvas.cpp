@@ -171,14 +171,15 @@ bool Canvas::DrawnAbove(const GameObject& a, const GameObject& b, const GameObje
     return ca[i]->siblingIndex() > cb[i]->siblingIndex();
 }
 
-bool Canvas::coveredByModal(const GameObject& target, GameObject* scene,
+bool Canvas::coveredByModal(const GameObject& target, Vec2 world, GameObject* scene,
                             GameObject* overlay) const {
     bool passed = false;
-    if (scene && modalAfter(*scene, target, passed)) return true;
-    return overlay && modalAfter(*overlay, target, passed);
+    if (scene && modalAfter(*scene, target, world, passed, true)) return true;
+    return overlay && modalAfter(*overlay, target, world, passed, true);
 }
 
-bool Canvas::modalAfter(const GameObject& node, const GameObject& target, bool& passed) const {
+bool Canvas::modalAfter(const GameObject& node, const GameObject& target, Vec2 world, bool& passed,
+                        bool takesPointer) const {
     if (!node.activeSelf() || node.destroyPending()) return false;
     // The target's own subtree (its window's parts) never covers it.
     if (&node == &target) {
@@ -187,14 +188,18 @@ bool Canvas::modalAfter(const GameObject& node, const GameObject& target, bool& 
     }
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
+        // As in raycastNode: a subtree that lets the pointer through, or is clipped away at
+        // `world`, covers nothing (but may still hold the target).
         if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts)
-            return false;
+            takesPointer = false;
+        if (dynamic_cast<ClipRect*>(c.get()) && !node.worldRect().contains(world))
+            takesPointer = false;
         if (auto* image = dynamic_cast<const Image*>(c.get());
-            passed && image && image->fillsOutput && image->raycastTarget())
+            takesPointer && passed && image && image->fillsOutput && image->raycastTarget())
             return true;
     }
     for (const auto& child : node.children())
-        if (modalAfter(*child, target, passed)) return true;
+        if (modalAfter(*child, target, world, passed, takesPointer)) return true;
     return false;
 }
 

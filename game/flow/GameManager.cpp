@@ -136,6 +136,8 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     // A solution on show gives the board back before it takes the new level.
     if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
     sideLevel_ = side;
+    // Hints belong to the level they were asked in: a video answered after it ends grants none.
+    hintVideo_.Cancel();
     // A real start ends any guide replay: the board is this level's from now on.
     replay_ = GuideReplay{};
     progress.HintAmount = 1;
@@ -578,14 +580,16 @@ void GameManager::LoadSection(const engine::Json* section, std::vector<std::stri
         p.StarAmount = s.integer("star_amount").value_or(0);
         p.HintAmount = s.integer("hint_amount").value_or(0);
         p.NumLevelsTillAd = s.integer("num_levels_till_ad").value_or(0);
+        for (std::string& line : p.ClampCounts())
+            notes.push_back(kSaveId + std::string(": ") + line);
     }
     if (startingStars > 0) p.StarAmount = startingStars;
 }
 
 void GameManager::DropStaleProgress() {
     for (const auto& [packId, count] : progress.DropStaleProgress())
-        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that", packId,
-                           count);
+        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that",
+                           engine::logText(packId), count);
 }
 
 void GameManager::DeleteGameArchive() {

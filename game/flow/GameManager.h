@@ -178,7 +178,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     int lastMoves_ = 0;
     int lastLines_ = 0;
     bool sideLevel_ = false;
-    RewardVideoRequest hintVideo_;  // the hint video of the level in play
+    // The hint video of the level in play; a new level withdraws it.
+    RewardVideoRequest hintVideo_;
 };
 
 }  // namespace lumo

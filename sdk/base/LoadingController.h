@@ -14,7 +14,8 @@ class LoadingController : public engine::Component {
     /// The build index of the game scene.
     static constexpr int kGameSceneIndex = 1;
 
-    /// True when this launch is the first since installation (no launch date was stored).
+    /// True when this launch is the first since installation: no launch date was stored and
+    /// there is no save file.
     static inline bool isFirstLogin = false;
     /// Set once the game scene has been requested.
     static inline bool _loaded = false;

@@ -542,6 +542,7 @@ TEST_F(EndToEnd, ABrokenSaveFileIsKeptAsideAndTheGameStartsWithoutIt) {
          false, 0},
         {R"({"game":{"star_amount":4,"level_save_datas":[{"id":"a1l1","placed_line_segments":[[99,99,1]],"num_moves":3}]}})",
          false, 4},
+        {R"({"game":{"star_amount":-1000000}})", false, 0},
     };
     for (const Case& c : cases) {
         writeSave(c.save);
