@@ -4,8 +4,9 @@
 # tall phone) — the guide, the home screen, the settings sheet, a pack's levels, the level
 # confirm, unlock and reset popups, a level in play, a 14 x 14 level (with and without the
 # colour-blind letters), the win's celebration, the complete popup with and without a star, the
-# pack-complete moment, the daily puzzle, the solution, bests and statistics — and every window
-# of the gallery (`lumo --gallery`) into docs/screenshots/gallery. The layout of each picture is
+# pack-complete moment, the daily puzzle, the solution, bests and statistics; for each country
+# ("us", "in", "cn") the home screen, the settings sheet, a level and the complete popup in its
+# language; and every window of the gallery (`lumo --gallery`) into docs/screenshots/gallery. The layout of each picture is
 # looked at too (`layout`): a button overlapping another or a text out of its box fails the run.
 # Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
 set -euo pipefail
@@ -29,8 +30,9 @@ run() {
     # Every picture is looked at too: `layout` after each screenshot lists the buttons that
     # overlap and the texts that leave their boxes, and any such fault fails the run.
     sed 's/^\(screenshot .*\)$/\1\nlayout/' > "$work/$name-$size.txt"
-    "$lumo" --headless --no-vsync --seed 7 --now 2026-05-07T10:00:00 --window-width "$w" --window-height "$h" "${extra[@]}" \
-        --data-dir "$work/$name-$size" "$@" --script "$work/$name-$size.txt" \
+    "$lumo" --headless --no-vsync --seed 7 --now 2026-05-07T10:00:00 --window-width "$w" \
+        --window-height "$h" "${extra[@]}" \
+        --data-dir "$work/$name-$size" --country us "$@" --script "$work/$name-$size.txt" \
         --script-out "$work/$name-$size.out" 2> "$work/$name-$size.log"
     if grep -q '"ok":false' "$work/$name-$size.out"; then
         echo "$name at $size: a command failed" >&2
@@ -265,6 +267,35 @@ screenshot $out/level-14x14-letters$s.png
 quit
 SCRIPT
 done
+
+# Each country's language (a later --country overrides the English of run).
+for country in us in cn; do
+    run "lang-$country" 540x960 --unlock-all --country "$country" <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+key back
+wait 0.8
+screenshot $out/home-$country.png
+tap SettingsButton
+wait 0.6
+screenshot $out/settings-$country.png
+settings close
+wait 0.4
+tap ContinueButton
+wait 0.8
+board hint
+board hint
+frames 30
+screenshot $out/level-$country.png
+board solve
+wait 1.9
+screenshot $out/complete-popup-$country.png
+quit
+SCRIPT
+done
+
 # The reward windows, each for every country, as the gallery draws them (it fails on a layout
 # fault of its own).
 rm -rf "$out/gallery"

@@ -63,6 +63,8 @@ class Canvas {
     // Walks `node` in drawing order; true once a modal layer is met after `target` was passed.
     bool modalAfter(const GameObject& node, const GameObject& target, Vec2 world, bool& passed,
                     bool takesPointer) const;
+
+    bool inScaledLayer_ = false;  // drawing the subtree of an open scaled layer
 };
 
 }  // namespace engine

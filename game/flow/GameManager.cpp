@@ -26,6 +26,7 @@
 #include "game/ui/SoundNames.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/base/ToastController.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -271,7 +272,7 @@ void GameManager::OnActiveLevelComplete(int moves) {
         engine().schedule(kCompletePageDelay * 1.5f, &gameObject(), [this] {
             if (!replay_.active) return;
             EndGuideReplay(true);
-            ToastController::OnShow(kGuideReplayDone);
+            ToastController::OnShow(LanguageController::GetString(1095));
         });
         return;
     }
@@ -377,9 +378,7 @@ void GameManager::ShowCompletePage(int playingLevel) {
                 popup->Show();
             else
                 popup->Show(LevelCompleteController::kPackCompleteTitle,
-                            fmt::format("This is the last pack of {}. {} of its {} packs are "
-                                        "finished.",
-                                        bundle->BundleName(), finished, packs));
+                            FormatString(1065, bundle->BundleName(), finished, packs));
         } else if (progress.IsPackLocked(*nextPack) ||
                    LevelPackController::IsShut(engine().prefs(), *nextPack)) {
             // The next pack waits for more than this pack: the level list, and why.

@@ -47,8 +47,6 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     static constexpr const char* kSaveId = "game";
     /// Seconds between the completion of a level and its complete page.
     static constexpr float kCompletePageDelay = 1.0f;
-    /// The toast at the end of a guide replay.
-    static constexpr const char* kGuideReplayDone = "You know how to play. Have fun!";
 
     // --- configuration (set with the scene) --------------------------------------------------
     std::vector<BundleInfo> bundleInfos;

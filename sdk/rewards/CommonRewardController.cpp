@@ -44,7 +44,7 @@ void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obta
                 engine::log().warn("CommonRewardController:obtainCashReward: {} ZED refused: {}",
                                    amountZED, why);
             }
-            if (settled) settled(credited);
+            if (settled) settled(response);
             if (!credited || LumoAppEnvironment::isFake) return;
             cashAmountZED = amountZED;
             isDouble = doubleByVideo;

@@ -1,7 +1,7 @@
 // Every picture the README and docs/*.md link is drawn by a script, so none outlives the
 // interface it shows: a picture under docs/screenshots/ is one that scripts/screenshots.sh
-// takes (at one of its sizes), and one under docs/screenshots/gallery/ is one the gallery
-// writes (a window of `lumo --gallery` for one of its countries).
+// takes (at one of its sizes, or for one of its countries), and one under docs/screenshots/gallery/
+// is one the gallery writes (a window of `lumo --gallery` for one of its countries).
 
 #include <gtest/gtest.h>
 
@@ -58,6 +58,18 @@ std::set<std::string> ScriptPictures() {
     for (std::sregex_iterator it(script.begin(), script.end(), shot), end; it != end; ++it)
         for (size_t i = 0; i < sizes.size(); ++i)
             drawn.insert((*it)[1].str() + (i == 0 ? "" : "-" + sizes[i]) + ".png");
+    // And every `screenshot $out/NAME-$country.png` for every country of its loop.
+    std::smatch countryLoop;
+    if (std::regex_search(script, countryLoop, std::regex(R"(for country in ([a-z ]+); do)"))) {
+        std::vector<std::string> countries;
+        std::istringstream names(countryLoop[1].str());
+        for (std::string country; names >> country;) countries.push_back(country);
+        const std::regex perCountry(R"(screenshot \$out/([A-Za-z0-9_-]+)-\$country\.png)");
+        for (std::sregex_iterator it(script.begin(), script.end(), perCountry), end; it != end;
+             ++it)
+            for (const std::string& country : countries)
+                drawn.insert((*it)[1].str() + "-" + country + ".png");
+    }
     return drawn;
 }
 

@@ -69,13 +69,16 @@ files_json() {  # the pack's level files as a JSON array of resource paths
     printf ']'
 }
 
+# Names and descriptions are numbered texts of assets/LumoLocalization: bundles from 1100, packs
+# from 1110 (name, then description), the guide last.
+text=1110
 {
     printf '{\n  "bundles": [\n'
     for bi in "${!BUNDLES[@]}"; do
         IFS='|' read -r b bname template <<<"${BUNDLES[$bi]}"
         [[ $bi == 0 ]] || printf ',\n'
-        printf '    {\n      "bundleName": "%s",\n      "listItemTemplate": "%s",\n      "packs": [\n' \
-            "$bname" "$template"
+        printf '    {\n      "bundleName": "%s", "bundleNameText": %s,\n      "listItemTemplate": "%s",\n      "packs": [\n' \
+            "$bname" $((1100 + bi)) "$template"
         first=1
         for entry in "${PACKS[@]}"; do
             IFS='|' read -r pb p _ _ _ _ _ _ _ type stars name desc <<<"$entry"
@@ -83,15 +86,16 @@ files_json() {  # the pack's level files as a JSON array of resource paths
             pp=$(printf '%02d' "$p")
             [[ $first == 1 ]] || printf ',\n'
             first=0
-            printf '        {"packId": "b%sp%s", "packName": "%s", "packDescription": "%s", ' \
-                "$b" "$pp" "$name" "$desc"
+            printf '        {"packId": "b%sp%s", "packName": "%s", "packDescription": "%s", "packNameText": %s, "packDescriptionText": %s, ' \
+                "$b" "$pp" "$name" "$desc" "$text" $((text + 1))
+            text=$((text + 2))
             printf '"unlockType": %s, "unlockStarsAmount": %s,\n         "levelFiles": %s}' \
                 "$type" "$stars" "$(files_json "levels/bundle$b/pack$pp")"
         done
         printf '\n      ]\n    }'
     done
     printf '\n  ],\n'
-    printf '  "guidePack": {"packId": "guide", "packName": "Guide", "packDescription": "How to play", '
+    printf '  "guidePack": {"packId": "guide", "packName": "Guide", "packDescription": "How to play", "packNameText": %s, "packDescriptionText": %s, ' "$text" $((text + 1))
     printf '"unlockType": 0, "unlockStarsAmount": 0,\n                "levelFiles": ["levels/guide/guide.txt"]}\n}\n'
 } >"$LEVELS/content.json"
 
