@@ -227,8 +227,8 @@ TEST_F(RewardEndToEnd, DoublingByVideoFliesTwiceAndTheLedgerGrowsByTheAmountOnce
                                              "state",  // line 13: the popup is open
                                              "tap CommonReward/main/OnObtain",
                                              "tap CommonReward/main/OnObtain",
-                                             "frames 2",
-                                             "state",  // line 17: the fly runs
+                                             "settle",  // the fly waits for the doubling's credit
+                                             "state",   // line 17: the fly runs
                                              "dump",
                                              "wait 2.2",
                                              "settle",
