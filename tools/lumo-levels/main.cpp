@@ -4,6 +4,7 @@
 //                        [--prefix b1p01] [--start 1] --out DIR
 //   lumo-levels check FILE... [--content assets/levels/content.json]
 //   lumo-levels solve FILE
+//   lumo-levels grade FILE... [--content assets/levels/content.json]
 //   lumo-levels hard-set --out DIR [--seed S]
 //   lumo-levels bench DIR... [--seconds 60] [--megabytes 4096]
 
@@ -19,13 +20,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "game/levels/ContentConfig.h"
 #include "game/levels/solver/LevelChecker.h"
 #include "game/levels/solver/LevelGenerator.h"
+#include "game/levels/solver/LevelGrader.h"
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
@@ -231,6 +235,86 @@ int RunSolve(const std::string& file) {
     return result.solutions == 1 ? 0 : 1;
 }
 
+// Grades one level text; prints a line for it and adds its depth to `tally` (depth -> levels).
+bool GradeOne(const std::string& where, const std::string& text, std::map<int, int>& tally) {
+    std::string reason;
+    const auto level = LevelFile::Parse(text, reason);
+    if (!level) {
+        std::printf("%s: %s\n", where.c_str(), reason.c_str());
+        return false;
+    }
+    const auto grade = LevelGrader::Grade(LevelPuzzle::FromLevel(*level));
+    if (grade.contradiction) {
+        std::printf("%s: deduction finds no solution\n", where.c_str());
+        return false;
+    }
+    std::printf("%s %s %dx%d lines=%zu depth=%d grade=%s steps=%d solved=%s\n", where.c_str(),
+                level->id.c_str(), level->rows, level->cols, level->lines.size(), grade.Depth(),
+                grade.Label().c_str(), grade.steps, grade.solved ? "yes" : "no");
+    ++tally[grade.Depth()];
+    return true;
+}
+
+std::string Distribution(const std::map<int, int>& tally) {
+    std::string text;
+    for (int depth = 1; depth <= kExpertDepth; ++depth) {
+        const auto it = tally.find(depth);
+        const int count = it == tally.end() ? 0 : it->second;
+        if (!text.empty()) text += " ";
+        text += (depth == kExpertDepth ? std::string("expert")
+                                       : GradeRuleName(static_cast<GradeRule>(depth))) +
+                "=" + std::to_string(count);
+    }
+    return text;
+}
+
+// Grades level files, and with a content file every level of it, with one distribution line
+// per pack.
+int RunGrade(const std::vector<std::string>& files, const std::string& content) {
+    const auto started = std::chrono::steady_clock::now();
+    int failed = 0, graded = 0;
+    std::map<int, int> all;
+    for (const auto& file : files) {
+        const auto text = ReadFile(file);
+        ++graded;
+        if (!text || !GradeOne(file, *text, all)) {
+            if (!text) std::printf("%s: cannot read\n", file.c_str());
+            ++failed;
+        }
+    }
+    std::vector<std::string> summary;
+    if (!content.empty()) {
+        const fs::path contentFile(content);
+        const auto text = ReadFile(contentFile);
+        auto resources =
+            std::make_shared<const engine::Resources>(contentFile.parent_path().parent_path());
+        std::string error;
+        const auto config =
+            text ? ContentConfig::Parse(*text, resources, error) : std::optional<ContentConfig>{};
+        if (!config) {
+            std::printf("%s: %s\n", content.c_str(), text ? error.c_str() : "cannot read");
+            return 1;
+        }
+        for (const auto& bundle : config->bundles)
+            for (const auto& pack : bundle.PackInfos()) {
+                std::map<int, int> tally;
+                for (const auto& file : pack.levelFiles) {
+                    ++graded;
+                    if (!GradeOne(file.path(), file.read(), tally)) ++failed;
+                }
+                for (const auto& [depth, count] : tally) all[depth] += count;
+                summary.push_back(pack.packId + " (" + std::to_string(pack.levelFiles.size()) +
+                                  "): " + Distribution(tally));
+            }
+    }
+    for (const auto& line : summary) std::printf("pack %s\n", line.c_str());
+    std::printf("all (%d): %s\n", graded - failed, Distribution(all).c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "graded %d levels in %.2f s: %d failures\n", graded, seconds, failed);
+    return failed == 0 ? 0 : 1;
+}
+
 // The project's hard boards: open 12x12 to 15x15 boards with 6 to 16 long, winding lines.
 int RunHardSet(const std::string& out, std::uint64_t seed) {
     std::error_code ec;
@@ -427,6 +511,13 @@ int main(int argc, char** argv) {
     auto* solve = app.add_subcommand("solve", "Print the solution of a level");
     solve->add_option("file", solveFile, "Level file")->required();
 
+    std::vector<std::string> gradeFiles;
+    std::string gradeContent;
+    auto* grade = app.add_subcommand(
+        "grade", "Grade levels by the deduction rules a person needs: depth, steps, solved");
+    grade->add_option("files", gradeFiles, "Level files");
+    grade->add_option("--content", gradeContent, "Also grade every level of this content file");
+
     std::string hardOut;
     std::uint64_t hardSeed = 17;
     auto* hardSet = app.add_subcommand("hard-set", "Write the project's hard boards");
@@ -459,5 +550,12 @@ int main(int argc, char** argv) {
         return RunCheck(files, content, assets);
     }
     if (solve->parsed()) return RunSolve(solveFile);
+    if (grade->parsed()) {
+        if (gradeFiles.empty() && gradeContent.empty()) {
+            std::cerr << "grade: give level files or --content\n";
+            return 2;
+        }
+        return RunGrade(gradeFiles, gradeContent);
+    }
     return 2;
 }
