@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/screens/LevelListItem.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/common/ImageSkinController.h"
 #include "sdk/common/LanguageController.h"
@@ -101,6 +102,35 @@ TEST_F(LocalizationTest, CountryChoosesTheTable) {
         EXPECT_EQ(LanguageController::GetString(1), country);
     }
     EXPECT_EQ(LanguageController::LanguageList("US"), "");
+}
+
+// The level list tile's grade: one to three marks and the word in the player's language.
+TEST_F(LocalizationTest, LevelTileGradeIsMarksAndTheWordOfTheCountry) {
+    std::map<std::string, std::string> tables;
+    for (const char* name : kTables)
+        tables[name] =
+            readFile(kSourceDir / "assets" / "LumoLocalization" / (std::string(name) + ".txt"));
+    useAssets(tables);
+    struct Case {
+        const char* country;
+        int grade;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"us", 0, ""},
+        {"us", 1, "\u2022 Easy"},
+        {"us", 2, "\u2022 Easy"},
+        {"us", 3, "\u2022\u2022 Medium"},
+        {"us", 4, "\u2022\u2022 Medium"},
+        {"us", 5, "\u2022\u2022\u2022 Expert"},
+        {"in", 1, "\u2022 \u0906\u0938\u093e\u0928"},
+        {"cn", 5, "\u2022\u2022\u2022 \u4e13\u5bb6"},
+    };
+    for (const auto& c : cases) {
+        LanguageController::Unload();
+        LumoAppEnvironment::country = c.country;
+        EXPECT_EQ(LevelListItem::GradeTileText(c.grade), c.text) << c.country << " " << c.grade;
+    }
 }
 
 TEST_F(LocalizationTest, MissingNumberText) {

@@ -135,9 +135,17 @@ int RunGenerate(const GenerateArgs& args) {
         std::cerr << "generate: only " << chosen.size() << " distinct levels could be made\n";
         return 1;
     }
-    // Easier levels first.
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const auto& a, const auto& b) { return a.difficulty < b.difficulty; });
+    // Easier levels first: by the grade when asked for, then by the difficulty measure.
+    std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.difficulty < b.difficulty;
+    });
+    // A graded pack rises without skipping a rule depth from one level to the next.
+    for (std::size_t k = 1; k < chosen.size(); ++k)
+        if (chosen[k].depth > chosen[k - 1].depth + 1) {
+            std::cerr << "generate: the grade jumps from depth " << chosen[k - 1].depth << " to "
+                      << chosen[k].depth << "; ask for more levels or fewer depths\n";
+            return 1;
+        }
 
     std::error_code ec;
     fs::create_directories(args.out, ec);
@@ -153,9 +161,10 @@ int RunGenerate(const GenerateArgs& args) {
             std::cerr << "generate: cannot write " << file.string() << "\n";
             return 1;
         }
-        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f work=%zu\n", file.string().c_str(),
-                    level.id.c_str(), level.rows, level.cols, level.lines.size(),
-                    chosen[k].difficulty, chosen[k].solverWork);
+        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f work=%zu depth=%d\n",
+                    file.string().c_str(), level.id.c_str(), level.rows, level.cols,
+                    level.lines.size(), chosen[k].difficulty, chosen[k].solverWork,
+                    chosen[k].depth);
     }
     return 0;
 }
@@ -496,6 +505,14 @@ int main(int argc, char** argv) {
                      "Side of the windows searched for a second solution first (0: none)")
         ->capture_default_str();
     generate->add_option("--max-lines", gen.options.maxLines, "Drop candidates with more lines")
+        ->capture_default_str();
+    generate->add_flag("--grade", gen.options.grade,
+                       "Grade the levels by deduction and order the pack by the grade");
+    generate
+        ->add_option("--max-depth", gen.options.maxDepth,
+                     "Drop candidates graded deeper (1 ends ... 4 look-ahead, 5 expert; 0: any)")
+        ->capture_default_str();
+    generate->add_option("--min-depth", gen.options.minDepth, "Drop candidates graded shallower")
         ->capture_default_str();
     generate->add_option("--jobs", gen.jobs, "Worker threads (default: up to 8)");
     generate->add_option("--out", gen.out, "Output folder")->required();

@@ -5,7 +5,12 @@
 #include <bit>
 #include <numeric>
 
+#include "game/levels/PackInfo.h"
+
 namespace lumo::levels {
+
+// The content file lists grades up to this depth.
+static_assert(kExpertDepth == kMaxLevelGrade);
 
 namespace {
 
