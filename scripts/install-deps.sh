@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config git
   libsdl2-dev libsdl2-ttf-dev libsdl2-mixer-dev libsdl2-image-dev
-  libfontconfig-dev libharfbuzz-dev
+  libfontconfig-dev libharfbuzz-dev libfribidi-dev libunibreak-dev
   fonts-dejavu-core fonts-noto-core fonts-noto-cjk
   libcurl4-openssl-dev ca-certificates libssl-dev uuid-dev libsqlite3-dev
   nlohmann-json3-dev libfmt-dev libspdlog-dev libcli11-dev libcpp-httplib-dev
@@ -14,6 +14,7 @@ PACKAGES=(
   libcadical-dev libboost-dev
   clang libclang-rt-14-dev clang-format
   xvfb xdotool x11-apps libx11-dev
+  jq time
 )
 
 missing=()

@@ -3,7 +3,8 @@
 # 1080 x 2400 (a tall phone): the guide, the home screen, the settings sheet, a pack's levels,
 # the level confirm, unlock and reset popups, a level in play, a 14 x 14 level (with and without the colour-blind
 # letters), the win's celebration, the complete popup with and without a star, and the
-# pack-complete moment. Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
+# pack-complete moment; and, for each country ("us", "in", "cn"), the home screen, the settings
+# sheet, a level and the complete popup in its language. Usage: scripts/screenshots.sh [BUILD_DIR] (default build/default).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 build=${1:-build/default}
@@ -23,7 +24,7 @@ run() {
     [[ -f $work/save.json ]] && cp "$work/save.json" "$work/$name-$size/save.json"
     cat > "$work/$name-$size.txt"
     "$lumo" --headless --no-vsync --seed 7 --window-width "$w" --window-height "$h" "${extra[@]}" \
-        --data-dir "$work/$name-$size" "$@" --script "$work/$name-$size.txt" \
+        --data-dir "$work/$name-$size" --country us "$@" --script "$work/$name-$size.txt" \
         --script-out "$work/$name-$size.out" 2> "$work/$name-$size.log"
     if grep -q '"ok":false' "$work/$name-$size.out"; then
         echo "$name at $size: a command failed" >&2
@@ -167,6 +168,34 @@ settings colourblind
 settings close
 wait 0.5
 screenshot $out/level-14x14-letters$s.png
+quit
+SCRIPT
+done
+
+# Each country's language (a later --country overrides the English of run).
+for country in us in cn; do
+    run "lang-$country" 540x960 --unlock-all --country "$country" <<SCRIPT
+frames 3
+wait 1
+settle 3
+wait 0.8
+key back
+wait 0.8
+screenshot $out/home-$country.png
+tap SettingsButton
+wait 0.6
+screenshot $out/settings-$country.png
+settings close
+wait 0.4
+tap ContinueButton
+wait 0.8
+board hint
+board hint
+frames 30
+screenshot $out/level-$country.png
+board solve
+wait 1.9
+screenshot $out/complete-popup-$country.png
 quit
 SCRIPT
 done

@@ -55,6 +55,10 @@ std::optional<int> parseCommandLine(int argc, char** argv, CommandLine& out) {
     cli.add_flag("--gallery", out.gallery,
                  "open every window with sample data for us, in and cn; one PNG each");
     cli.add_option("--screenshot-dir", out.screenshotDir, "folder for the pictures of --gallery");
+    cli.add_option("--country", out.country,
+                   "country of the made-up user info in development mode (default: in)")
+        ->check(CLI::IsMember({"us", "in", "cn"}))
+        ->multi_option_policy(CLI::MultiOptionPolicy::TakeLast);
     cli.add_flag("--unlock-all", out.unlockAll,
                  "developer switch: every pack and level open (honoured in the debug environment)");
     try {

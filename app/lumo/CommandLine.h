@@ -28,6 +28,7 @@ struct CommandLine {
     std::string level;          ///< play this level file alone instead of the game
     bool gallery = false;       ///< open every window with sample data and take a picture of each
     std::string screenshotDir;  ///< where --gallery writes its pictures
+    std::string country;        ///< development mode's made-up country ("us", "in", "cn")
     bool unlockAll = false;     ///< developer switch: every pack and level open ("debug" only)
 };
 

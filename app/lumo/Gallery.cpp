@@ -1,5 +1,6 @@
 #include "app/lumo/Gallery.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -9,6 +10,7 @@
 #include "app/lumo/GameScene.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "engine/text/TextLayout.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/base/LumoAppEnvironment.h"
@@ -97,8 +99,16 @@ int runGallery(const CommandLine& args) {
             runSeconds(*engine, entry.settleSeconds);
             const std::string file =
                 (fs::path(args.screenshotDir) / (entry.name + "-" + country + ".png")).string();
+            const std::uint64_t missingBefore = engine::TextLayout::missingGlyphs();
             if (!engine->saveScreenshot(file, error)) {
                 std::fprintf(stderr, "error: cannot write %s: %s\n", file.c_str(), error.c_str());
+                return 1;
+            }
+            // Every glyph is drawn: a box in a picture fails the gallery.
+            if (const std::uint64_t missing = engine::TextLayout::missingGlyphs(); missing > 0) {
+                std::fprintf(stderr, "error: %s: %llu character(s) drawn without a glyph%s\n",
+                             file.c_str(), static_cast<unsigned long long>(missing),
+                             missing > missingBefore ? "" : " (in an earlier picture)");
                 return 1;
             }
             std::printf("%s\n", file.c_str());

@@ -12,6 +12,7 @@
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo::app {
 
@@ -41,7 +42,8 @@ void buildStartupScene(Scene& scene) {
     GameObject* loading = root.addChild("LoadingText");
     loading->rect().setSize({1000, 120});
     loading->rect().position = {0, -300};
-    loading->addComponent<Text>("Loading…", 60.0f, Color::hex(0xE0E6F0));
+    // In the initial country's language until the user info arrives, then in the user's.
+    Localize(1096, loading->addComponent<Text>("", 60.0f, Color::hex(0xE0E6F0)));
     // A slow pulse, so a waiting screen does not look frozen.
     scene.root().engine().tweens().counter(loading, 0.0f, 600.0f, 600.0f, [loading](float t) {
         if (auto* text = loading->getComponent<Text>())

@@ -22,6 +22,7 @@
 #include "game/ui/GameAutomation.h"
 #include "sdk/api/DeploymentSettings.h"
 #include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppConstant.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/StdioHostTransport.h"
@@ -70,6 +71,7 @@ int main(int argc, char** argv) {
     if (auto code = lumo::app::parseCommandLine(argc, argv, args)) return *code;
     if (args.gallery) return lumo::app::runGallery(args);
     lumo::app::unlockAllForDevelopers = args.unlockAll;
+    if (!args.country.empty()) lumo::LoadingController::developmentCountry = args.country;
 
     engine::EngineOptions options;
     options.headless = args.headless;

@@ -1,6 +1,7 @@
 #include "engine/automation/ScriptDriver.h"
 
 #include <fcntl.h>
+#include <fmt/format.h>
 #include <poll.h>
 #include <unistd.h>
 
@@ -17,6 +18,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/core/QuitSignals.h"
+#include "engine/text/TextLayout.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
@@ -492,6 +494,10 @@ void ScriptDriver::registerBuiltins() {
             if (e.time().frameCount() == start) return std::nullopt;
             std::string error;
             if (!e.saveScreenshot(file, error)) return CommandResult::error(error);
+            // A picture with a missing glyph (a box) is a failed picture.
+            if (const auto missing = TextLayout::missingGlyphs(); missing > 0)
+                return CommandResult::error(fmt::format(
+                    "{}: {} character(s) drawn without a glyph in this run", file, missing));
             return CommandResult::done({{"file", file}});
         });
     });

@@ -180,7 +180,7 @@ bool Engine::sendMessage(const std::string& objectName, const std::string& metho
                          const std::string& text) {
     GameObject* target = find(objectName);
     if (!target) {
-        log().warn("message {} to unknown object {}", method, objectName);
+        log().warn("message {} to unknown object {}", logText(method), logText(objectName));
         return false;
     }
     bool delivered = false;
@@ -193,7 +193,7 @@ bool Engine::sendMessage(const std::string& objectName, const std::string& metho
         auto handler = it->second;  // the handler may replace itself
         guarded(method.c_str(), [&] { handler(text); });
     }
-    if (!delivered) log().warn("object {} has no method {}", objectName, method);
+    if (!delivered) log().warn("object {} has no method {}", logText(objectName), logText(method));
     return delivered;
 }
 

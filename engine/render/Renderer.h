@@ -69,6 +69,17 @@ class Renderer {
     /// While on, drawing goes into the open layer instead of the frame.
     virtual void drawIntoLayer(bool /*on*/) {}
     virtual void endLayer() {}
+    /// Starts the scaled layer `id`: what is drawn until endScaledLayer, drawn at full size,
+    /// makes one picture that is shown scaled by `scale` about `pivot` (output pixels) and
+    /// faded by `alpha`; the renderer keeps the picture while the same things are drawn into it,
+    /// so an object that scales in is not drawn anew at every size. Returns false when the
+    /// renderer does not take one now (then nothing changes and the caller draws as usual).
+    /// Scaled layers do not nest, and no other layer opens inside one.
+    virtual bool beginScaledLayer(const void* /*id*/, float /*scale*/, Vec2 /*pivot*/,
+                                  float /*alpha*/) {
+        return false;
+    }
+    virtual void endScaledLayer() {}
     /// Writes the last finished frame as PNG. On failure returns false and sets `error`.
     virtual bool saveScreenshot(const std::string& path, std::string& error) = 0;
     /// False for a renderer that keeps no picture; the loop then skips drawing altogether.

@@ -10,6 +10,10 @@
 #include <limits>
 #include <numbers>
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 #include "engine/core/Log.h"
 
 namespace engine {
@@ -41,6 +45,41 @@ float roundedRectDistance(float px, float py, float hw, float hh, float radius) 
     const float qx = std::abs(px) - (hw - radius), qy = std::abs(py) - (hh - radius);
     const float ox = std::max(qx, 0.0f), oy = std::max(qy, 0.0f);
     return std::sqrt(ox * ox + oy * oy) + std::min(std::max(qx, qy), 0.0f) - radius;
+}
+
+// dst = src * (255 - a) / 255 + colour * a / 255 per channel, for `n` ARGB pixels; the
+// colour's alpha byte counts as 255, so opaque pixels stay opaque (as SDL's blend leaves them).
+void blendSpan(Uint32* dst, const Uint32* src, int n, SDL_Color c) {
+    const Uint32 a = c.a, inv = 255 - a;
+    const Uint32 add[4] = {c.b * a + 128, c.g * a + 128, c.r * a + 128, 255 * a + 128};
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vinv = _mm_set1_epi16(static_cast<short>(inv));
+    const __m128i vadd = _mm_setr_epi16(static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                        static_cast<short>(add[2]), static_cast<short>(add[3]),
+                                        static_cast<short>(add[0]), static_cast<short>(add[1]),
+                                        static_cast<short>(add[2]), static_cast<short>(add[3]));
+    auto half = [&](__m128i s16) {
+        const __m128i t = _mm_add_epi16(_mm_mullo_epi16(s16, vinv), vadd);
+        return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        const Uint32 s = src[i];
+        Uint32 out = 0;
+        for (int ch = 0; ch < 4; ++ch) {
+            const Uint32 t = ((s >> (8 * ch)) & 255) * inv + add[ch];
+            out |= ((t + (t >> 8)) >> 8) << (8 * ch);
+        }
+        dst[i] = out;
+    }
 }
 
 }  // namespace
@@ -139,6 +178,8 @@ SdlRenderer::~SdlRenderer() {
         if (entry.texture) SDL_DestroyTexture(entry.texture);
     for (auto& [id, layer] : layers_)
         if (layer.texture) SDL_DestroyTexture(layer.texture);
+    for (auto& [id, picture] : scaled_)
+        if (picture.texture) SDL_DestroyTexture(picture.texture);
     if (work_) SDL_DestroyTexture(work_);
     SDL_DestroyRenderer(renderer_);
     if (surface_) SDL_FreeSurface(surface_);
@@ -214,7 +255,12 @@ void SdlRenderer::record(Command command) {
     b.x1 = std::min(b.x1, clip.x1);
     b.y1 = std::min(b.y1, clip.y1);
     if (b.empty()) return;  // draws nothing
-    (intoLayer_ ? layerCommands_ : current_.commands).push_back(command);
+    recording().push_back(command);
+}
+
+std::vector<SdlRenderer::Command>& SdlRenderer::recording() {
+    if (scaledId_) return scaledCommands_;
+    return intoLayer_ ? layerCommands_ : current_.commands;
 }
 
 int SdlRenderer::addString(const std::string& text) {
@@ -258,7 +304,7 @@ int SdlRenderer::VectorRasterSide(float needed) {
     return static_cast<int>(std::ceil(std::exp2(steps / 4.0f)));
 }
 
-SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) {
+SdlRenderer::VectorEntry* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) {
     if (artDir_.empty()) return nullptr;
     auto file = vectorFiles_.find(name);
     if (file == vectorFiles_.end()) {
@@ -276,11 +322,13 @@ SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) 
     auto it = vectors_.find(key);
     if (it == vectors_.end()) {
         SDL_Texture* texture = nullptr;
+        Pixels pixels;
         SDL_RWops* rw = SDL_RWFromFile(file->second.c_str(), "rb");
         SDL_Surface* img = rw ? IMG_LoadSizedSVG_RW(rw, w, h) : nullptr;
         if (rw) SDL_RWclose(rw);
         if (img) {
             texture = SDL_CreateTextureFromSurface(renderer_, img);
+            if (surface_) keepSurface(pixels, img);
             SDL_FreeSurface(img);
             if (texture) {
                 SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
@@ -288,10 +336,44 @@ SDL_Texture* SdlRenderer::vectorTexture(const std::string& name, const Rect& r) 
             }
         }
         if (!texture) log().warn("cannot draw vector picture {}: {}", file->second, IMG_GetError());
-        it = vectors_.emplace(key, VectorEntry{texture, frame_}).first;
+        it = vectors_.emplace(key, VectorEntry{texture, std::move(pixels), frame_}).first;
     }
     it->second.lastUsed = frame_;
-    return it->second.texture;
+    return it->second.texture ? &it->second : nullptr;
+}
+
+void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply) {
+    const int stride = w + 2;
+    pixels.w = w;
+    pixels.h = h;
+    pixels.data.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
+    for (int y = 0; y < h; ++y) {
+        uint32_t* out = pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
+        const uint32_t* in = argb + static_cast<ptrdiff_t>(y) * w;
+        if (!premultiply) {
+            std::memcpy(out, in, static_cast<size_t>(w) * 4);
+            continue;
+        }
+        for (int x = 0; x < w; ++x) {
+            const uint32_t p = in[x], a = p >> 24;
+            auto mul = [a](uint32_t v) { return (v * a + 127) / 255; };
+            out[x] = (a << 24) | (mul((p >> 16) & 255) << 16) | (mul((p >> 8) & 255) << 8) |
+                     mul(p & 255);
+        }
+    }
+}
+
+void SdlRenderer::keepSurface(Pixels& pixels, SDL_Surface* surface) {
+    SDL_Surface* argb = SDL_ConvertSurfaceFormat(surface, SDL_PIXELFORMAT_ARGB8888, 0);
+    if (!argb) return;
+    std::vector<uint32_t> packed(static_cast<size_t>(argb->w) * static_cast<size_t>(argb->h));
+    for (int y = 0; y < argb->h; ++y)
+        std::memcpy(
+            packed.data() + static_cast<ptrdiff_t>(y) * argb->w,
+            static_cast<const Uint8*>(argb->pixels) + static_cast<ptrdiff_t>(y) * argb->pitch,
+            static_cast<size_t>(argb->w) * 4);
+    keepPixels(pixels, packed.data(), argb->w, argb->h, true);
+    SDL_FreeSurface(argb);
 }
 
 bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint) {
@@ -299,9 +381,12 @@ bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint)
     // so the vector art is not mistaken for a missing bitmap.
     if (r.w <= 0.0f || r.h <= 0.0f) return true;
     SDL_Texture* texture = nullptr;
+    const Pixels* pixels = nullptr;
     bool found = false;
     if (!artDir_.empty()) {
-        if ((texture = vectorTexture(name, r))) {
+        if (VectorEntry* vector = vectorTexture(name, r)) {
+            texture = vector->texture;
+            if (!vector->pixels.empty()) pixels = &vector->pixels;
             found = true;
         } else if (auto known = vectorFiles_.find(name);
                    known != vectorFiles_.end() && !known->second.empty()) {
@@ -337,6 +422,7 @@ bool SdlRenderer::drawSprite(const std::string& name, const Rect& r, Color tint)
     command.r = r;
     command.color = tint;
     command.texture = texture;
+    command.pixels = pixels;
     command.index = addString(name);
     const PixelBox box = pixelsOf(r, 1.0f);
     command.bounds = {box.x0, box.y0, box.x1, box.y1};
@@ -377,6 +463,7 @@ SdlRenderer::TextEntry* SdlRenderer::textEntry(const std::string& utf8, const Te
         entry.h = block.height;
         if (SDL_Surface* surface = layout_.render(block, c, style.align)) {
             entry.texture = SDL_CreateTextureFromSurface(renderer_, surface);
+            if (surface_) keepSurface(entry.pixels, surface);
             SDL_FreeSurface(surface);
             if (entry.texture)
                 SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
@@ -408,6 +495,7 @@ void SdlRenderer::drawText(const std::string& utf8, const Rect& box, const TextS
     command.r = box;
     command.color = style.color;
     command.texture = entry->texture;
+    if (!entry->pixels.empty()) command.pixels = &entry->pixels;
     command.texW = entry->w;
     command.texH = entry->h;
     command.texX = px;
@@ -432,6 +520,10 @@ void SdlRenderer::pushClip(const Rect& r) {
     Command command;
     command.kind = Command::Kind::PushClip;
     command.bounds = clip;
+    if (scaledId_) {
+        scaledCommands_.push_back(command);
+        return;
+    }
     current_.commands.push_back(command);
     if (layerId_) layerCommands_.push_back(command);
 }
@@ -442,6 +534,10 @@ void SdlRenderer::popClip() {
     if (!inFrame_) return;
     Command command;
     command.kind = Command::Kind::PopClip;
+    if (scaledId_) {
+        scaledCommands_.push_back(command);
+        return;
+    }
     current_.commands.push_back(command);
     if (layerId_) layerCommands_.push_back(command);
 }
@@ -455,6 +551,7 @@ bool SdlRenderer::sameCommand(const Command& a, const Command& b) const {
         case Command::Kind::Shape:
             return a.shape == b.shape && a.r == b.r && a.color == b.color && a.param == b.param;
         case Command::Kind::Layer:
+        case Command::Kind::Scaled:
             return a.version == b.version && a.r == b.r && a.color == b.color;
         case Command::Kind::Sprite:
             return a.r == b.r && a.color == b.color &&
@@ -480,12 +577,125 @@ constexpr int kMergeDistance = 16;
 
 }  // namespace
 
-void SdlRenderer::collectDirty(std::vector<IRect>& dirty) const {
+namespace {
+
+uint64_t mix(uint64_t h, uint64_t v) {
+    // A 64-bit multiply-xorshift step: enough to tell commands apart; equal keys are confirmed.
+    h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2);
+    h *= 0xff51afd7ed558ccdull;
+    return h ^ (h >> 33);
+}
+
+uint64_t bitsOf(float v) {
+    uint32_t b = 0;
+    std::memcpy(&b, &v, sizeof b);
+    return b;
+}
+
+// Longest run of edits the dirty step pairs commands across; beyond it, it draws the span.
+constexpr int kMaxEdits = 96;
+
+}  // namespace
+
+void SdlRenderer::indexDrawn(Frame& frame) const {
+    frame.drawn.clear();
+    frame.drawnClips.clear();
+    frame.drawnKeys.clear();
+    // The clip each command is drawn under, as replay applies them.
+    std::vector<IRect> clips{IRect{0, 0, frame.w, frame.h}};
+    for (size_t i = 0; i < frame.commands.size(); ++i) {
+        const Command& c = frame.commands[i];
+        if (c.kind == Command::Kind::PushClip) {
+            const IRect& outer = clips.back();
+            const IRect& b = c.bounds;
+            IRect clip{std::max(b.x0, outer.x0), std::max(b.y0, outer.y0), std::min(b.x1, outer.x1),
+                       std::min(b.y1, outer.y1)};
+            clip.x1 = std::max(clip.x1, clip.x0);
+            clip.y1 = std::max(clip.y1, clip.y0);
+            clips.push_back(clip);
+            continue;
+        }
+        if (c.kind == Command::Kind::PopClip) {
+            if (clips.size() > 1) clips.pop_back();
+            continue;
+        }
+        const IRect& clip = clips.back();
+        uint64_t k = mix(static_cast<uint64_t>(c.kind), static_cast<uint64_t>(c.shape));
+        for (int v : {c.bounds.x0, c.bounds.y0, c.bounds.x1, c.bounds.y1, clip.x0, clip.y0, clip.x1,
+                      clip.y1})
+            k = mix(k, static_cast<uint32_t>(v));
+        for (float v : {c.r.x, c.r.y, c.r.w, c.r.h, c.color.r, c.color.g, c.color.b, c.color.a})
+            k = mix(k, bitsOf(v));
+        if (c.kind == Command::Kind::Shape) k = mix(k, bitsOf(c.param));
+        if (c.kind == Command::Kind::Layer || c.kind == Command::Kind::Scaled)
+            k = mix(k, c.version);
+        if (c.kind == Command::Kind::Sprite || c.kind == Command::Kind::Text)
+            k = mix(k, std::hash<std::string>{}(frame.strings[static_cast<size_t>(c.index)]));
+        frame.drawn.push_back(static_cast<uint32_t>(i));
+        frame.drawnClips.push_back(clip);
+        frame.drawnKeys.push_back(k);
+    }
+}
+
+bool SdlRenderer::matchDrawn(size_t now, size_t before) const {
+    return current_.drawnKeys[now] == shown_.drawnKeys[before] &&
+           current_.drawnClips[now] == shown_.drawnClips[before] &&
+           sameCommand(current_.commands[current_.drawn[now]],
+                       shown_.commands[shown_.drawn[before]]);
+}
+
+bool SdlRenderer::diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd,
+                            std::vector<uint32_t>& gone, std::vector<uint32_t>& came) {
+    // The shortest edit script between the two runs (Myers' O(ND) search): commands on it came
+    // or went, every other one is drawn as it was, in the same order.
+    const int n = static_cast<int>(beforeEnd - head), m = static_cast<int>(nowEnd - head);
+    const int maxD = std::min(n + m, kMaxEdits);
+    const int width = 2 * maxD + 3, offset = maxD + 1;
+    diffTrace_.assign(static_cast<size_t>(width) * static_cast<size_t>(maxD + 1), 0);
+    std::vector<int> v(static_cast<size_t>(width), 0);
+    auto same = [&](int x, int y) {
+        return matchDrawn(head + static_cast<size_t>(y), head + static_cast<size_t>(x));
+    };
+    for (int d = 0; d <= maxD; ++d) {
+        std::copy(v.begin(), v.end(), diffTrace_.begin() + static_cast<std::ptrdiff_t>(d) * width);
+        for (int k = -d; k <= d; k += 2) {
+            int x = (k == -d || (k != d && v[offset + k - 1] < v[offset + k + 1]))
+                        ? v[offset + k + 1]
+                        : v[offset + k - 1] + 1;
+            int y = x - k;
+            while (x < n && y < m && same(x, y)) ++x, ++y;
+            v[offset + k] = x;
+            if (x < n || y < m) continue;
+            // Found: walk back through the edits.
+            for (int e = d; e > 0; --e) {
+                const int* pv = diffTrace_.data() + static_cast<std::ptrdiff_t>(e) * width;
+                const int kk = x - y;
+                const bool down =
+                    kk == -e || (kk != e && pv[offset + kk - 1] < pv[offset + kk + 1]);
+                const int px = pv[offset + (down ? kk + 1 : kk - 1)];
+                const int py = px - (down ? kk + 1 : kk - 1);
+                if (down)
+                    came.push_back(static_cast<uint32_t>(head + static_cast<size_t>(py)));
+                else
+                    gone.push_back(static_cast<uint32_t>(head + static_cast<size_t>(px)));
+                x = px;
+                y = py;
+            }
+            return true;
+        }
+    }
+    return false;
+}
+
+// Returns how many drawing commands from the start are drawn as in the last frame.
+size_t SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
+    indexDrawn(current_);
     const IRect all{0, 0, w_, h_};
     if (fullRedraw_ || !haveFinished_ || !(current_.clear == shown_.clear) ||
         current_.w != shown_.w || current_.h != shown_.h) {
         dirty.push_back(all);
-        return;
+        backdropValid_ = false;
+        return 0;
     }
     auto add = [&](IRect r) {
         r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
@@ -514,35 +724,32 @@ void SdlRenderer::collectDirty(std::vector<IRect>& dirty) const {
             dirty.assign(1, u);
         }
     };
-    const auto& now = current_.commands;
-    const auto& before = shown_.commands;
-    auto drawn = [](const Command& c) {
-        return c.kind != Command::Kind::PushClip && c.kind != Command::Kind::PopClip;
-    };
-    if (now.size() == before.size()) {
-        for (size_t i = 0; i < now.size(); ++i)
-            if (!sameCommand(now[i], before[i])) {
-                if (drawn(now[i])) add(now[i].bounds);
-                if (drawn(before[i])) add(before[i].bounds);
-            }
-    } else {
-        // Commands came or went: what lies between the common start and the common end changed.
-        size_t head = 0;
-        const size_t shorter = std::min(now.size(), before.size());
-        while (head < shorter && sameCommand(now[head], before[head])) ++head;
-        size_t tail = 0;
-        while (tail < shorter - head &&
-               sameCommand(now[now.size() - 1 - tail], before[before.size() - 1 - tail]))
-            ++tail;
-        for (size_t i = head; i < now.size() - tail; ++i)
-            if (drawn(now[i])) add(now[i].bounds);
+    // Commands are matched by what they draw and the clip they are drawn under, in order, so a
+    // command that came or went marks its own area only, not all that follows it.
+    const auto& now = current_.drawn;
+    const auto& before = shown_.drawn;
+    const size_t shorter = std::min(now.size(), before.size());
+    size_t head = 0;
+    while (head < shorter && matchDrawn(head, head)) ++head;
+    size_t tail = 0;
+    while (tail < shorter - head && matchDrawn(now.size() - 1 - tail, before.size() - 1 - tail))
+        ++tail;
+    std::vector<uint32_t> gone, came;
+    if (!diffDrawn(head, now.size() - tail, before.size() - tail, gone, came)) {
+        // Too much changed to pair them up: everything between the common ends is drawn again.
+        gone.clear();
+        came.clear();
         for (size_t i = head; i < before.size() - tail; ++i)
-            if (drawn(before[i])) add(before[i].bounds);
+            gone.push_back(static_cast<uint32_t>(i));
+        for (size_t i = head; i < now.size() - tail; ++i) came.push_back(static_cast<uint32_t>(i));
     }
+    for (uint32_t i : gone) add(shown_.commands[before[i]].bounds);
+    for (uint32_t i : came) add(current_.commands[now[i]].bounds);
     int64_t area = 0;
     for (const IRect& d : dirty) area += d.area();
     // Mostly changed: one pass over everything is cheaper than several.
     if (area * 10 > all.area() * 6) dirty.assign(1, all);
+    return head;
 }
 
 void SdlRenderer::endFrame() {
@@ -550,17 +757,22 @@ void SdlRenderer::endFrame() {
     inFrame_ = false;
     clips_.clear();
     if (layerId_) endLayer();
+    if (scaledId_) endScaledLayer();
     stats_ = {};
     stats_.commands = static_cast<int>(current_.commands.size());
     stats_.layerRenders = layerRenders_;
     std::vector<IRect> dirty;
-    collectDirty(dirty);
+    const size_t stable = collectDirty(dirty);
+    findBackdrop(stable, dirty.size() == 1 && dirty[0] == IRect{0, 0, w_, h_});
     if (!dirty.empty() && (surface_ || work_)) {
         SDL_SetRenderTarget(renderer_, work_);
+        direct_ = surface_ != nullptr;
         for (const IRect& area : dirty) {
             redraw(area);
             stats_.dirtyPixels += area.area();
         }
+        direct_ = false;
+        stats_.fromBackdrop = useBackdrop_;
         SDL_RenderSetClipRect(renderer_, nullptr);
         if (work_) {
             SDL_SetRenderTarget(renderer_, nullptr);
@@ -582,21 +794,92 @@ void SdlRenderer::redraw(const IRect& area) {
     const SDL_Color clear = toSdl(current_.clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (useBackdrop_) {
+        // The kept picture, dimmed, in one pass; then what lies above the dim.
+        const Command& dim = current_.commands[static_cast<size_t>(dimCommand_)];
+        SDL_RenderFlush(renderer_);
+        auto* pixels = static_cast<Uint8*>(surface_->pixels);
+        for (int y = area.y0; y < area.y1; ++y)
+            blendSpan(
+                reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch) +
+                    area.x0,
+                backdrop_.data() + static_cast<ptrdiff_t>(y) * w_ + area.x0, area.x1 - area.x0,
+                toSdl(dim.color));
+        replay(current_.commands, area, static_cast<size_t>(dimCommand_) + 1);
+        return;
+    }
     SDL_RenderFillRect(renderer_, &all);
-    replay(current_.commands, area);
+    if (!takeBackdrop_) {
+        replay(current_.commands, area);
+        return;
+    }
+    const auto dim = static_cast<size_t>(dimCommand_);
+    replay(current_.commands, area, 0, dim);
+    SDL_RenderFlush(renderer_);
+    backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+    for (int y = 0; y < h_; ++y)
+        std::memcpy(
+            backdrop_.data() + static_cast<ptrdiff_t>(y) * w_,
+            static_cast<Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+            static_cast<size_t>(w_) * 4);
+    backdropValid_ = true;
+    replay(current_.commands, area, dim);
 }
 
-void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area) {
+void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
+    useBackdrop_ = takeBackdrop_ = false;
+    dimCommand_ = -1;
+    if (!surface_) return;
+    const IRect all{0, 0, w_, h_};
+    const auto& drawn = current_.drawn;
+    // Of the window-wide dims (a window may dim what lies under it again), the last one under
+    // which everything is drawn as in the last frame.
+    size_t at = drawn.size();
+    bool any = false;
+    for (size_t i = 0; i < drawn.size(); ++i) {
+        const Command& c = current_.commands[drawn[i]];
+        if (c.kind == Command::Kind::Shape && c.shape == Shape::Rect && c.bounds == all &&
+            current_.drawnClips[i] == all && toSdl(c.color).a < 255) {
+            any = true;
+            if (i <= stableDrawn) at = i;
+        }
+    }
+    if (!any) {
+        backdropValid_ = false;
+        std::vector<uint32_t>().swap(backdrop_);
+        return;
+    }
+    if (at == drawn.size()) {
+        backdropValid_ = false;
+        return;
+    }
+    dimCommand_ = static_cast<int>(drawn[at]);
+    // Usable while everything under the dim is drawn as when it was kept.
+    if (backdropValid_ && backdropDrawn_ == at && stableDrawn >= at) {
+        useBackdrop_ = true;
+        return;
+    }
+    backdropValid_ = false;
+    backdropDrawn_ = at;
+    // Kept once what lies under the dim stayed for a frame, and only when drawing it whole anyway.
+    takeBackdrop_ = wholeWindow && stableDrawn >= at;
+}
+
+void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area, size_t from,
+                         size_t to) {
     std::vector<IRect> clips{area};
     bool clipSet = false;
     auto applyClip = [&] {
         const IRect& c = clips.back();
+        clipNow_ = c;
         const SDL_Rect rect{c.x0, c.y0, c.x1 - c.x0, c.y1 - c.y0};
         SDL_RenderSetClipRect(renderer_, &rect);
         clipSet = true;
     };
     applyClip();
-    for (const Command& command : commands) {
+    to = std::min(to, commands.size());
+    for (size_t index = from; index < to; ++index) {
+        const Command& command = commands[index];
         switch (command.kind) {
             case Command::Kind::PushClip: {
                 const IRect& outer = clips.back();
@@ -634,7 +917,7 @@ bool SdlRenderer::sameShape(const Command& a, const Command& b) {
 }
 
 void SdlRenderer::beginLayer(const void* id, float alpha) {
-    if (!inFrame_ || layerId_) return;
+    if (!inFrame_ || layerId_ || scaledId_) return;
     layerId_ = id;
     layerStart_ = current_.commands.size();
     layerAlpha_ = alpha;
@@ -691,6 +974,7 @@ void SdlRenderer::endLayer() {
     Command c;
     c.kind = Command::Kind::Layer;
     c.texture = layer.texture;
+    if (!layer.pixels.empty()) c.pixels = &layer.pixels;
     c.version = layer.version;
     c.r = {dx, dy, static_cast<float>(w), static_cast<float>(h)};
     c.color = Color{1.0f, 1.0f, 1.0f, layerAlpha_};
@@ -698,6 +982,286 @@ void SdlRenderer::endLayer() {
     c.texH = h;
     c.bounds = box;
     commands.insert(at, c);
+}
+
+namespace {
+
+// A scaled layer drawn anew this many frames in a row is drawn as usual from then on: its
+// content changes as it scales, and a picture a frame costs more than drawing it directly.
+constexpr int kMaxScaledChurn = 3;
+
+}  // namespace
+
+bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) {
+    if (!inFrame_ || scaledId_ || layerId_ || scale <= 0.0f) return false;
+    if (auto it = scaled_.find(id); it != scaled_.end() && it->second.churn >= kMaxScaledChurn) {
+        it->second.lastUsed = frame_;
+        return false;
+    }
+    scaledId_ = id;
+    scaledScale_ = scale;
+    scaledPivot_ = pivot;
+    scaledAlpha_ = alpha;
+    scaledCommands_.clear();
+    // Drawn at full size, its content is clipped by its own clips only.
+    outerClips_ = clips_;
+    clips_.clear();
+    return true;
+}
+
+void SdlRenderer::endScaledLayer() {
+    if (!scaledId_) return;
+    const void* id = scaledId_;
+    scaledId_ = nullptr;
+    clips_ = outerClips_;
+    auto& own = scaledCommands_;
+    IRect box{std::numeric_limits<int>::max(), std::numeric_limits<int>::max(),
+              std::numeric_limits<int>::min(), std::numeric_limits<int>::min()};
+    for (const Command& c : own) {
+        if (c.kind == Command::Kind::PushClip || c.kind == Command::Kind::PopClip) continue;
+        box = {std::min(box.x0, c.bounds.x0), std::min(box.y0, c.bounds.y0),
+               std::max(box.x1, c.bounds.x1), std::max(box.y1, c.bounds.y1)};
+    }
+    if (box.empty()) return;
+    ScaledPicture& picture = scaled_[id];
+    picture.lastUsed = frame_;
+    const int w = box.x1 - box.x0, h = box.y1 - box.y0;
+    auto moved = [&](Command c) {
+        const float dx = static_cast<float>(box.x0), dy = static_cast<float>(box.y0);
+        c.r.x -= dx;
+        c.r.y -= dy;
+        c.texX -= box.x0;
+        c.texY -= box.y0;
+        c.bounds = {c.bounds.x0 - box.x0, c.bounds.y0 - box.y0, c.bounds.x1 - box.x0,
+                    c.bounds.y1 - box.y0};
+        return c;
+    };
+    auto nameOf = [&](const Command& c) -> const std::string& {
+        static const std::string none;
+        return c.kind == Command::Kind::Text || c.kind == Command::Kind::Sprite
+                   ? current_.strings[static_cast<size_t>(c.index)]
+                   : none;
+    };
+    bool same = picture.texture && picture.w == w && picture.h == h &&
+                picture.commands.size() == own.size();
+    for (size_t i = 0; same && i < own.size(); ++i) {
+        const Command a = moved(own[i]);
+        const Command& b = picture.commands[i];
+        same = a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
+               a.color == b.color && a.param == b.param && a.texture == b.texture &&
+               a.texX == b.texX && a.texY == b.texY && a.texW == b.texW && a.texH == b.texH &&
+               nameOf(own[i]) == picture.strings[i];
+    }
+    if (!same) {
+        picture.strings.clear();
+        for (Command& c : own) {
+            picture.strings.push_back(nameOf(c));
+            c = moved(c);
+        }
+        std::swap(picture.commands, own);
+        picture.w = w;
+        picture.h = h;
+        renderScaled(picture);
+        picture.version = ++layerVersions_;
+        picture.churn = picture.lastRendered + 1 == frame_ ? picture.churn + 1 : 1;
+        picture.lastRendered = frame_;
+        ++layerRenders_;
+    }
+    if (!picture.texture) return;
+    const float s = scaledScale_;
+    const Vec2 p = scaledPivot_;
+    Command c;
+    c.kind = Command::Kind::Scaled;
+    c.texture = picture.texture;
+    if (!picture.pixels.empty()) c.pixels = &picture.pixels;
+    c.version = picture.version;
+    c.r = {p.x + (static_cast<float>(box.x0) - p.x) * s,
+           p.y + (static_cast<float>(box.y0) - p.y) * s, static_cast<float>(w) * s,
+           static_cast<float>(h) * s};
+    c.color = Color{1.0f, 1.0f, 1.0f, scaledAlpha_};
+    c.texW = w;
+    c.texH = h;
+    const PixelBox px = pixelsOf(c.r, 1.0f);
+    c.bounds = {px.x0, px.y0, px.x1, px.y1};
+    record(c);
+}
+
+void SdlRenderer::renderScaled(ScaledPicture& picture) {
+    const int w = picture.w, h = picture.h;
+    if (picture.texture) {
+        int tw = 0, th = 0;
+        SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
+        if (tw != w || th != h) {
+            SDL_DestroyTexture(picture.texture);
+            picture.texture = nullptr;
+        }
+    }
+    if (!picture.texture) {
+        picture.texture =
+            SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_TARGET, w, h);
+        if (!picture.texture) {
+            log().warn("cannot create a scaled layer of {}x{} px: {}", w, h, SDL_GetError());
+            return;
+        }
+        SDL_SetTextureBlendMode(picture.texture, SDL_BLENDMODE_BLEND);
+        SDL_SetTextureScaleMode(picture.texture, SDL_ScaleModeLinear);
+    }
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, picture.texture);
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    replay(picture.commands, {0, 0, w, h});
+    // Blended onto a clear picture, the pixels come out with their colour multiplied by their
+    // alpha: kept so for drawing into the offscreen picture, divided out for SDL.
+    std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
+        0) {
+        keepPixels(picture.pixels, pixels.data(), w, h, false);
+        for (Uint32& p : pixels) {
+            const Uint32 a = p >> 24;
+            if (a == 0 || a == 255) continue;
+            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+        }
+        SDL_UpdateTexture(picture.texture, nullptr, pixels.data(), w * 4);
+    } else {
+        picture.pixels = {};
+    }
+    SDL_SetRenderTarget(renderer_, previous);
+}
+
+namespace {
+
+// Each 8-bit channel of `p` times f / 256 (f in 0..256), two channels per multiply.
+inline Uint32 scaled(Uint32 p, Uint32 f) {
+    return ((((p & 0xFF00FFu) * f) >> 8) & 0xFF00FFu) |
+           ((((p >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u);
+}
+
+// a * (256 - f) / 256 + b * f / 256 per channel.
+inline Uint32 mixed(Uint32 a, Uint32 b, Uint32 f) {
+    const Uint32 g = 256 - f;
+    return (((((a & 0xFF00FFu) * g) + ((b & 0xFF00FFu) * f)) >> 8) & 0xFF00FFu) |
+           (((((a >> 8) & 0xFF00FFu) * g) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u);
+}
+
+// out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels.
+void mixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i vf = _mm_set1_epi16(static_cast<short>(f));
+    const __m128i vg = _mm_set1_epi16(static_cast<short>(256 - f));
+    auto half = [&](__m128i x, __m128i y) {
+        return _mm_srli_epi16(_mm_add_epi16(_mm_mullo_epi16(x, vg), _mm_mullo_epi16(y, vf)), 8);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
+        const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) out[i] = mixed(a[i], b[i], f);
+}
+
+// dst = src * alpha / 256 + dst * (1 - that's alpha), for `n` premultiplied pixels of `src`.
+void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
+    int i = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i valpha = _mm_set1_epi16(static_cast<short>(alpha));
+    const __m128i v256 = _mm_set1_epi16(256);
+    auto half = [&](__m128i s, __m128i d) {
+        s = _mm_srli_epi16(_mm_mullo_epi16(s, valpha), 8);
+        __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+        sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
+        d = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(v256, sa)), 8);
+        return _mm_adds_epu16(s, d);
+    };
+    for (; i + 4 <= n; i += 4) {
+        const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
+        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
+        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; i < n; ++i) {
+        Uint32 s = alpha < 256 ? scaled(src[i], alpha) : src[i];
+        const Uint32 sa = s >> 24;
+        if (sa == 0) continue;
+        const Uint32 d = scaled(dst[i], 256 - (sa + (sa >> 7)));
+        // Channel sums, saturated at 255.
+        Uint32 rb = (s & 0xFF00FFu) + (d & 0xFF00FFu);
+        Uint32 ag = ((s >> 8) & 0xFF00FFu) + ((d >> 8) & 0xFF00FFu);
+        rb = (rb | (((rb >> 8) & 0x10001u) * 0xFFu)) & 0xFF00FFu;
+        ag = (ag | (((ag >> 8) & 0x10001u) * 0xFFu)) & 0xFF00FFu;
+        dst[i] = rb | (ag << 8);
+    }
+}
+
+}  // namespace
+
+void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float alphaF,
+                                   const IRect& bounds) {
+    // Bilinear samples of the premultiplied picture, blended over the frame: each row of the
+    // picture pair mixed once, then sampled along the row, then blended. A picture drawn at its
+    // own size on whole pixels is blended as it is.
+    const int w = picture.w, h = picture.h, stride = w + 2;
+    const IRect area{std::max(bounds.x0, clipNow_.x0), std::max(bounds.y0, clipNow_.y0),
+                     std::min(bounds.x1, clipNow_.x1), std::min(bounds.y1, clipNow_.y1)};
+    if (area.empty() || dst.w <= 0.0f || dst.h <= 0.0f) return;
+    const Uint32 alpha = static_cast<Uint32>(std::lround(std::clamp(alphaF, 0.0f, 1.0f) * 256.0f));
+    const Uint32* src = picture.data.data();
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    if (dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
+        dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y)) {
+        const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
+        const int ax0 = std::max(area.x0, x0), ax1 = std::min(area.x1, x0 + w);
+        const int ay0 = std::max(area.y0, y0), ay1 = std::min(area.y1, y0 + h);
+        for (int y = ay0; y < ay1 && ax0 < ax1; ++y) {
+            auto* row =
+                reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+            blendPremultiplied(row + ax0,
+                               src + static_cast<ptrdiff_t>(y - y0 + 1) * stride + 1 + (ax0 - x0),
+                               ax1 - ax0, alpha);
+        }
+        return;
+    }
+    const Command command{.r = dst};
+    const float sx = static_cast<float>(w) / command.r.w;
+    const float sy = static_cast<float>(h) / command.r.h;
+    // Source place of each column and row, in the bordered picture, in 1/256 px.
+    auto place = [](float dst, float origin, float step, int size) {
+        float u = (dst + 0.5f - origin) * step + 0.5f;  // -0.5 to the texel centre, +1 border
+        u = std::clamp(u, 0.0f, static_cast<float>(size + 1) - 1.0f / 256.0f);
+        return static_cast<int>(u * 256.0f);
+    };
+    const int n = area.x1 - area.x0;
+    columns_.resize(static_cast<size_t>(n));
+    for (int x = 0; x < n; ++x)
+        columns_[static_cast<size_t>(x)] =
+            place(static_cast<float>(area.x0 + x), command.r.x, sx, w);
+    const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
+    mixedRow_.resize(static_cast<size_t>(stride));
+    sampledRow_.resize(static_cast<size_t>(n));
+    for (int y = area.y0; y < area.y1; ++y) {
+        const int v = place(static_cast<float>(y), command.r.y, sy, h);
+        const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
+        mixRows(mixedRow_.data() + first, r0 + first, r0 + stride + first, last - first + 1,
+                static_cast<Uint32>(v & 255));
+        const Uint32* m = mixedRow_.data();
+        for (int x = 0; x < n; ++x) {
+            const int u = columns_[static_cast<size_t>(x)];
+            sampledRow_[static_cast<size_t>(x)] =
+                mixed(m[u >> 8], m[(u >> 8) + 1], static_cast<Uint32>(u & 255));
+        }
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+        blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
+    }
 }
 
 void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
@@ -722,8 +1286,10 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     // Blending onto a clear picture leaves colours multiplied by their coverage where it is
     // partial; divided out again, the picture blends onto the frame as its shapes would have.
     std::vector<Uint32> pixels(static_cast<size_t>(w) * static_cast<size_t>(h));
+    layer.pixels = {};
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
+        if (surface_) keepPixels(layer.pixels, pixels.data(), w, h, false);
         for (Uint32& p : pixels) {
             const Uint32 a = p >> 24;
             if (a == 0 || a == 255) continue;
@@ -735,7 +1301,8 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     SDL_SetRenderTarget(renderer_, previous);
 }
 
-SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param) {
+SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param,
+                                                  bool needTexture) {
     // Whole pixels of the position, and its fraction in quarters of a pixel: a shape is drawn
     // within an eighth of a pixel of where it belongs.
     auto split = [](float v, int& whole, int& quarter) {
@@ -773,46 +1340,55 @@ SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, fl
         ShapeTexture entry;
         entry.w = tw;
         entry.h = th;
+        entry.coverage.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
+        for (int y = 0; y < th; ++y) {
+            uint8_t* row = entry.coverage.data() + static_cast<ptrdiff_t>(y) * tw;
+            for (int x = 0; x < tw; ++x) {
+                const float px = static_cast<float>(x) + 0.5f - cx;
+                const float py = static_cast<float>(y) + 0.5f - cy;
+                float d = 0.0f;
+                switch (shape) {
+                    case Shape::Rect:
+                        d = roundedRectDistance(px, py, rx, ry, 0.0f);
+                        break;
+                    case Shape::RoundedRect:
+                        d = roundedRectDistance(px, py, rx, ry, std::min({p, rx, ry}));
+                        break;
+                    case Shape::Circle:
+                        d = ellipseDistance(px, py, rx, ry);
+                        break;
+                    case Shape::Ring:
+                        d = solidRing
+                                ? ellipseDistance(px, py, rx, ry)
+                                : std::abs(ellipseDistance(px, py, rx - p * 0.5f, ry - p * 0.5f)) -
+                                      thickness * 0.5f;
+                        break;
+                }
+                const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * strength;
+                row[x] = static_cast<uint8_t>(std::lround(coverage * 255.0f));
+            }
+        }
+        it = shapes_.emplace(key, std::move(entry)).first;
+    }
+    ShapeTexture& entry = it->second;
+    if (needTexture && !entry.texture) {
         if (SDL_Surface* img =
-                SDL_CreateRGBSurfaceWithFormat(0, tw, th, 32, SDL_PIXELFORMAT_ARGB8888)) {
-            for (int y = 0; y < th; ++y) {
+                SDL_CreateRGBSurfaceWithFormat(0, entry.w, entry.h, 32, SDL_PIXELFORMAT_ARGB8888)) {
+            for (int y = 0; y < entry.h; ++y) {
                 auto* row = reinterpret_cast<Uint32*>(static_cast<Uint8*>(img->pixels) +
                                                       static_cast<ptrdiff_t>(y) * img->pitch);
-                for (int x = 0; x < tw; ++x) {
-                    const float px = static_cast<float>(x) + 0.5f - cx;
-                    const float py = static_cast<float>(y) + 0.5f - cy;
-                    float d = 0.0f;
-                    switch (shape) {
-                        case Shape::Rect:
-                            d = roundedRectDistance(px, py, rx, ry, 0.0f);
-                            break;
-                        case Shape::RoundedRect:
-                            d = roundedRectDistance(px, py, rx, ry, std::min({p, rx, ry}));
-                            break;
-                        case Shape::Circle:
-                            d = ellipseDistance(px, py, rx, ry);
-                            break;
-                        case Shape::Ring:
-                            d = solidRing ? ellipseDistance(px, py, rx, ry)
-                                          : std::abs(ellipseDistance(px, py, rx - p * 0.5f,
-                                                                     ry - p * 0.5f)) -
-                                                thickness * 0.5f;
-                            break;
-                    }
-                    const float coverage = std::clamp(0.5f - d, 0.0f, 1.0f) * strength;
-                    const Uint32 a = static_cast<Uint32>(std::lround(coverage * 255.0f));
-                    row[x] = (a << 24) | 0x00FFFFFFu;
-                }
+                for (int x = 0; x < entry.w; ++x)
+                    row[x] = (Uint32{entry.coverage[static_cast<size_t>(y * entry.w + x)]} << 24) |
+                             0x00FFFFFFu;
             }
             entry.texture = SDL_CreateTextureFromSurface(renderer_, img);
             SDL_FreeSurface(img);
             if (entry.texture) SDL_SetTextureBlendMode(entry.texture, SDL_BLENDMODE_BLEND);
         }
         if (!entry.texture) log().warn("cannot make a shape texture: {}", SDL_GetError());
-        it = shapes_.emplace(key, entry).first;
     }
-    it->second.lastUsed = frame_;
-    return {it->second.texture, x0 - 1, y0 - 1, it->second.w, it->second.h};
+    entry.lastUsed = frame_;
+    return {&entry, x0 - 1, y0 - 1, entry.w, entry.h};
 }
 
 void SdlRenderer::drawCommand(const Command& command) {
@@ -830,11 +1406,18 @@ void SdlRenderer::drawCommand(const Command& command) {
                 return;
             }
             if (!batch_->rects.empty()) flushRects();
-            const ShapePlace place = shapeTexture(command.shape, command.r, command.param);
-            if (!place.texture) return;
+            const bool direct = directTarget();
+            const ShapePlace place = shapeTexture(command.shape, command.r, command.param, !direct);
+            if (direct) {
+                blendCoverage(place, (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) |
+                                         (uint32_t{c.g} << 8) | c.b);
+                return;
+            }
+            SDL_Texture* texture = place.shape->texture;
+            if (!texture) return;
             // Shapes drawn from one texture in a row go to SDL in one call.
-            if (place.texture != batch_->texture) flushGeometry();
-            batch_->texture = place.texture;
+            if (texture != batch_->texture) flushGeometry();
+            batch_->texture = texture;
             const float x0 = static_cast<float>(place.x), y0 = static_cast<float>(place.y);
             const float x1 = x0 + static_cast<float>(place.w);
             const float y1 = y0 + static_cast<float>(place.h);
@@ -850,6 +1433,11 @@ void SdlRenderer::drawCommand(const Command& command) {
         case Command::Kind::Sprite: {
             flush();
             const SDL_Color c = toSdl(command.color);
+            if (directTarget() && command.pixels && c.r == 255 && c.g == 255 && c.b == 255) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds);
+                return;
+            }
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(command.texture, c.a);
             const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
@@ -858,6 +1446,15 @@ void SdlRenderer::drawCommand(const Command& command) {
         }
         case Command::Kind::Text: {
             flush();
+            if (directTarget() && command.pixels) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(
+                    *command.pixels,
+                    Rect{static_cast<float>(command.texX), static_cast<float>(command.texY),
+                         static_cast<float>(command.texW), static_cast<float>(command.texH)},
+                    command.color.a, command.bounds);
+                return;
+            }
             SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
             const SDL_Rect at{command.texX, command.texY, command.texW, command.texH};
             SDL_RenderCopy(renderer_, command.texture, nullptr, &at);
@@ -865,10 +1462,31 @@ void SdlRenderer::drawCommand(const Command& command) {
         }
         case Command::Kind::Layer: {
             flush();
+            if (directTarget() && command.pixels) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(
+                    *command.pixels,
+                    Rect{std::floor(command.r.x), std::floor(command.r.y),
+                         static_cast<float>(command.texW), static_cast<float>(command.texH)},
+                    command.color.a, command.bounds);
+                return;
+            }
             SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
             const SDL_Rect dst{static_cast<int>(command.r.x), static_cast<int>(command.r.y),
                                command.texW, command.texH};
             SDL_RenderCopy(renderer_, command.texture, nullptr, &dst);
+            return;
+        }
+        case Command::Kind::Scaled: {
+            flush();
+            if (directTarget() && command.pixels) {
+                SDL_RenderFlush(renderer_);
+                drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds);
+                return;
+            }
+            SDL_SetTextureAlphaMod(command.texture, toSdl(command.color).a);
+            const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
+            SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
             return;
         }
         case Command::Kind::PushClip:
@@ -877,8 +1495,32 @@ void SdlRenderer::drawCommand(const Command& command) {
     }
 }
 
+void SdlRenderer::blendRect(const IRect& r, uint32_t argb) {
+    const IRect part{std::max(r.x0, clipNow_.x0), std::max(r.y0, clipNow_.y0),
+                     std::min(r.x1, clipNow_.x1), std::min(r.y1, clipNow_.y1)};
+    if (part.empty()) return;
+    const SDL_Color c{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
+                      static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    for (int y = part.y0; y < part.y1; ++y) {
+        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+        blendSpan(row + part.x0, row + part.x0, part.x1 - part.x0, c);
+    }
+}
+
 void SdlRenderer::flushRects() {
     if (batch_->rects.empty()) return;
+    if (directTarget() && batch_->rectColor.a < 255) {
+        // SDL blends a fill one pixel at a time; ours takes four at once.
+        SDL_RenderFlush(renderer_);
+        const SDL_Color c = batch_->rectColor;
+        const uint32_t argb =
+            (uint32_t{c.a} << 24) | (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+        for (const SDL_Rect& r : batch_->rects) blendRect({r.x, r.y, r.x + r.w, r.y + r.h}, argb);
+        batch_->rects.clear();
+        ++stats_.geometryCalls;
+        return;
+    }
     // Opaque fills need no blending: the software renderer then fills whole rows at once.
     SDL_SetRenderDrawBlendMode(
         renderer_, batch_->rectColor.a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
@@ -903,6 +1545,85 @@ void SdlRenderer::flushGeometry() {
 void SdlRenderer::flush() {
     flushRects();
     flushGeometry();
+    lastDirectShape_ = nullptr;
+}
+
+void SdlRenderer::blendCoverage(const ShapePlace& place, uint32_t argb) {
+    // Each pixel blended by its coverage times the colour's alpha, four at a time.
+    const ShapeTexture& shape = *place.shape;
+    // Whatever SDL still holds is drawn first (a no-op when nothing waits).
+    SDL_RenderFlush(renderer_);
+    if (&shape != lastDirectShape_) {
+        lastDirectShape_ = &shape;
+        ++stats_.geometryCalls;
+    }
+    const IRect part{std::max(place.x, clipNow_.x0), std::max(place.y, clipNow_.y0),
+                     std::min(place.x + place.w, clipNow_.x1),
+                     std::min(place.y + place.h, clipNow_.y1)};
+    if (part.empty()) return;
+    const Uint32 ca = argb >> 24;
+    const Uint32 cr = (argb >> 16) & 255, cg = (argb >> 8) & 255, cb = argb & 255;
+    auto* pixels = static_cast<Uint8*>(surface_->pixels);
+    const int n = part.x1 - part.x0;
+    for (int y = part.y0; y < part.y1; ++y) {
+        auto* row =
+            reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch) +
+            part.x0;
+        const uint8_t* cov = shape.coverage.data() + static_cast<ptrdiff_t>(y - place.y) * shape.w +
+                             (part.x0 - place.x);
+        int i = 0;
+#if defined(__SSE2__)
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i vca = _mm_set1_epi16(static_cast<short>(ca));
+        const __m128i v255 = _mm_set1_epi16(255);
+        const __m128i v128 = _mm_set1_epi16(128);
+        const __m128i colour = _mm_setr_epi16(static_cast<short>(cb), static_cast<short>(cg),
+                                              static_cast<short>(cr), 255, static_cast<short>(cb),
+                                              static_cast<short>(cg), static_cast<short>(cr), 255);
+        auto divide = [](__m128i t) {
+            return _mm_srli_epi16(_mm_add_epi16(t, _mm_srli_epi16(t, 8)), 8);
+        };
+        auto half = [&](__m128i d16, __m128i a) {
+            const __m128i t =
+                _mm_add_epi16(_mm_add_epi16(_mm_mullo_epi16(colour, a),
+                                            _mm_mullo_epi16(d16, _mm_sub_epi16(v255, a))),
+                              v128);
+            return divide(t);
+        };
+        for (; i + 4 <= n; i += 4) {
+            uint32_t c4 = 0;
+            std::memcpy(&c4, cov + i, 4);
+            if (c4 == 0) continue;
+            if (c4 == 0xFFFFFFFFu && ca == 255) {
+                const __m128i solid = _mm_set1_epi32(static_cast<int>(argb | 0xFF000000u));
+                _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), solid);
+                continue;
+            }
+            __m128i a = _mm_unpacklo_epi8(_mm_cvtsi32_si128(static_cast<int>(c4)), zero);
+            a = divide(_mm_add_epi16(_mm_mullo_epi16(a, vca), v128));  // coverage x alpha
+            const __m128i pairs = _mm_unpacklo_epi16(a, a);            // a0 a0 a1 a1 a2 a2 a3 a3
+            const __m128i alo = _mm_unpacklo_epi32(pairs, pairs);
+            const __m128i ahi = _mm_unpackhi_epi32(pairs, pairs);
+            const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(row + i));
+            const __m128i lo = half(_mm_unpacklo_epi8(d, zero), alo);
+            const __m128i hi = half(_mm_unpackhi_epi8(d, zero), ahi);
+            _mm_storeu_si128(reinterpret_cast<__m128i*>(row + i), _mm_packus_epi16(lo, hi));
+        }
+#endif
+        for (; i < n; ++i) {
+            const Uint32 t0 = Uint32{cov[i]} * ca + 128;
+            const Uint32 a = (t0 + (t0 >> 8)) >> 8;
+            if (a == 0) continue;
+            const Uint32 d = row[i], inv = 255 - a;
+            const Uint32 src[4] = {cb, cg, cr, 255};
+            Uint32 out = 0;
+            for (int ch = 0; ch < 4; ++ch) {
+                const Uint32 t = src[ch] * a + ((d >> (8 * ch)) & 255) * inv + 128;
+                out |= ((t + (t >> 8)) >> 8) << (8 * ch);
+            }
+            row[i] = out;
+        }
+    }
 }
 
 void SdlRenderer::evictTexts() {
@@ -928,6 +1649,14 @@ void SdlRenderer::evictTexts() {
         if (stale(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = layers_.erase(it);
+        } else {
+            ++it;
+        }
+    }
+    for (auto it = scaled_.begin(); it != scaled_.end();) {
+        if (stale(it->second.lastUsed)) {
+            if (it->second.texture) SDL_DestroyTexture(it->second.texture);
+            it = scaled_.erase(it);
         } else {
             ++it;
         }

@@ -63,16 +63,21 @@ class SdlRenderer final : public Renderer {
     void beginLayer(const void* id, float alpha) override;
     void drawIntoLayer(bool on) override { intoLayer_ = on && layerId_; }
     void endLayer() override;
+    bool beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) override;
+    void endScaledLayer() override;
+    /// Scaled layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
+    size_t cachedScaledCount() const { return scaled_.size(); }
     /// Layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
     size_t cachedLayerCount() const { return layers_.size(); }
 
     /// What the last endFrame did.
     struct FrameStats {
-        int commands = 0;         ///< drawing commands recorded
-        int dirtyRects = 0;       ///< pixel areas drawn again (0: the frame was not drawn)
-        int64_t dirtyPixels = 0;  ///< their area in pixels
-        int geometryCalls = 0;    ///< SDL calls that drew the shapes
-        int layerRenders = 0;     ///< layers whose picture was drawn anew
+        int commands = 0;           ///< drawing commands recorded
+        int dirtyRects = 0;         ///< pixel areas drawn again (0: the frame was not drawn)
+        int64_t dirtyPixels = 0;    ///< their area in pixels
+        int geometryCalls = 0;      ///< SDL calls that drew the shapes
+        int layerRenders = 0;       ///< layers whose picture was drawn anew
+        bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
@@ -103,9 +108,16 @@ class SdlRenderer final : public Renderer {
         bool operator==(const IRect&) const = default;
     };
     struct TextEntry;
+    // A picture's pixels kept for drawing straight into an offscreen picture: ARGB with the
+    // colour multiplied by alpha, with a clear border of one pixel (w x h inside it).
+    struct Pixels {
+        std::vector<uint32_t> data;
+        int w = 0, h = 0;
+        bool empty() const { return data.empty(); }
+    };
     // One recorded drawing call.
     struct Command {
-        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip, Layer };
+        enum class Kind : uint8_t { Shape, Sprite, Text, PushClip, PopClip, Layer, Scaled };
         Kind kind = Kind::Shape;
         Shape shape = Shape::Rect;
         Rect r;  // shape or sprite rectangle, text box, clip rectangle
@@ -116,6 +128,7 @@ class SdlRenderer final : public Renderer {
         SDL_Texture* texture = nullptr;  // sprite or text texture, valid in its own frame only
         int texX = 0, texY = 0, texW = 0, texH = 0;  // text: where its texture goes
         uint64_t version = 0;                        // layer: which picture
+        const Pixels* pixels = nullptr;  // the texture's pixels, if kept; in its own frame only
     };
     struct Frame {
         std::vector<Command> commands;
@@ -124,22 +137,29 @@ class SdlRenderer final : public Renderer {
         size_t stringCount = 0;  // strings in use (the vector keeps its capacity)
         Color clear;
         int w = 0, h = 0;
+        // Filled by the dirty step: the commands that draw, each with the clip it is drawn
+        // under and a key of what it draws (equal commands have equal keys).
+        std::vector<uint32_t> drawn;
+        std::vector<IRect> drawnClips;
+        std::vector<uint64_t> drawnKeys;
         void reset() {
             commands.clear();
             styles.clear();
             stringCount = 0;
         }
     };
-    // A shape drawn once by coverage, white with the coverage as alpha, and tinted when used.
+    // A shape drawn once by coverage: the coverage of each pixel, blended in its colour straight
+    // into an offscreen picture, or as a white texture with the coverage as alpha that SDL tints.
     struct ShapeTexture {
-        SDL_Texture* texture = nullptr;
+        SDL_Texture* texture = nullptr;  // made when SDL first draws it
+        std::vector<uint8_t> coverage;
         int w = 0, h = 0;
         uint64_t lastUsed = 0;
     };
     // Shape, size and parameter in 1/16 px, the position's fraction in 1/4 px.
     using ShapeKey = std::tuple<int, int, int, int, int, int>;
     struct ShapePlace {
-        SDL_Texture* texture = nullptr;
+        ShapeTexture* shape = nullptr;
         int x = 0, y = 0, w = 0, h = 0;  // where the texture goes, in pixels
     };
 
@@ -147,9 +167,23 @@ class SdlRenderer final : public Renderer {
     struct Layer {
         std::vector<Command> commands;
         SDL_Texture* texture = nullptr;
+        Pixels pixels;
         int w = 0, h = 0;
         uint64_t version = 0;
         uint64_t lastUsed = 0;
+    };
+
+    // A scaled layer's picture at full size and what it was drawn from, relative to its corner.
+    struct ScaledPicture {
+        std::vector<Command> commands;
+        std::vector<std::string> strings;  // the text or sprite name of each command
+        SDL_Texture* texture = nullptr;    // straight alpha, for SDL to scale
+        Pixels pixels;
+        int w = 0, h = 0;
+        uint64_t version = 0;
+        uint64_t lastUsed = 0;
+        uint64_t lastRendered = 0;
+        int churn = 0;  // frames in a row it was drawn anew
     };
 
     SdlRenderer(SDL_Renderer* renderer, SDL_Surface* surface, std::unique_ptr<FontLibrary> fonts,
@@ -161,6 +195,7 @@ class SdlRenderer final : public Renderer {
     };
     struct TextEntry {
         SDL_Texture* texture = nullptr;  // null when the text draws nothing
+        Pixels pixels;
         int w = 0;
         int h = 0;
         uint64_t lastUsed = 0;
@@ -172,13 +207,14 @@ class SdlRenderer final : public Renderer {
     using VectorKey = std::tuple<std::string, int, int>;                      // name, w, h
     struct VectorEntry {
         SDL_Texture* texture = nullptr;  // null when the file cannot be read
+        Pixels pixels;
         uint64_t lastUsed = 0;
     };
 
     const TextBlock& layoutFor(const std::string& utf8, const TextStyle& style);
     void ensureFrameTargets();
     void evictTexts();
-    SDL_Texture* vectorTexture(const std::string& name, const Rect& r);
+    VectorEntry* vectorTexture(const std::string& name, const Rect& r);
     TextEntry* textEntry(const std::string& utf8, const TextStyle& style, SDL_Color c);
 
     IRect currentClip() const;
@@ -187,11 +223,25 @@ class SdlRenderer final : public Renderer {
     bool sameCommand(const Command& a, const Command& b) const;
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
-    void replay(const std::vector<Command>& commands, const IRect& area);
-    void collectDirty(std::vector<IRect>& dirty) const;
+    void renderScaled(ScaledPicture& picture);
+    void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds);
+    static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
+    static void keepSurface(Pixels& pixels, SDL_Surface* surface);
+    std::vector<Command>& recording();
+    void replay(const std::vector<Command>& commands, const IRect& area, size_t from = 0,
+                size_t to = SIZE_MAX);
+    size_t collectDirty(std::vector<IRect>& dirty);
+    void indexDrawn(Frame& frame) const;
+    bool matchDrawn(size_t now, size_t before) const;
+    bool diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd, std::vector<uint32_t>& gone,
+                   std::vector<uint32_t>& came);
     void redraw(const IRect& area);
+    void findBackdrop(size_t stableDrawn, bool wholeWindow);
+    bool directTarget() const { return surface_ && direct_; }
+    void blendRect(const IRect& r, uint32_t argb);
+    void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
-    ShapePlace shapeTexture(Shape shape, const Rect& r, float param);
+    ShapePlace shapeTexture(Shape shape, const Rect& r, float param, bool needTexture);
     void flushRects();
     void flushGeometry();
     void flush();
@@ -215,11 +265,25 @@ class SdlRenderer final : public Renderer {
     Frame shown_;               // what the picture shows
     std::vector<IRect> clips_;  // clip stack while recording
     FrameStats stats_;
+    std::vector<int> diffTrace_;  // the dirty step's edit search
+
+    // A window-wide translucent fill (the dim behind a popup) over a picture that stays: the
+    // picture under it is kept, so a frame that changes only the dim and what lies above it
+    // starts from that picture. Offscreen pictures only, whose pixels are ours to touch.
+    std::vector<uint32_t> backdrop_;
+    bool backdropValid_ = false;
+    size_t backdropDrawn_ = 0;   // the fill's place among the drawing commands
+    int dimCommand_ = -1;        // the fill in this frame's commands, or -1
+    bool useBackdrop_ = false;   // this frame starts from the kept picture
+    bool takeBackdrop_ = false;  // this frame keeps the picture under the fill
+    bool direct_ = false;        // drawing into the offscreen surface itself
+    IRect clipNow_;              // the clip replay applies
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;
     std::unique_ptr<Batch> batch_;
     std::map<ShapeKey, ShapeTexture> shapes_;
+    const ShapeTexture* lastDirectShape_ = nullptr;  // runs of one shape, counted as one call
 
     std::unordered_map<const void*, Layer> layers_;
     const void* layerId_ = nullptr;  // the layer being recorded
@@ -229,6 +293,16 @@ class SdlRenderer final : public Renderer {
     int layerRenders_ = 0;                // in the frame being recorded
     std::vector<Command> layerCommands_;  // recorded into the open layer
     bool intoLayer_ = false;
+
+    std::unordered_map<const void*, ScaledPicture> scaled_;
+    const void* scaledId_ = nullptr;  // the scaled layer being recorded
+    float scaledScale_ = 1.0f;
+    Vec2 scaledPivot_;
+    float scaledAlpha_ = 1.0f;
+    std::vector<Command> scaledCommands_;  // recorded into it
+    std::vector<IRect> outerClips_;        // the clips outside it
+    std::vector<int> columns_;             // scratch rows of drawing one
+    std::vector<uint32_t> mixedRow_, sampledRow_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;

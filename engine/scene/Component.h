@@ -73,6 +73,9 @@ class Component {
     virtual bool clipsChildren() const { return false; }
     /// Whether the object's subtree keeps a cached layer (CachedLayer).
     virtual bool cachesLayer() const { return false; }
+    /// Whether the object's subtree, while the object is scaled, is drawn as one picture at full
+    /// size that is scaled as a whole (ScaledLayer).
+    virtual bool scalesAsLayer() const { return false; }
     /// Whether this component draws into the cached layer above it rather than with the rest.
     virtual bool drawsInLayer() const { return false; }
     /// True when pointer input hitting the object's rectangle should stop at this object.

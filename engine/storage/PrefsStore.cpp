@@ -57,26 +57,54 @@ std::unique_ptr<PrefsStore> PrefsStore::open(const std::string& path, std::strin
         return nullptr;
     }
     sqlite3_busy_timeout(db, kBusyTimeoutMs);
-    std::unique_ptr<PrefsStore> store(new PrefsStore(db, path));
-
-    char* message = nullptr;
-    if (sqlite3_exec(db, kPragmas, nullptr, nullptr, &message) != SQLITE_OK ||
-        sqlite3_exec(db, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
-        error = "cannot use preferences database " + path + ": " +
-                (message ? message : sqlite3_errmsg(db));
-        sqlite3_free(message);
-        return nullptr;
-    }
-    // A read-only file would accept the open but lose every set; refuse it up front.
+    std::unique_ptr<PrefsStore> store;
+    // A read-only file accepts the open but would fail every set: its content is copied into
+    // memory and used from there, so the settings it holds (the launch date above all: without
+    // it every launch is a first launch) still count.
     if (sqlite3_db_readonly(db, "main") == 1) {
-        error = "preferences database " + path + " is read-only";
-        return nullptr;
+        sqlite3* memory = nullptr;
+        if (sqlite3_open_v2(":memory:", &memory, flags, nullptr) != SQLITE_OK) {
+            error = "cannot open preferences database " + path + ": out of memory";
+            sqlite3_close_v2(memory);
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        sqlite3_backup* copy = sqlite3_backup_init(memory, "main", db, "main");
+        const int rc = copy ? sqlite3_backup_step(copy, -1) : sqlite3_errcode(memory);
+        sqlite3_backup_finish(copy);
+        if (rc != SQLITE_DONE) {
+            error = "cannot read preferences database " + path + ": " + sqlite3_errstr(rc);
+            sqlite3_close_v2(memory);
+            sqlite3_close_v2(db);
+            return nullptr;
+        }
+        sqlite3_close_v2(db);
+        store.reset(new PrefsStore(memory, path));
+        store->readOnly_ = true;
+    } else {
+        store.reset(new PrefsStore(db, path));
     }
-    if (!store->prepare(error)) {
+    if (!store->configure(error)) {
         error = "cannot use preferences database " + path + ": " + error;
         return nullptr;
     }
+    if (store->readOnly_)
+        log().warn(
+            "PrefsStore: {} can only be read; its settings are used, and what this run changes "
+            "is not kept",
+            path);
     return store;
+}
+
+bool PrefsStore::configure(std::string& error) {
+    char* message = nullptr;
+    if (sqlite3_exec(db_, kPragmas, nullptr, nullptr, &message) != SQLITE_OK ||
+        sqlite3_exec(db_, kSchema, nullptr, nullptr, &message) != SQLITE_OK) {
+        error = message ? message : sqlite3_errmsg(db_);
+        sqlite3_free(message);
+        return false;
+    }
+    return prepare(error);
 }
 
 PrefsStore::PrefsStore(sqlite3* db, std::string path) : db_(db), path_(std::move(path)) {}

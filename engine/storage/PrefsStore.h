@@ -16,7 +16,13 @@ namespace engine {
 class PrefsStore {
   public:
     /// Opens (creating when missing) the store at `path`; nullptr and `error` set on failure.
+    /// A store that can only be read (a read-only file or directory) is read into memory, said
+    /// once in the log, and used from there: its values are there, and what this run sets
+    /// lives until the end of the run and is not written back.
     static std::unique_ptr<PrefsStore> open(const std::string& path, std::string& error);
+
+    /// True when the store was opened from a file that can only be read.
+    bool readOnly() const { return readOnly_; }
 
     ~PrefsStore();
     PrefsStore(const PrefsStore&) = delete;
@@ -55,6 +61,8 @@ class PrefsStore {
     enum class Kind : int { Int = 0, Float = 1, Text = 2 };
 
     PrefsStore(sqlite3* db, std::string path);
+    // Sets the journal, creates the table when missing and prepares the statements.
+    bool configure(std::string& error);
     bool prepare(std::string& error);
     // Runs the lookup for `key` and leaves `select_` on its row; false when there is none or the
     // stored kind differs from `kind`. The caller resets the statement.
@@ -63,6 +71,7 @@ class PrefsStore {
 
     sqlite3* db_ = nullptr;
     std::string path_;
+    bool readOnly_ = false;
     sqlite3_stmt* select_ = nullptr;
     sqlite3_stmt* exists_ = nullptr;
     sqlite3_stmt* upsert_ = nullptr;

@@ -21,6 +21,7 @@ constexpr Wanted kLatin[] = {{"Noto Sans", "fonts-noto-core"},
                              {"DejaVu Sans", "fonts-dejavu-core"}};
 constexpr Wanted kCjk = {"Noto Sans CJK SC", "fonts-noto-cjk"};
 constexpr Wanted kDevanagari = {"Noto Sans Devanagari", "fonts-noto-core"};
+constexpr Wanted kArabic = {"Noto Sans Arabic", "fonts-noto-core"};
 
 bool familyMatches(FcPattern* match, const char* family) {
     FcChar8* name = nullptr;
@@ -84,6 +85,8 @@ const char* harfBuzzScriptTag(Script script) {
             return "Hani";
         case Script::Devanagari:
             return "Deva";
+        case Script::Arabic:
+            return "Arab";
         case Script::Latin:
             break;
     }
@@ -102,8 +105,8 @@ std::unique_ptr<FontLibrary> FontLibrary::create(std::string& error) {
             "(fonts-dejavu-core)";
         return nullptr;
     }
-    const std::pair<Script, Wanted> others[] = {{Script::Cjk, kCjk},
-                                                {Script::Devanagari, kDevanagari}};
+    const std::pair<Script, Wanted> others[] = {
+        {Script::Cjk, kCjk}, {Script::Devanagari, kDevanagari}, {Script::Arabic, kArabic}};
     for (const auto& [script, wanted] : others) {
         auto& faces = lib->faces_[static_cast<int>(script)];
         if (!findFamily(wanted.family, faces)) {
@@ -162,7 +165,7 @@ TTF_Font* FontLibrary::font(Script script, int sizePx, bool bold) {
     }
     if (f.syntheticBold) TTF_SetFontStyle(font, TTF_STYLE_BOLD);
     TTF_SetFontHinting(font, TTF_HINTING_LIGHT);
-    TTF_SetFontDirection(font, TTF_DIRECTION_LTR);
+    TTF_SetFontDirection(font, script == Script::Arabic ? TTF_DIRECTION_RTL : TTF_DIRECTION_LTR);
     bool shaped = TTF_SetFontScriptName(font, harfBuzzScriptTag(script)) == 0;
     if (!shapingChecked_) {
         shapingChecked_ = true;
@@ -214,8 +217,8 @@ TTF_Font* FontLibrary::font(Script script, int sizePx, bool bold, const std::str
 
 std::string FontLibrary::describe() const {
     std::string out;
-    const char* names[] = {"latin", "cjk", "devanagari"};
-    for (int s = 0; s < 3; ++s) {
+    const char* names[] = {"latin", "cjk", "devanagari", "arabic"};
+    for (int s = 0; s < kScriptCount; ++s) {
         if (s) out += ", ";
         out += names[s];
         out += "=" + faces_[s][0].path;

@@ -2,8 +2,12 @@
 
 #include <SDL2/SDL.h>
 #include <SDL2/SDL_ttf.h>
+#include <fribidi.h>
+#include <linebreak.h>
 
 #include <algorithm>
+#include <atomic>
+#include <mutex>
 
 #include "engine/core/Log.h"
 
@@ -18,26 +22,48 @@ bool isBreakSpace(char32_t cp) {
     return cp == ' ' || cp == '\t' || cp == 0x3000;
 }
 
-// Closing marks that must not begin a line.
-bool noLineStart(char32_t cp) {
-    static constexpr std::u32string_view kClosers =
-        U",.!?;:)]}%\u3001\u3002\uFF0C\uFF0E\uFF1A\uFF1B\uFF1F\uFF01\uFF09\u300D\u300F\u3011"
-        U"\u3015\u3009\u300B\u3017\u3019\u301B\uFF3D\uFF5D\u30FC\u2026\u2025\u30FB\u0964\u0965";
-    return kClosers.find(cp) != std::u32string_view::npos;
+// The order in which a character the font of its script lacks looks for another font.
+constexpr Script kFallbackChain[] = {Script::Latin, Script::Devanagari, Script::Cjk,
+                                     Script::Arabic};
+
+// Characters that draw nothing of their own (controls, joiners, direction marks, variation
+// selectors): no font needs a glyph for them.
+bool drawsNothing(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || inRange(cp, 0x200B, 0x200F) ||
+           inRange(cp, 0x202A, 0x202E) || inRange(cp, 0x2060, 0x206F) ||
+           inRange(cp, 0xFE00, 0xFE0F) || cp == 0xFEFF || cp == 0x00AD;
 }
 
-// Opening marks that must not end a line.
-bool noLineEnd(char32_t cp) {
-    static constexpr std::u32string_view kOpeners =
-        U"([{\uFF08\u300C\u300E\u3010\u3014\u3008\u300A\u3016\u3018\u301A\uFF3B\uFF5B";
-    return kOpeners.find(cp) != std::u32string_view::npos;
+std::atomic<std::uint64_t> missingGlyphCount{0};
+
+// UAX #14 break opportunities of a paragraph: brks[i] tells whether a line may end after
+// character i (LINEBREAK_ALLOWBREAK).
+std::vector<char> lineBreaks(std::u32string_view text) {
+    static std::once_flag initialised;
+    std::call_once(initialised, [] { init_linebreak(); });
+    std::vector<char> brks(text.size(), LINEBREAK_NOBREAK);
+    if (!text.empty())
+        set_linebreaks_utf32(reinterpret_cast<const utf32_t*>(text.data()), text.size(), nullptr,
+                             brks.data());
+    return brks;
 }
 
-bool breakBefore(char32_t prev, char32_t cur) {
-    if (isBreakSpace(cur) || noLineStart(cur) || noLineEnd(prev)) return false;
-    if (isBreakSpace(prev)) return true;
-    // Chinese has no spaces: a line may break on either side of any of its characters.
-    return scriptOf(prev) == Script::Cjk || scriptOf(cur) == Script::Cjk;
+// Bidirectional embedding levels of one line (the paragraph direction from its first strong
+// character); all zero when the algorithm fails.
+std::vector<FriBidiLevel> bidiLevels(std::u32string_view text) {
+    std::vector<FriBidiLevel> levels(text.size(), 0);
+    if (text.empty()) return levels;
+    const auto* chars = reinterpret_cast<const FriBidiChar*>(text.data());
+    const auto n = static_cast<FriBidiStrIndex>(text.size());
+    std::vector<FriBidiCharType> types(text.size());
+    std::vector<FriBidiBracketType> brackets(text.size());
+    fribidi_get_bidi_types(chars, n, types.data());
+    fribidi_get_bracket_types(chars, n, types.data(), brackets.data());
+    FriBidiParType direction = FRIBIDI_PAR_ON;
+    if (fribidi_get_par_embedding_levels_ex(types.data(), brackets.data(), n, &direction,
+                                            levels.data()) == 0)
+        std::fill(levels.begin(), levels.end(), 0);
+    return levels;
 }
 
 std::vector<TextRun> splitCodePoints(std::u32string_view cps, const GlyphCheck& hasGlyph) {
@@ -45,11 +71,13 @@ std::vector<TextRun> splitCodePoints(std::u32string_view cps, const GlyphCheck& 
     std::vector<std::optional<Script>> scripts(cps.size());
     for (size_t i = 0; i < cps.size(); ++i) {
         auto s = scriptOf(cps[i]);
-        if (s == Script::Latin && hasGlyph && !hasGlyph(Script::Latin, cps[i])) {
-            if (hasGlyph(Script::Cjk, cps[i]))
-                s = Script::Cjk;
-            else if (hasGlyph(Script::Devanagari, cps[i]))
-                s = Script::Devanagari;
+        if (s && hasGlyph && !hasGlyph(*s, cps[i])) {
+            for (Script other : kFallbackChain) {
+                if (other != *s && hasGlyph(other, cps[i])) {
+                    s = other;
+                    break;
+                }
+            }
         }
         scripts[i] = s;
     }
@@ -77,6 +105,11 @@ std::vector<TextRun> splitCodePoints(std::u32string_view cps, const GlyphCheck& 
 
 std::optional<Script> scriptOf(char32_t cp) {
     if (inRange(cp, 0x0900, 0x097F) || inRange(cp, 0xA8E0, 0xA8FF)) return Script::Devanagari;
+    if (inRange(cp, 0x0600, 0x06FF) || inRange(cp, 0x0750, 0x077F) || inRange(cp, 0x08A0, 0x08FF) ||
+        inRange(cp, 0xFB50, 0xFDFF) || inRange(cp, 0xFE70, 0xFEFF)) {
+        // Arabic script (Arabic, Persian, Urdu) with its presentation forms.
+        return cp == 0xFEFF ? std::nullopt : std::optional(Script::Arabic);
+    }
     if (inRange(cp, 0x2E80, 0x2FDF) ||    // CJK radicals, Kangxi radicals
         inRange(cp, 0x3000, 0x30FF) ||    // CJK punctuation, Hiragana, Katakana
         inRange(cp, 0x3100, 0x312F) ||    // Bopomofo
@@ -176,7 +209,45 @@ TextLine TextLayout::measureLine(std::u32string_view text, int sizePx, bool bold
         line.descent = std::max(line.descent, -TTF_FontDescent(f));
         lineSkip = std::max(lineSkip, TTF_FontLineSkip(f));
     };
-    for (auto& run : splitCodePoints(text, hasGlyph)) {
+    // Runs of one script and one bidirectional level each, in logical order.
+    struct LevelRun {
+        TextRun run;
+        FriBidiLevel level;
+    };
+    std::vector<LevelRun> logical;
+    const std::vector<FriBidiLevel> levels = bidiLevels(text);
+    for (size_t start = 0; start < text.size();) {
+        size_t end = start + 1;
+        while (end < text.size() && levels[end] == levels[start]) ++end;
+        for (auto& run : splitCodePoints(text.substr(start, end - start), hasGlyph)) {
+            // Digits and Latin inside a right-to-left name read left to right, in the Latin font.
+            if (levels[start] % 2 == 0 && run.script == Script::Arabic) run.script = Script::Latin;
+            logical.push_back({std::move(run), levels[start]});
+        }
+        start = end;
+    }
+    // Visual order (rule L2): from the highest level down to the lowest odd one, every
+    // sequence of runs at that level or higher is reversed. Each right-to-left run is shaped by
+    // HarfBuzz in its own direction.
+    int highest = 0, lowestOdd = 1000;
+    for (const auto& r : logical) {
+        highest = std::max(highest, static_cast<int>(r.level));
+        if (r.level % 2) lowestOdd = std::min(lowestOdd, static_cast<int>(r.level));
+    }
+    for (int level = highest; level >= lowestOdd && level > 0; --level) {
+        for (size_t i = 0; i < logical.size();) {
+            if (logical[i].level < level) {
+                ++i;
+                continue;
+            }
+            size_t j = i;
+            while (j < logical.size() && logical[j].level >= level) ++j;
+            std::reverse(logical.begin() + static_cast<std::ptrdiff_t>(i),
+                         logical.begin() + static_cast<std::ptrdiff_t>(j));
+            i = j;
+        }
+    }
+    for (auto& [run, level] : logical) {
         TTF_Font* f = fontFor(run.script, sizePx, bold);
         if (!f) continue;
         int w = 0, h = 0;
@@ -198,6 +269,7 @@ TextBlock TextLayout::layout(std::string_view utf8, int sizePx, bool bold, int w
     TextBlock block;
     std::u32string all = decodeUtf8(utf8);
     std::erase(all, U'\r');
+    countMissing(all, sizePx, bold);
     std::u32string_view rest = all;
     auto addLine = [&](std::u32string_view text) {
         block.lines.push_back(measureLine(text, sizePx, bold));
@@ -208,13 +280,16 @@ TextBlock TextLayout::layout(std::string_view utf8, int sizePx, bool bold, int w
         if (wrapWidthPx <= 0 || para.empty()) {
             addLine(para);
         } else {
-            // Greedy: extend the line one unbreakable piece at a time while it fits.
+            // Greedy: extend the line one unbreakable piece at a time while it fits; the pieces
+            // end where UAX #14 allows a break (between Chinese characters, at spaces, never
+            // inside a Devanagari cluster).
+            const std::vector<char> brks = lineBreaks(para);
             size_t lineStart = 0, fitEnd = 0;
             TextLine fitted;
             size_t i = 0;
             while (i < para.size()) {
                 size_t j = i + 1;
-                while (j < para.size() && !breakBefore(para[j - 1], para[j])) ++j;
+                while (j < para.size() && brks[j - 1] != LINEBREAK_ALLOWBREAK) ++j;
                 std::u32string_view candidate = para.substr(lineStart, j - lineStart);
                 while (!candidate.empty() && isBreakSpace(candidate.back()))
                     candidate.remove_suffix(1);
@@ -245,6 +320,28 @@ TextBlock TextLayout::layout(std::string_view utf8, int sizePx, bool bold, int w
     }
     block.height = y;
     return block;
+}
+
+void TextLayout::countMissing(std::u32string_view text, int sizePx, bool bold) {
+    int missing = 0;
+    char32_t first = 0;
+    for (char32_t cp : text) {
+        if (drawsNothing(cp)) continue;
+        bool found = false;
+        for (Script s : kFallbackChain) {
+            TTF_Font* f = fontFor(s, sizePx, bold);
+            if ((found = f && TTF_GlyphIsProvided32(f, cp) != 0)) break;
+        }
+        if (!found && missing++ == 0) first = cp;
+    }
+    if (missing == 0) return;
+    missingGlyphCount += static_cast<std::uint64_t>(missing);
+    log().warn("text \"{}\": {} character(s) no font draws, the first U+{:04X}", encodeUtf8(text),
+               missing, static_cast<uint32_t>(first));
+}
+
+std::uint64_t TextLayout::missingGlyphs() {
+    return missingGlyphCount.load();
 }
 
 SDL_Surface* TextLayout::render(const TextBlock& block, SDL_Color color, TextAlign align) {

@@ -1,11 +1,13 @@
 #pragma once
-// Lays out UTF-8 text that mixes Latin, Chinese and Devanagari: splits it into runs of one
-// script each (each drawn with its own font and HarfBuzz script), breaks it into lines at '\n'
-// and, given a width, between words (Latin, Devanagari) or between characters (Chinese), and
-// renders the lines into one surface.
+// Lays out UTF-8 text that mixes Latin, Chinese, Devanagari and Arabic script: splits it into
+// runs of one script and one direction each (each drawn with its own font, HarfBuzz script and
+// direction), orders the runs by the Unicode bidirectional algorithm (FriBidi), breaks it into
+// lines at '\n' and, given a width, where UAX #14 allows (libunibreak), and renders the lines
+// into one surface. Characters that no font draws are counted.
 
 #include <SDL2/SDL_pixels.h>
 
+#include <cstdint>
 #include <functional>
 #include <optional>
 #include <string>
@@ -38,8 +40,8 @@ struct TextRun {
 using GlyphCheck = std::function<bool(Script, char32_t)>;
 
 /// Splits one line of UTF-8 text into runs of one script each. With `hasGlyph`, a character the
-/// Latin font lacks moves to the Chinese or Devanagari font when that one has it, and a space or
-/// punctuation mark the surrounding font lacks goes to the Latin font.
+/// font of its script lacks moves to the first font of Latin, Devanagari, Chinese, Arabic that
+/// has it, and a space or punctuation mark the surrounding font lacks goes to the Latin font.
 std::vector<TextRun> splitRuns(std::string_view utf8, const GlyphCheck& hasGlyph = {});
 
 /// A measured run on a line; `x` from the start of the line.
@@ -78,8 +80,13 @@ class TextLayout {
     /// by `align` within the block's width. Null when there is nothing to draw. Caller frees.
     SDL_Surface* render(const TextBlock& block, SDL_Color color, TextAlign align);
 
+    /// Characters that no font of the chain draws, counted over every layout in this process
+    /// (each logs a warning naming its text).
+    static std::uint64_t missingGlyphs();
+
   private:
     TextLine measureLine(std::u32string_view text, int sizePx, bool bold);
+    void countMissing(std::u32string_view text, int sizePx, bool bold);
     TTF_Font* fontFor(Script script, int sizePx, bool bold);
 
     FontLibrary& fonts_;

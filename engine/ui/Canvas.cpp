@@ -1,6 +1,7 @@
 #include "engine/ui/Canvas.h"
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 
 #include "engine/ui/FadeGroup.h"
@@ -75,24 +76,42 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
         (lerp(rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) - parentPivot.x) * parentSize.x,
         (lerp(rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) - parentPivot.y) * parentSize.y};
     const Vec2 pivotWorld = parentPivotWorld + (ref + rt.position) * parentScale;
-    const Vec2 scale = parentScale * rt.scale;
-    const Vec2 scaled = size * scale;
-    const Rect world{pivotWorld.x - rt.pivot.x * scaled.x, pivotWorld.y - rt.pivot.y * scaled.y,
-                     scaled.x, scaled.y};
 
     bool clip = false;
     bool layer = false;
+    bool scaledLayer = false;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
         alpha *= c->subtreeAlpha();
         clip = clip || c->clipsChildren();
         layer = layer || c->cachesLayer();
+        scaledLayer = scaledLayer || c->scalesAsLayer();
     }
     if (alpha <= 0.0005f) return;
 
+    // A scaled layer: the subtree is drawn at the object's full size, at full strength, and
+    // the renderer shows the picture scaled and faded.
+    Vec2 ownScale = rt.scale;
+    bool opensScaled = false;
+    if (scaledLayer && !inScaledLayer_ && layerAlpha <= 0.0f && rt.scale.x == rt.scale.y &&
+        std::abs(rt.scale.x - 1.0f) > 1e-4f && rt.scale.x > 0.0f) {
+        const Vec2 pivotPx = canvasToPixel(pivotWorld, renderer.width(), renderer.height());
+        opensScaled = renderer.beginScaledLayer(&node, rt.scale.x, pivotPx, alpha);
+        if (opensScaled) {
+            ownScale = {1.0f, 1.0f};
+            alpha = 1.0f;
+            inScaledLayer_ = true;
+        }
+    }
+    const Vec2 scale = parentScale * ownScale;
+    const Vec2 scaled = size * scale;
+    const Rect world{pivotWorld.x - rt.pivot.x * scaled.x, pivotWorld.y - rt.pivot.y * scaled.y,
+                     scaled.x, scaled.y};
+
     // A cached layer: its parts are drawn at the strength they have within the layer, which is
     // faded as a whole; everything else of the subtree as usual, above the layer.
-    const bool opensLayer = layer && layerAlpha <= 0.0f && renderer.supportsLayers();
+    const bool opensLayer =
+        layer && layerAlpha <= 0.0f && !inScaledLayer_ && renderer.supportsLayers();
     if (opensLayer) {
         layerAlpha = alpha;
         renderer.beginLayer(&node, alpha);
@@ -116,6 +135,10 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
             drawNode(renderer, *child, pivotWorld, scale, size, rt.pivot, alpha, layerAlpha);
     if (clip) renderer.popClip();
     if (opensLayer) renderer.endLayer();
+    if (opensScaled) {
+        renderer.endScaledLayer();
+        inScaledLayer_ = false;
+    }
 }
 
 GameObject* Canvas::raycast(Vec2 world, GameObject* scene, GameObject* overlay) const {
@@ -148,14 +171,15 @@ bool Canvas::DrawnAbove(const GameObject& a, const GameObject& b, const GameObje
     return ca[i]->siblingIndex() > cb[i]->siblingIndex();
 }
 
-bool Canvas::coveredByModal(const GameObject& target, GameObject* scene,
+bool Canvas::coveredByModal(const GameObject& target, Vec2 world, GameObject* scene,
                             GameObject* overlay) const {
     bool passed = false;
-    if (scene && modalAfter(*scene, target, passed)) return true;
-    return overlay && modalAfter(*overlay, target, passed);
+    if (scene && modalAfter(*scene, target, world, passed, true)) return true;
+    return overlay && modalAfter(*overlay, target, world, passed, true);
 }
 
-bool Canvas::modalAfter(const GameObject& node, const GameObject& target, bool& passed) const {
+bool Canvas::modalAfter(const GameObject& node, const GameObject& target, Vec2 world, bool& passed,
+                        bool takesPointer) const {
     if (!node.activeSelf() || node.destroyPending()) return false;
     // The target's own subtree (its window's parts) never covers it.
     if (&node == &target) {
@@ -164,14 +188,18 @@ bool Canvas::modalAfter(const GameObject& node, const GameObject& target, bool& 
     }
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
+        // As in raycastNode: a subtree that lets the pointer through, or is clipped away at
+        // `world`, covers nothing (but may still hold the target).
         if (auto* fade = dynamic_cast<FadeGroup*>(c.get()); fade && !fade->blocksRaycasts)
-            return false;
+            takesPointer = false;
+        if (dynamic_cast<ClipRect*>(c.get()) && !node.worldRect().contains(world))
+            takesPointer = false;
         if (auto* image = dynamic_cast<const Image*>(c.get());
-            passed && image && image->fillsOutput && image->raycastTarget())
+            takesPointer && passed && image && image->fillsOutput && image->raycastTarget())
             return true;
     }
     for (const auto& child : node.children())
-        if (modalAfter(*child, target, passed)) return true;
+        if (modalAfter(*child, target, world, passed, takesPointer)) return true;
     return false;
 }
 

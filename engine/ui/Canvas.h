@@ -44,9 +44,11 @@ class Canvas {
     /// tree, parents before their children, siblings in order. An object holding the other is
     /// not above it.
     static bool DrawnAbove(const GameObject& a, const GameObject& b, const GameObject& overlay);
-    /// True when a modal layer (a pointer-blocking image that covers the whole output) is drawn
-    /// above `target`, outside `target`'s own subtree: a window opened over it.
-    bool coveredByModal(const GameObject& target, GameObject* scene, GameObject* overlay) const;
+    /// True when a modal layer (a pointer-blocking image that covers the whole output) that
+    /// takes the pointer at `world` is drawn above `target`, outside `target`'s own subtree: a
+    /// window opened over it.
+    bool coveredByModal(const GameObject& target, Vec2 world, GameObject* scene,
+                        GameObject* overlay) const;
 
     Color clearColor = Color::hex(0x101820);
     /// Output size of the last render (for the pixel mapping of input).
@@ -59,7 +61,10 @@ class Canvas {
                   Vec2 parentSize, Vec2 parentPivot, float alpha, float layerAlpha);
     GameObject* raycastNode(GameObject& node, Vec2 world) const;
     // Walks `node` in drawing order; true once a modal layer is met after `target` was passed.
-    bool modalAfter(const GameObject& node, const GameObject& target, bool& passed) const;
+    bool modalAfter(const GameObject& node, const GameObject& target, Vec2 world, bool& passed,
+                    bool takesPointer) const;
+
+    bool inScaledLayer_ = false;  // drawing the subtree of an open scaled layer
 };
 
 }  // namespace engine

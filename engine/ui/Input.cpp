@@ -110,7 +110,7 @@ void Input::deliver(Engine& engine, const Queued& event) {
     bool covered = false;
     if (!h->takesDrag()) {
         Scene* scene = engine.scenes().activeScene();
-        covered = engine.canvas().coveredByModal(capture.component->gameObject(),
+        covered = engine.canvas().coveredByModal(capture.component->gameObject(), event.position,
                                                  scene ? &scene->root() : nullptr,
                                                  &engine.persistentRoot());
     }

@@ -9,6 +9,9 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayRecorder.h"
 #include "game/screens/LevelCompleteController.h"
+#include "sdk/common/LanguageController.h"
+#include "sdk/common/LocalFormats.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
@@ -36,7 +39,7 @@ LevelData* DailyPuzzleController::Level() {
 
 void DailyPuzzleController::start() {
     pack_.packId = DailyPuzzle::kPackId;
-    pack_.packName = "Daily";
+    pack_.packName = LanguageController::GetString(1136);
     if (GameManager* flow = GameManager::instance) {
         engine::Ref<DailyPuzzleController> self(this);
         flow->onSideLevelCompleted = [self](int moves) {
@@ -97,7 +100,7 @@ void DailyPuzzleController::Made(const DailyPuzzle::Date& date, std::optional<st
     }
     text_ = std::move(*text);
     // Under the title on the board: the puzzle's date.
-    pack_.packDescription = date.Text();
+    pack_.packDescription = LocalFormats::Date(date.year, date.month, date.day);
     if (level_) earlier_.push_back(std::move(level_));
     level_ = std::make_unique<LevelData>(engine::TextAsset::fromText(text_), pack_.packId, 0);
     status_ = Status::Ready;
@@ -126,14 +129,15 @@ void DailyPuzzleController::StartLevel() {
 void DailyPuzzleController::ShowSolvedPopup(int moves) {
     LevelCompleteController* popup = LevelCompleteController::instance;
     if (!popup) return;
-    std::string message = fmt::format("Solved in {} moves.", moves);
+    std::string message =
+        moves == 1 ? LanguageController::GetString(1053) : FormatString(1054, moves);
     if (PlayRecorder* recorder = PlayRecorder::instance) {
         PlayerStats stats = recorder->Stats();
         const int streak = stats.DailyStreak(Today());
-        message = fmt::format("Streak: {} {} in a row (best {}).", streak,
-                              streak == 1 ? "day" : "days", stats.BestDailyStreak());
+        message = streak == 1 ? FormatString(1098, stats.BestDailyStreak())
+                              : FormatString(1099, streak, stats.BestDailyStreak());
     }
-    popup->Show(kSolvedTitle, message);
+    popup->Show(LanguageController::GetString(1097), message);
 }
 
 }  // namespace lumo

@@ -24,6 +24,7 @@ class DailyPuzzleController : public engine::SoleInstance<DailyPuzzleController>
     enum class Status { Idle, Making, Ready, Failed };
 
     /// The complete popup's title.
+    /// The English of the solved popup's title (text 1097).
     static constexpr const char* kSolvedTitle = "Daily puzzle solved!";
 
     /// The game clock's local date.

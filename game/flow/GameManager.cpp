@@ -26,6 +26,7 @@
 #include "game/ui/SoundNames.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/base/ToastController.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -136,6 +137,8 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     // A solution on show gives the board back before it takes the new level.
     if (SolutionPlayer* solution = SolutionPlayer::instance) solution->Stop();
     sideLevel_ = side;
+    // Hints belong to the level they were asked in: a video answered after it ends grants none.
+    hintVideo_.Cancel();
     // A real start ends any guide replay: the board is this level's from now on.
     replay_ = GuideReplay{};
     progress.HintAmount = 1;
@@ -268,7 +271,7 @@ void GameManager::OnActiveLevelComplete(int moves) {
         engine().schedule(kCompletePageDelay * 1.5f, &gameObject(), [this] {
             if (!replay_.active) return;
             EndGuideReplay(true);
-            ToastController::OnShow(kGuideReplayDone);
+            ToastController::OnShow(LanguageController::GetString(1095));
         });
         return;
     }
@@ -374,9 +377,7 @@ void GameManager::ShowCompletePage(int playingLevel) {
                 popup->Show();
             else
                 popup->Show(LevelCompleteController::kPackCompleteTitle,
-                            fmt::format("This is the last pack of {}. {} of its {} packs are "
-                                        "finished.",
-                                        bundle->BundleName(), finished, packs));
+                            FormatString(1065, bundle->BundleName(), finished, packs));
         } else if (progress.IsPackLocked(*nextPack) ||
                    LevelPackController::IsShut(engine().prefs(), *nextPack)) {
             // The next pack waits for more than this pack: the level list, and why.
@@ -578,14 +579,16 @@ void GameManager::LoadSection(const engine::Json* section, std::vector<std::stri
         p.StarAmount = s.integer("star_amount").value_or(0);
         p.HintAmount = s.integer("hint_amount").value_or(0);
         p.NumLevelsTillAd = s.integer("num_levels_till_ad").value_or(0);
+        for (std::string& line : p.ClampCounts())
+            notes.push_back(kSaveId + std::string(": ") + line);
     }
     if (startingStars > 0) p.StarAmount = startingStars;
 }
 
 void GameManager::DropStaleProgress() {
     for (const auto& [packId, count] : progress.DropStaleProgress())
-        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that", packId,
-                           count);
+        engine::log().warn("save file: pack {} has {} levels; its progress is cut to that",
+                           engine::logText(packId), count);
 }
 
 void GameManager::DeleteGameArchive() {

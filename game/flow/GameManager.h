@@ -47,8 +47,6 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     static constexpr const char* kSaveId = "game";
     /// Seconds between the completion of a level and its complete page.
     static constexpr float kCompletePageDelay = 1.0f;
-    /// The toast at the end of a guide replay.
-    static constexpr const char* kGuideReplayDone = "You know how to play. Have fun!";
 
     // --- configuration (set with the scene) --------------------------------------------------
     std::vector<BundleInfo> bundleInfos;
@@ -178,7 +176,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     int lastMoves_ = 0;
     int lastLines_ = 0;
     bool sideLevel_ = false;
-    RewardVideoRequest hintVideo_;  // the hint video of the level in play
+    // The hint video of the level in play; a new level withdraws it.
+    RewardVideoRequest hintVideo_;
 };
 
 }  // namespace lumo

@@ -7,6 +7,7 @@
 
 #include "engine/storage/PrefsStore.h"
 #include "game/flow/Progress.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -60,8 +61,8 @@ bool PlayerStats::RecordCompletion(const std::string& levelId, int moves, int se
 }
 
 std::string PlayerStats::BestText(const Best& best) {
-    return fmt::format("best: {} {}, {}", best.moves, best.moves == 1 ? "move" : "moves",
-                       DurationText(best.seconds));
+    if (best.moves == 1) return FormatString(1093, DurationText(best.seconds));
+    return FormatString(1094, best.moves, DurationText(best.seconds));
 }
 
 std::string PlayerStats::DurationText(int seconds) {

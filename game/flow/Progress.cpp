@@ -1,6 +1,7 @@
 #include "game/flow/Progress.h"
 
 #include <algorithm>
+#include <limits>
 
 #include "sdk/base/LumoAppEnvironment.h"
 
@@ -53,6 +54,30 @@ std::vector<std::pair<std::string, int>> Progress::DropStaleProgress() {
                               [count](const auto& entry) { return entry.first >= count; });
         }
     return cut;
+}
+
+std::vector<std::string> Progress::ClampCounts() {
+    std::vector<std::string> changed;
+    auto clamp = [&changed](int& count, int low, int high, const std::string& what) {
+        const int was = count;
+        count = std::clamp(count, low, std::max(low, high));
+        if (count != was)
+            changed.push_back(what + " " + std::to_string(was) + " is out of range; " +
+                              std::to_string(count) + " is used");
+    };
+    int levels = 0;
+    for (const auto& bundle : Bundles())
+        for (const auto& pack : bundle.PackInfos()) {
+            const int count = static_cast<int>(pack.levelFiles.size());
+            levels += count;
+            if (auto earned = packNumStarsEarned.find(pack.packId);
+                earned != packNumStarsEarned.end())
+                clamp(earned->second, 0, count, "pack " + pack.packId + " stars");
+        }
+    clamp(StarAmount, 0, Bundles().empty() ? std::numeric_limits<int>::max() : levels,
+          "\"star_amount\"");
+    clamp(HintAmount, 0, std::numeric_limits<int>::max(), "\"hint_amount\"");
+    return changed;
 }
 
 void Progress::Reset() {

@@ -51,6 +51,11 @@ class Progress {
     /// Progress of packs that no longer have that many levels is cut to what the pack holds.
     /// Returns the packs cut, with their level counts.
     std::vector<std::pair<std::string, int>> DropStaleProgress();
+    /// Counts read from the save file are brought within what the content allows: stars from 0
+    /// to one a level of the bundles (each pack's own from 0 to its level count), hints from 0.
+    /// With no bundles, stars are only kept from going negative. Returns a line for each count
+    /// changed.
+    std::vector<std::string> ClampCounts();
     /// Star count 0, hint count 1, NumLevelsTillAd 3 and the three progress maps emptied (the
     /// board records stay).
     void Reset();

@@ -22,6 +22,10 @@ class BundleInfo {
 
     /// The bundle's title.
     const std::string& BundleName() const { return bundleName_; }
+    /// Gives the bundle its title in the player's language.
+    void SetBundleName(std::string name) { bundleName_ = std::move(name); }
+    /// Numbered text of the title (0: none).
+    int bundleNameText = 0;
     /// Name of the user-interface template for this bundle's pack list items.
     const std::string& ListItemTemplate() const { return listItemTemplate_; }
     /// The packs in order; the list itself is fixed, the packs create their levels lazily.

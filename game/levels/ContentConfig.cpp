@@ -34,6 +34,8 @@ class ContentReader {
         pack.packName = *packName;
         pack.packDescription = *packDescription;
         pack.unlockStarsAmount = *unlockStars;
+        pack.packNameText = TextNumberOf(obj, "packNameText");
+        pack.packDescriptionText = TextNumberOf(obj, "packDescriptionText");
         if (pack.packId.empty()) return Fail(fields, "\"packId\" is empty");
         if (!packIds_.insert(pack.packId).second)
             return Fail(fields, "duplicate packId \"" + pack.packId + "\"");
@@ -81,6 +83,7 @@ class ContentReader {
                 return false;
         }
         bundle = BundleInfo(*name, *listItemTemplate, std::move(packInfos));
+        bundle.bundleNameText = TextNumberOf(obj, "bundleNameText");
         return true;
     }
 
@@ -100,6 +103,14 @@ class ContentReader {
     }
 
   private:
+    // An optional positive text number; anything else is none.
+    static int TextNumberOf(const engine::Json& obj, const char* key) {
+        const auto it = obj.find(key);
+        if (it == obj.end() || !it->is_number_integer()) return 0;
+        const auto value = it->get<long long>();
+        return value > 0 && value < 1'000'000 ? static_cast<int>(value) : 0;
+    }
+
     bool Fail(engine::JsonFields& fields, const std::string& what) {
         fields.note(what);
         return false;

@@ -20,6 +20,10 @@ class PackInfo {
     std::string packId;
     std::string packName;
     std::string packDescription;
+    /// Numbered texts of the name and description in the player's language (0: none, the
+    /// content's own words stay).
+    int packNameText = 0;
+    int packDescriptionText = 0;
     PackUnlockType unlockType = PackUnlockType::None;
     /// Stars needed when `unlockType` is Stars.
     int unlockStarsAmount = 0;

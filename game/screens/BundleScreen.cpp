@@ -17,6 +17,7 @@
 #include "game/ui/VerticalLayout.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/ToastController.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -156,7 +157,11 @@ void BundleScreen::OnPackItemSelected(int /*index*/, const PackInfo& data) {
         if (data.unlockType == PackUnlockType::Stars && popups) {
             if (Popup* popup = popups->GetPopup(kPackLockedPopup))
                 if (engine::GameObject* message = popup->gameObject().find("Panel/Message"))
-                    if (auto* text = message->getComponent<engine::Text>()) text->text = why;
+                    LocalizedText::Bind(message->getComponent<engine::Text>(), [pack = &data] {
+                        const GameManager* flow = GameManager::instance;
+                        return flow ? LevelPackController::RuleReason(flow->progress, *pack)
+                                    : std::string();
+                    });
             popups->Show(kPackLockedPopup);
         } else {
             ToastController::OnShow(why);

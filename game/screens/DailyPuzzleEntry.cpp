@@ -6,13 +6,14 @@
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzleController.h"
 #include "game/flow/PlayerStats.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
 std::string DailyPuzzleEntry::DetailText(int streak, bool solvedToday, int rows, int cols) {
-    if (solvedToday) return fmt::format("Solved \u00B7 streak {}", streak);
-    if (streak > 0) return fmt::format("{}x{} \u00B7 streak {}", rows, cols, streak);
-    return fmt::format("Today {}x{}", rows, cols);
+    if (solvedToday) return FormatString(1069, streak);
+    if (streak > 0) return FormatString(1070, rows, cols, streak);
+    return FormatString(1071, rows, cols);
 }
 
 void DailyPuzzleEntry::update(float) {

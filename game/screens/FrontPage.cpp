@@ -14,6 +14,7 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelPackController.h"
 #include "game/ui/ScreenManager.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
@@ -83,10 +84,15 @@ void FrontPage::Refresh() {
     GameManager* flow = GameManager::instance;
     target_ = flow ? FindTarget(*flow, engine().prefs()) : Target{};
     if (engine::Button* button = continueButton.get()) button->interactable = target_.level;
-    if (engine::Text* detail = detailText.get())
-        detail->text = target_.level ? fmt::format("{} \u00B7 Level {}", target_.pack->packName,
-                                                   target_.level->LevelIndex() + 1)
-                                     : "Every open level is done";
+    if (engine::Text* detail = detailText.get()) {
+        if (target_.level)
+            LocalizedText::Bind(
+                detail, [pack = target_.pack->packName, index = target_.level->LevelIndex() + 1] {
+                    return FormatString(1050, pack, index);
+                });
+        else
+            Localize(1068, detail);
+    }
 }
 
 void FrontPage::OnContinue() {

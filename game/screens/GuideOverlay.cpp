@@ -7,6 +7,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -34,7 +35,7 @@ void GuideOverlay::update(float dt) {
     if (refusedLeft_ > 0.0f) {
         refusedLeft_ -= dt;
         if (refusedLeft_ <= 0.0f)
-            if (engine::Text* text = instructionText.get()) text->text = kInstruction;
+            if (engine::Text* text = instructionText.get()) Localize(1066, text);
     }
     if (engine::FadeGroup* fade = fingerFade.get()) {
         const GameGrid* grid = GameGrid::instance;
@@ -45,7 +46,7 @@ void GuideOverlay::update(float dt) {
 }
 
 void GuideOverlay::OnRefused() {
-    if (engine::Text* text = instructionText.get()) text->text = kRefusedHint;
+    if (engine::Text* text = instructionText.get()) Localize(1067, text);
     refusedLeft_ = kRefusedSeconds;
     engine::GameObject* area = board.get();
     if (!area) return;

@@ -18,6 +18,7 @@ namespace lumo {
 
 class GuideOverlay : public engine::SoleInstance<GuideOverlay> {
   public:
+    /// The English of the instruction (text 1066) and of the refused-start hint (text 1067).
     static constexpr const char* kInstruction = "Drag from the dot to its twin";
     static constexpr const char* kRefusedHint = "Start on the dot under the finger";
     /// How long the refused hint stays before the instruction returns, seconds.

@@ -18,6 +18,7 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/AdChannel.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
@@ -45,40 +46,37 @@ void LevelCompleteController::ShowOutcome() {
         if (!won || !wonPack)
             name->text.clear();
         else if (guide)
-            name->text = "You know how to play";
+            Localize(1049, name);
         else if (side)
             name->text = fmt::format("{} \u00B7 {}", wonPack->packName, wonPack->packDescription);
         else
-            name->text =
-                fmt::format("{} \u00B7 Level {}", wonPack->packName, won->LevelIndex() + 1);
+            LocalizedText::Bind(name, [pack = wonPack->packName, index = won->LevelIndex() + 1] {
+                return FormatString(1050, pack, index);
+            });
     }
-    if (engine::Text* title = normalTitle.get())
-        title->text = guide ? "Well done!" : "Level complete!";
+    if (engine::Text* title = normalTitle.get()) Localize(guide ? 1051 : 1025, title);
     // The way out of a side level leads home, not to a pack's list.
     for (const char* form : {"Panel/Normal/BackButton", "Panel/LastOne/BackButton"})
         if (engine::GameObject* back = gameObject().find(form))
             if (auto* button = back->getComponent<engine::Button>())
                 if (engine::Text* caption = ui::ButtonLabel(*button))
-                    caption->text = side ? "Home" : "Level list";
-    if (engine::Text* result = resultText.get()) {
-        if (!flow)
-            result->text.clear();
-        else if (flow->IsSideLevel())
-            result->text = "Solved in " + std::to_string(flow->LastMoves()) +
-                           (flow->LastMoves() == 1 ? " move" : " moves");
-        else if (starEarned)
-            result->text = "Perfect! A star for " + std::to_string(flow->LastMoves()) +
-                           (flow->LastMoves() == 1 ? " move" : " moves");
-        else
-            result->text = "No star this time";
-    }
-    if (engine::Text* moves = movesText.get()) {
-        if (!flow || starEarned || side)
-            moves->text.clear();
-        else
-            moves->text = fmt::format("You took {} moves. Finish in {} for a star.",
-                                      flow->LastMoves(), flow->LastLines());
-    }
+                    Localize(side ? 1052 : 1028, caption);
+    const int lastMoves = flow ? flow->LastMoves() : 0;
+    const int lastLines = flow ? flow->LastLines() : 0;
+    LocalizedText::Bind(resultText.get(), [flow, side, starEarned, lastMoves] {
+        if (!flow) return std::string();
+        if (side)
+            return lastMoves == 1 ? LanguageController::GetString(1053)
+                                  : FormatString(1054, lastMoves);
+        if (starEarned)
+            return lastMoves == 1 ? LanguageController::GetString(1055)
+                                  : FormatString(1056, lastMoves);
+        return LanguageController::GetString(1057);
+    });
+    LocalizedText::Bind(movesText.get(), [flow, starEarned, side, lastMoves, lastLines] {
+        if (!flow || starEarned || side) return std::string();
+        return FormatString(1058, lastMoves, lastLines);
+    });
 
     auto& tweens = engine().tweens();
     if (engine::GameObject* s = star.get()) {
@@ -175,19 +173,27 @@ void LevelCompleteController::Show(const std::string& title, const std::string& 
     // their own words in their place.
     const bool allPacks = title == kBundleCompleteTitle;
     if (engine::Text* text = lastOneTitle.get()) {
-        text->text = title;
+        LocalizedText::Bind(text, [title] {
+            return title == kPackCompleteTitle ? LanguageController::GetString(1061) : title;
+        });
         text->gameObject().setActive(!allPacks);
     }
     if (engine::Text* text = lastOneMessage.get()) {
-        text->text = message;
+        LocalizedText::Bind(text, [message] {
+            return message == kBundleCompleteMessage ? LanguageController::GetString(1060)
+                                                     : message;
+        });
         text->gameObject().setActive(!allPacks);
     }
     if (engine::Text* text = lastOneHeading.get()) {
-        text->text = kAllPacksCompleteHeading;
+        Localize(1062, text);
         text->gameObject().setActive(allPacks);
     }
     if (engine::Text* text = lastOneBody.get()) {
-        text->text = message == kBundleCompleteMessage ? kAllPacksCompleteBody : message;
+        LocalizedText::Bind(text, [message] {
+            return message == kBundleCompleteMessage ? LanguageController::GetString(1063)
+                                                     : message;
+        });
         text->gameObject().setActive(allPacks);
     }
     if (engine::GameObject* normal = Normal.get()) normal->setActive(false);

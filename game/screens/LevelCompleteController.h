@@ -22,16 +22,13 @@ class PackInfo;
 
 class LevelCompleteController : public engine::SoleInstance<LevelCompleteController> {
   public:
-    /// Texts of the last-level view.
+    /// The last-level view's internal title and message, which callers pass and automation reads.
     static constexpr const char* kBundleCompleteTitle = "Bundle complete!";
     static constexpr const char* kBundleCompleteMessage =
         "You have finished every pack of this bundle. Well done!";
     static constexpr const char* kPackCompleteTitle = "Pack complete!";
-    /// What the player reads for kBundleCompleteTitle and kBundleCompleteMessage: the player's
-    /// words for the page of packs.
-    static constexpr const char* kAllPacksCompleteHeading = "Every pack complete!";
-    static constexpr const char* kAllPacksCompleteBody =
-        "You have finished every pack on this page. Well done!";
+    /// The player reads texts 1059 to 1063 in their place (the heading and body of the page of
+    /// packs when the title is kBundleCompleteTitle).
     /// How long the star takes to pop in, seconds.
     static constexpr float kStarSeconds = 0.45f;
 

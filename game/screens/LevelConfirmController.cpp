@@ -6,6 +6,7 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/AdChannel.h"
 
 namespace lumo {
@@ -26,7 +27,7 @@ void LevelConfirmController::Show(int level, PackInfo& pack, LevelData& levelDat
 }
 
 void LevelConfirmController::SetLevel(int level) {
-    if (engine::Text* title = levelSelected.get()) title->text = "Level " + std::to_string(level);
+    LocalizedText::Bind(levelSelected.get(), [level] { return FormatString(1020, level); });
 }
 
 void LevelConfirmController::Hide() {

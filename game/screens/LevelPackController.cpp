@@ -9,6 +9,7 @@
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/UnlockBundleController.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
@@ -36,12 +37,11 @@ std::string LevelPackController::RuleReason(const Progress& progress, const Pack
     if (!progress.IsPackLocked(pack)) return "";
     switch (pack.unlockType) {
         case PackUnlockType::Stars:
-            return fmt::format("Collect {} stars to open {}. You have {}.", pack.unlockStarsAmount,
-                               pack.packName, progress.StarAmount);
+            return FormatString(1073, pack.unlockStarsAmount, pack.packName, progress.StarAmount);
         case PackUnlockType::Complete:
             if (const PackInfo* previous = progress.PreviousPackOf(pack))
-                return fmt::format("Finish {} to open {}.", previous->packName, pack.packName);
-            return fmt::format("{} cannot be opened yet.", pack.packName);
+                return FormatString(1074, previous->packName, pack.packName);
+            return FormatString(1075, pack.packName);
         default:
             return "";
     }
@@ -53,19 +53,18 @@ std::string LevelPackController::ShutReason(const Progress& progress, engine::Pr
     if (!IsShut(prefs, pack)) return "";
     if (pack.packIndex > 0)
         if (const PackInfo* previous = progress.PreviousPackOf(pack))
-            return fmt::format("Watch a short video to open {}, or finish {}.", pack.packName,
-                               previous->packName);
-    return fmt::format("Watch a short video to open {}.", pack.packName);
+            return FormatString(1076, pack.packName, previous->packName);
+    return FormatString(1077, pack.packName);
 }
 
 std::string LevelPackController::NeedText(const Progress& progress, const PackInfo& pack) {
     if (!progress.IsPackLocked(pack)) return "";
     switch (pack.unlockType) {
         case PackUnlockType::Stars:
-            return fmt::format("Needs {} stars", pack.unlockStarsAmount);
+            return FormatString(1078, pack.unlockStarsAmount);
         case PackUnlockType::Complete:
             if (const PackInfo* previous = progress.PreviousPackOf(pack))
-                return fmt::format("Finish {} first", previous->packName);
+                return FormatString(1079, previous->packName);
             return "";
         default:
             return "";
@@ -75,21 +74,14 @@ std::string LevelPackController::NeedText(const Progress& progress, const PackIn
 std::string LevelPackController::UnlockMessage(const Progress& progress, const PackInfo& pack) {
     if (progress.IsPackLocked(pack)) {
         if (pack.unlockType == PackUnlockType::Stars)
-            return fmt::format(
-                "A short video opens the lock of {}, but it also needs {} stars. "
-                "You have {}.",
-                pack.packName, pack.unlockStarsAmount, progress.StarAmount);
+            return FormatString(1080, pack.packName, pack.unlockStarsAmount, progress.StarAmount);
         if (const PackInfo* previous = progress.PreviousPackOf(pack))
-            return fmt::format(
-                "A short video opens the lock of {}, but it also needs {} "
-                "finished.",
-                pack.packName, previous->packName);
+            return FormatString(1081, pack.packName, previous->packName);
     }
     if (pack.packIndex > 0)
         if (const PackInfo* previous = progress.PreviousPackOf(pack))
-            return fmt::format("Watch a short video to open {} now, or finish {}.", pack.packName,
-                               previous->packName);
-    return fmt::format("Watch a short video to open {} now.", pack.packName);
+            return FormatString(1082, pack.packName, previous->packName);
+    return FormatString(1083, pack.packName);
 }
 
 void LevelPackController::init(const PackInfo& p) {

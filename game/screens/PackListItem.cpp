@@ -8,6 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelPackController.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -49,7 +50,7 @@ void PackListItem::Setup(const PackInfo& packInfo, int index) {
             SetText(completeText, progress);
             break;
         case PackUnlockType::Stars:
-            SetText(starAmountText, "Collect " + std::to_string(packInfo.unlockStarsAmount) + " ");
+            SetText(starAmountText, FormatString(1084, packInfo.unlockStarsAmount));
             break;
         default:
             break;

@@ -54,6 +54,7 @@
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/ToastController.h"
 #include "sdk/common/LanguageController.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
@@ -165,8 +166,8 @@ void BuildPackListItem(GameObject& row) {
         ui::AddLabel(row, "Need", "", fonts::kSmall, colors::kAccent, {380, 50}, {300, -76});
     lock->need = &item->needText->gameObject();
     lock->iconLock = &AddLock(row, "LockIcon", 56.0f, {195, -5}, colors::kMuted)->gameObject();
-    engine::Button* unlock =
-        ui::AddButton(row, "UnlockButton", "Unlock", {220, 100}, {345, 0}, colors::kGreen, 44.0f);
+    engine::Button* unlock = Localize(
+        1015, ui::AddButton(row, "UnlockButton", "", {220, 100}, {345, 0}, colors::kGreen, 44.0f));
     lock->unlockBtn = &unlock->gameObject();
     engine::Ref<LevelPackController> lockRef(lock);
     ui::SetOnClick(*unlock, [lockRef] {
@@ -209,8 +210,8 @@ LevelListItem* BuildLevelCell(GameObject& row, int column) {
 
 // The daily puzzle's entry: its caption and the streak under it.
 void BuildDailyEntry(GameObject& place) {
-    engine::Button* button =
-        ui::AddButton(place, "DailyButton", "Daily", {300, 170}, {0, 0}, colors::kBlue, 56.0f);
+    engine::Button* button = Localize(
+        1013, ui::AddButton(place, "DailyButton", "", {300, 170}, {0, 0}, colors::kBlue, 56.0f));
     ui::ButtonLabel(*button)->gameObject().rect().position = {0, 24};
     auto* entry = button->gameObject().addComponent<DailyPuzzleEntry>();
     entry->detailText = ui::AddLabel(button->gameObject(), "Detail", "", fonts::kSmall * 0.75f,
@@ -230,10 +231,10 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
     // Tall displays show a banner with the star count above the bar.
     GameObject* banner = ui::AddObject(*object, "StartDecoration", {1000, 100}, {0, 895});
     screen->startObj = banner;
-    Left(ui::AddLabel(*banner, "Title", "Your progress", 56.0f, colors::kAccent, {400, 90},
-                      {-290, 0}, true));
-    engine::Text* collected = ui::AddLabel(*banner, "StarsLabel", "stars collected", fonts::kSmall,
-                                           colors::kMuted, {300, 90}, {330, -4});
+    Left(Localize(1010, ui::AddLabel(*banner, "Title", "", 56.0f, colors::kAccent, {400, 90},
+                                     {-290, 0}, true)));
+    engine::Text* collected = Localize(1011, ui::AddLabel(*banner, "StarsLabel", "", fonts::kSmall,
+                                                          colors::kMuted, {300, 90}, {330, -4}));
     collected->align = engine::TextAlign::Right;
     screen->starAmountText =
         ui::AddLabel(*banner, "StarAmount", "0", 56.0f, colors::kText, {160, 90}, {100, 0}, true);
@@ -242,8 +243,8 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
     // The front page: Continue, and the place for more entries beside it.
     GameObject* front = ui::AddObject(*object, "FrontPage", {1040, 170}, {0, 650});
     auto* page = front->addComponent<FrontPage>();
-    engine::Button* play = ui::AddButton(*front, "ContinueButton", "Continue", {1000, 170}, {0, 0},
-                                         colors::kGreen, 64.0f);
+    engine::Button* play = Localize(1012, ui::AddButton(*front, "ContinueButton", "", {1000, 170},
+                                                        {0, 0}, colors::kGreen, 64.0f));
     ui::ButtonLabel(*play)->gameObject().rect().position = {0, 24};
     page->continueButton = play;
     page->detailText = ui::AddLabel(play->gameObject(), "Detail", "", fonts::kSmall,
@@ -309,8 +310,8 @@ void BuildLevelListScreen(GameObject& screens) {
     auto* screen = object->addComponent<LevelListScreen>();
     screen->packNameText = ui::AddLabel(*object, "PackName", "", fonts::kTitle, colors::kText,
                                         {1000, 110}, {0, 640}, true);
-    ui::AddLabel(*object, "Hint", "Pick a level. Join every pair and fill the board.",
-                 fonts::kSmall, colors::kMuted, {1000, 60}, {0, 560});
+    Localize(1014, ui::AddLabel(*object, "Hint", "", fonts::kSmall, colors::kMuted, {1000, 60},
+                                {0, 560}));
     GameObject* listObject = ui::AddObject(*object, "LevelList", {1040, 1190}, {0, -95});
     listObject->addComponent<engine::ClipRect>();
     auto* list = listObject->addComponent<engine::RecycleList>();
@@ -327,12 +328,13 @@ struct GameScreenParts {
     engine::Text* hintAmount = nullptr;
 };
 
-engine::Text* AddCounter(GameObject& parent, const std::string& name, const std::string& label,
-                         float x) {
+engine::Text* AddCounter(GameObject& parent, const std::string& name, int labelNumber, float x) {
     GameObject* box = ui::AddObject(parent, name, {300, 150}, {x, 0});
     box->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 32.0f)->blocksPointer =
         false;
-    ui::AddLabel(*box, "Label", label, fonts::kSmall, colors::kMuted, {280, 50}, {0, 38});
+    LocalizedText::Bind(
+        ui::AddLabel(*box, "Label", "", fonts::kSmall, colors::kMuted, {280, 50}, {0, 38}),
+        [labelNumber] { return LanguageController::GetString(labelNumber); });
     return ui::AddLabel(*box, "Value", "", 60.0f, colors::kText, {280, 80}, {0, -22}, true);
 }
 
@@ -348,22 +350,24 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     GameObject* boardObject = ui::AddObject(*object, "Board", {1068, 1068}, {0, 24});
     GameGrid* grid = boardObject->addComponent<GameGrid>();
     parts.grid = grid;
-    grid->moveAmountText = AddCounter(*counters, "Moves", "MOVES", -340);
-    grid->lineAmountText = AddCounter(*counters, "Lines", "LINES", 0);
-    grid->fillAmountText = AddCounter(*counters, "Fill", "FILL", 340);
+    grid->moveAmountText = AddCounter(*counters, "Moves", TextNumber(1003), -340);
+    grid->lineAmountText = AddCounter(*counters, "Lines", TextNumber(1004), 0);
+    grid->fillAmountText = AddCounter(*counters, "Fill", TextNumber(1005), 340);
 
     GameObject* tip = ui::AddObject(*object, "FillTip", {1000, 90}, {0, -565});
     ui::AddBox(*tip, "Back", {860, 84}, {0, 0}, colors::kCardHigh, Shape::RoundedRect, 42.0f);
-    ui::AddLabel(*tip, "Text", "Every line is joined. Now fill every cell!", fonts::kSmall,
-                 colors::kAccent, {840, 80}, {0, 0}, true);
+    Localize(1006, ui::AddLabel(*tip, "Text", "", fonts::kSmall, colors::kAccent, {840, 80}, {0, 0},
+                                true));
     helpers.fillTip = tip;
 
     GameObject* buttons = ui::AddObject(*object, "Buttons", {1000, 160}, {0, -745});
     helpers.buttonContainer = buttons;
-    engine::Button* undo = ui::AddButton(*buttons, "UndoButton", "Undo", {290, 140}, {-340, 0});
-    engine::Button* reset = ui::AddButton(*buttons, "ResetButton", "Reset", {290, 140}, {0, 0});
-    engine::Button* hint =
-        ui::AddButton(*buttons, "HintButton", "Hint", {290, 140}, {340, 0}, colors::kBlue);
+    engine::Button* undo =
+        Localize(1007, ui::AddButton(*buttons, "UndoButton", "", {290, 140}, {-340, 0}));
+    engine::Button* reset =
+        Localize(1008, ui::AddButton(*buttons, "ResetButton", "", {290, 140}, {0, 0}));
+    engine::Button* hint = Localize(
+        1009, ui::AddButton(*buttons, "HintButton", "", {290, 140}, {340, 0}, colors::kBlue));
     AddIcon(*undo, "Undo", 66.0f, -78.0f, 32.0f);
     AddIcon(*reset, "Reset", 66.0f, -82.0f, 30.0f);
     AddIcon(*hint, "Hint", 66.0f, -98.0f);
@@ -404,8 +408,9 @@ GameScreenParts BuildGameScreen(GameObject& screens, GameManagerController& help
     // finger that shows the way.
     GameObject* guideText = ui::AddObject(*object, "GuideText", {1000, 90}, {0, -745});
     ui::AddBox(*guideText, "Back", {860, 84}, {0, 0}, colors::kCardHigh, Shape::RoundedRect, 42.0f);
-    engine::Text* instruction = ui::AddLabel(*guideText, "Text", GuideOverlay::kInstruction,
-                                             fonts::kBody, colors::kText, {840, 80}, {0, 0}, true);
+    engine::Text* instruction = Localize(
+        1066,
+        ui::AddLabel(*guideText, "Text", "", fonts::kBody, colors::kText, {840, 80}, {0, 0}, true));
     guideText->setActive(false);
     GameObject* finger = ui::AddObject(*object, "Finger", {150, 150}, {0, 0});
     auto* fingerFade = finger->addComponent<engine::FadeGroup>();
@@ -435,8 +440,8 @@ void BuildTopBar(GameObject& root) {
     object->addComponent<engine::Image>(colors::kBar)->bleeds = true;
     auto* bar = object->addComponent<TopBar>();
     // No switch is announced at start: the bar begins as the home screen wants it.
-    bar->headerText = ui::AddLabel(*object, "Header", "BUNDLES", fonts::kHeader, colors::kText,
-                                   {520, 90}, {-40, 18}, true);
+    bar->headerText = Localize(1000, ui::AddLabel(*object, "Header", "", fonts::kHeader,
+                                                  colors::kText, {520, 90}, {-40, 18}, true));
     GameObject* gameHeader = ui::AddObject(*object, "GameHeader", {520, 50}, {-40, -52});
     bar->gameHeader = gameHeader;
     bar->gameHeaderText =
@@ -463,13 +468,18 @@ void BuildTopBar(GameObject& root) {
     // The home screen carries the game's name where the other screens have their back button;
     // the header keeps its word.
     GameObject* logo = ui::AddObject(*object, "Logo", {250, 150}, {-395, 0});
-    ui::AddLabel(*logo, "Name", "Lumo", 72.0f, colors::kAccent, {250, 130}, {0, 0}, true);
+    Localize(1002,
+             ui::AddLabel(*logo, "Name", "", 72.0f, colors::kAccent, {250, 130}, {0, 0}, true));
     bar->logo = logo;
 }
 
 // The caption and the icon of a sound switch follow its state ("Music: Off" and a struck note).
 void SetToggleLabel(engine::Button& button, const std::string& what, bool on) {
-    if (engine::Text* label = ui::ButtonLabel(button)) label->text = what + (on ? ": On" : ": Off");
+    const bool music = what == "Music";
+    const int number = music ? (on ? TextNumber(1016) : TextNumber(1017))
+                             : (on ? TextNumber(1018) : TextNumber(1019));
+    LocalizedText::Bind(ui::ButtonLabel(button),
+                        [number] { return LanguageController::GetString(number); });
     if (GameObject* icon = button.gameObject().findChild("Icon"))
         if (auto* image = icon->getComponent<engine::Image>())
             image->sprite = what + (on ? "" : "Off");
@@ -484,10 +494,11 @@ void BuildBottomBar(GameObject& root) {
     object->addComponent<engine::Image>(colors::kBar, Shape::RoundedRect, 50.0f)->blocksPointer =
         true;
     engine::Button* music =
-        ui::AddButton(*object, "MusicButton", "Music: On", {300, 120}, {-335, 0});
-    engine::Button* sound = ui::AddButton(*object, "SoundButton", "Sound: On", {300, 120}, {0, 0});
+        Localize(1016, ui::AddButton(*object, "MusicButton", "", {300, 120}, {-335, 0}));
+    engine::Button* sound =
+        Localize(1018, ui::AddButton(*object, "SoundButton", "", {300, 120}, {0, 0}));
     engine::Button* reset =
-        ui::AddButton(*object, "ResetProgressButton", "Reset", {300, 120}, {335, 0});
+        Localize(1008, ui::AddButton(*object, "ResetProgressButton", "", {300, 120}, {335, 0}));
     AddIcon(*music, "Music", 50.0f, -112.0f, 30.0f, 40.0f);
     AddIcon(*sound, "Sound", 50.0f, -112.0f, 30.0f, 40.0f);
     AddIcon(*reset, "Reset", 50.0f, -78.0f, 24.0f, 40.0f);
@@ -534,18 +545,19 @@ void BuildLevelConfirm(GameObject& root) {
     GameObject* popup = BuildPopupFrame(root, "LevelConfirm", {880, 760});
     GameObject& panel = *popup->findChild("Panel");
     auto* controller = popup->addComponent<LevelConfirmController>();
-    controller->levelSelected = ui::AddLabel(panel, "Title", "Level 1", fonts::kTitle,
-                                             colors::kAccent, {780, 110}, {0, 270}, true);
-    ui::AddLabel(panel, "Message", "Join every pair of dots and fill the whole board.",
-                 fonts::kBody, colors::kText, {760, 130}, {0, 140})
+    controller->levelSelected = ui::AddLabel(panel, "Title", "", fonts::kTitle, colors::kAccent,
+                                             {780, 110}, {0, 270}, true);
+    Localize(1021,
+             ui::AddLabel(panel, "Message", "", fonts::kBody, colors::kText, {760, 130}, {0, 140}))
         ->wrap = true;
     engine::Ref<LevelConfirmController> self(controller);
-    ui::SetOnClick(
-        *ui::AddButton(panel, "PlayButton", "Play", {640, 140}, {0, -30}, colors::kGreen), [self] {
-            if (LevelConfirmController* c = self.get()) c->Play();
-        });
-    ui::SetOnClick(*ui::AddButton(panel, "TipsButton", "\u25B6 Play with 3 hints", {640, 140},
-                                  {0, -200}, colors::kBlue, 48.0f),
+    ui::SetOnClick(*Localize(1022, ui::AddButton(panel, "PlayButton", "", {640, 140}, {0, -30},
+                                                 colors::kGreen)),
+                   [self] {
+                       if (LevelConfirmController* c = self.get()) c->Play();
+                   });
+    ui::SetOnClick(*Localize(1023, ui::AddButton(panel, "TipsButton", "", {640, 140}, {0, -200},
+                                                 colors::kBlue, 48.0f)),
                    [self] {
                        if (LevelConfirmController* c = self.get()) c->GetTip();
                    });
@@ -562,8 +574,8 @@ void AddBestAndSolution(GameObject& row, LevelCompleteController& controller, bo
     const float h = row.rect().sizeDelta.y;
     engine::Text* best = Left(
         ui::AddLabel(row, "Best", "", fonts::kSmall, colors::kText, {480, h}, {-170, 0}, true));
-    engine::Button* button = ui::AddButton(row, "SolutionButton", "Show solution", {300, h},
-                                           {260, 0}, colors::kButton, 36.0f);
+    engine::Button* button = Localize(
+        1024, ui::AddButton(row, "SolutionButton", "", {300, h}, {260, 0}, colors::kButton, 36.0f));
     engine::Ref<LevelCompleteController> self(&controller);
     ui::SetOnClick(*button, [self] {
         if (LevelCompleteController* c = self.get()) c->ShowSolution();
@@ -582,8 +594,8 @@ void BuildLevelComplete(GameObject& root) {
     // The pack-complete moment: a ribbon over the panel's top edge.
     GameObject* packDone = ui::AddObject(panel, "PackComplete", {760, 200}, {0, 640});
     ui::AddBox(*packDone, "Ribbon", {760, 200}, {0, 0}, Color::white())->sprite = "Ribbon";
-    ui::AddLabel(*packDone, "Title", LevelCompleteController::kPackCompleteTitle, 60.0f,
-                 colors::kText, {520, 90}, {0, 18}, true);
+    Localize(1061,
+             ui::AddLabel(*packDone, "Title", "", 60.0f, colors::kText, {520, 90}, {0, 18}, true));
     controller->packComplete = packDone;
     packDone->setActive(false);
 
@@ -628,21 +640,22 @@ void BuildLevelComplete(GameObject& root) {
 
     GameObject* normal = ui::AddObject(panel, "Normal", {920, 1240});
     controller->Normal = normal;
-    controller->normalTitle = ui::AddLabel(*normal, "Title", "Level complete!", fonts::kTitle,
-                                           colors::kAccent, {820, 110}, {0, 530}, true);
+    controller->normalTitle =
+        Localize(1025, ui::AddLabel(*normal, "Title", "", fonts::kTitle, colors::kAccent,
+                                    {820, 110}, {0, 530}, true));
     // One clear way on; the other two are quieter.
-    ui::SetOnClick(*ui::AddButton(*normal, "NextButton", "Next level", {700, 160}, {0, -240},
-                                  colors::kGreen, 60.0f),
+    ui::SetOnClick(*Localize(1026, ui::AddButton(*normal, "NextButton", "", {700, 160}, {0, -240},
+                                                 colors::kGreen, 60.0f)),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Play();
                    });
-    ui::SetOnClick(*ui::AddButton(*normal, "TipsButton", "\u25B6 Next level with 3 hints",
-                                  {700, 110}, {0, -395}, colors::kButton, fonts::kSmall),
+    ui::SetOnClick(*Localize(1027, ui::AddButton(*normal, "TipsButton", "", {700, 110}, {0, -395},
+                                                 colors::kButton, fonts::kSmall)),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->GetTip();
                    });
-    ui::SetOnClick(*ui::AddButton(*normal, "BackButton", "Level list", {700, 100}, {0, -520},
-                                  colors::kPanel, fonts::kSmall),
+    ui::SetOnClick(*Localize(1028, ui::AddButton(*normal, "BackButton", "", {700, 100}, {0, -520},
+                                                 colors::kPanel, fonts::kSmall)),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
@@ -653,24 +666,22 @@ void BuildLevelComplete(GameObject& root) {
     GameObject* last = ui::AddObject(panel, "LastOne", {920, 1240});
     controller->LastOne = last;
     controller->lastOneTitle =
-        ui::AddLabel(*last, "Title", LevelCompleteController::kBundleCompleteTitle, fonts::kTitle,
-                     colors::kAccent, {820, 110}, {0, 530}, true);
-    controller->lastOneMessage =
-        ui::AddLabel(*last, "Message", LevelCompleteController::kBundleCompleteMessage,
-                     fonts::kBody, colors::kText, {780, 170}, {0, -230});
+        Localize(1059, ui::AddLabel(*last, "Title", "", fonts::kTitle, colors::kAccent, {820, 110},
+                                    {0, 530}, true));
+    controller->lastOneMessage = Localize(1060, ui::AddLabel(*last, "Message", "", fonts::kBody,
+                                                             colors::kText, {780, 170}, {0, -230}));
     controller->lastOneMessage->wrap = true;
     // In their place when they carry internal words.
     controller->lastOneHeading =
-        ui::AddLabel(*last, "Heading", LevelCompleteController::kAllPacksCompleteHeading,
-                     fonts::kTitle, colors::kAccent, {820, 110}, {0, 530}, true);
-    controller->lastOneBody =
-        ui::AddLabel(*last, "Body", LevelCompleteController::kAllPacksCompleteBody, fonts::kBody,
-                     colors::kText, {780, 170}, {0, -230});
+        Localize(1062, ui::AddLabel(*last, "Heading", "", fonts::kTitle, colors::kAccent,
+                                    {820, 110}, {0, 530}, true));
+    controller->lastOneBody = Localize(
+        1063, ui::AddLabel(*last, "Body", "", fonts::kBody, colors::kText, {780, 170}, {0, -230}));
     controller->lastOneBody->wrap = true;
     controller->lastOneHeading->gameObject().setActive(false);
     controller->lastOneBody->gameObject().setActive(false);
-    ui::SetOnClick(*ui::AddButton(*last, "BackButton", "Level list", {700, 160}, {0, -460},
-                                  colors::kGreen, 60.0f),
+    ui::SetOnClick(*Localize(1028, ui::AddButton(*last, "BackButton", "", {700, 160}, {0, -460},
+                                                 colors::kGreen, 60.0f)),
                    [self] {
                        if (LevelCompleteController* c = self.get()) c->Back();
                    });
@@ -683,34 +694,35 @@ void BuildUnlockPopup(GameObject& root) {
     GameObject& panel = *popup->findChild("Panel");
     auto* controller = popup->addComponent<UnlockBundleController>();
     engine::Ref<UnlockBundleController> self(controller);
-    ui::AddLabel(panel, "Title", "Unlock this pack", fonts::kTitle, colors::kAccent, {780, 110},
-                 {0, 210}, true);
-    controller->messageText =
-        ui::AddLabel(panel, "Message", "Watch a short video to open the pack now.", fonts::kBody,
-                     colors::kText, {760, 170}, {0, 60});
+    Localize(1029, ui::AddLabel(panel, "Title", "", fonts::kTitle, colors::kAccent, {780, 110},
+                                {0, 210}, true));
+    controller->messageText = Localize(
+        1030, ui::AddLabel(panel, "Message", "", fonts::kBody, colors::kText, {760, 170}, {0, 60}));
     controller->messageText->wrap = true;
-    ui::SetOnClick(*ui::AddButton(panel, "WatchButton", "\u25B6 Watch video", {640, 140}, {0, -90},
-                                  colors::kGreen),
+    ui::SetOnClick(*Localize(1031, ui::AddButton(panel, "WatchButton", "", {640, 140}, {0, -90},
+                                                 colors::kGreen)),
                    [self] {
                        if (UnlockBundleController* c = self.get()) c->OnUnlockBtnClick();
                    });
-    ui::SetOnClick(*ui::AddButton(panel, "CloseButton", "Not now", {640, 120}, {0, -240}), [self] {
-        if (UnlockBundleController* c = self.get()) c->OnCloseBtnClick();
-    });
+    ui::SetOnClick(*Localize(1032, ui::AddButton(panel, "CloseButton", "", {640, 120}, {0, -240})),
+                   [self] {
+                       if (UnlockBundleController* c = self.get()) c->OnCloseBtnClick();
+                   });
 }
 
 // --- settings sheet ---------------------------------------------------------------------------
 
 // A row of the sheet: a card with its label on the left.
-GameObject* AddSheetRow(GameObject& rows, const std::string& name, const std::string& label) {
+GameObject* AddSheetRow(GameObject& rows, const std::string& name, int labelNumber) {
     GameObject* row = ui::AddObject(rows, name, {820, 130});
     row->rect().anchorMin = {0.5f, 1.0f};
     row->rect().anchorMax = {0.5f, 1.0f};
     row->rect().pivot = {0.5f, 1.0f};
     row->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 36.0f)->blocksPointer =
         false;
-    Left(
-        ui::AddLabel(*row, "Label", label, fonts::kBody, colors::kText, {500, 80}, {-60, 0}, true));
+    LocalizedText::Bind(Left(ui::AddLabel(*row, "Label", "", fonts::kBody, colors::kText, {500, 80},
+                                          {-60, 0}, true)),
+                        [labelNumber] { return LanguageController::GetString(labelNumber); });
     return row;
 }
 
@@ -752,8 +764,10 @@ void BuildStatistics(GameObject& place) {
                                 ->gameObject();
         view->values.push_back(ui::AddLabel(*card, "Value", figures[i].value, 40.0f, colors::kText,
                                             {kCardWidth - 10, 50}, {0, 12}, true));
-        ui::AddLabel(*card, "Label", figures[i].label, 22.0f, colors::kMuted, {kCardWidth - 10, 32},
-                     {0, -27});
+        LocalizedText::Bind(
+            ui::AddLabel(*card, "Label", "", 22.0f, colors::kMuted, {kCardWidth - 10, 32},
+                         {0, -27}),
+            [number = figures[i].labelNumber] { return LanguageController::GetString(number); });
     }
 }
 
@@ -770,8 +784,8 @@ void BuildSettingsSheet(GameObject& popups) {
     popup->panel = panel;
     auto* sheet = object->addComponent<SettingsSheet>();
     engine::Ref<SettingsSheet> self(sheet);
-    ui::AddLabel(*panel, "Title", "Settings", fonts::kTitle, colors::kAccent, {700, 110}, {0, 505},
-                 true);
+    Localize(1033, ui::AddLabel(*panel, "Title", "", fonts::kTitle, colors::kAccent, {700, 110},
+                                {0, 505}, true));
     engine::Button* close = ui::AddButton(*panel, "CloseButton", "\u00D7", {100, 100}, {385, 510},
                                           colors::kButton, 56.0f);
     ui::SetOnClick(*close, [self] {
@@ -789,32 +803,31 @@ void BuildSettingsSheet(GameObject& popups) {
         ui::AddBox(row, "Icon", {60, 60}, {-360, 0}, colors::kMuted)->sprite = sprite;
         return &row;
     };
-    sheet->music = AddSwitch(*rowIcon(*AddSheetRow(*rows, "MusicRow", "Music"), "Music"),
+    sheet->music = AddSwitch(*rowIcon(*AddSheetRow(*rows, "MusicRow", TextNumber(1034)), "Music"),
                              "MusicSwitch", [self] {
                                  if (SettingsSheet* s = self.get()) s->ToggleMusic();
                              });
-    sheet->sound = AddSwitch(*rowIcon(*AddSheetRow(*rows, "SoundRow", "Sound effects"), "Sound"),
+    sheet->sound = AddSwitch(*rowIcon(*AddSheetRow(*rows, "SoundRow", TextNumber(1035)), "Sound"),
                              "SoundSwitch", [self] {
                                  if (SettingsSheet* s = self.get()) s->ToggleSound();
                              });
-    GameObject* blind =
-        rowIcon(*AddSheetRow(*rows, "ColourBlindRow", "Colour-blind mode"), "Letters");
-    ui::AddLabel(*blind, "Note", "A letter on every dot", fonts::kSmall * 0.8f, colors::kMuted,
-                 {500, 40}, {-60, -40})
+    GameObject* blind = rowIcon(*AddSheetRow(*rows, "ColourBlindRow", TextNumber(1036)), "Letters");
+    Localize(1037, ui::AddLabel(*blind, "Note", "", fonts::kSmall * 0.8f, colors::kMuted, {500, 40},
+                                {-60, -40}))
         ->align = engine::TextAlign::Left;
     blind->findChild("Label")->rect().position.y = 14.0f;
     sheet->colourBlind = AddSwitch(*blind, "ColourBlindSwitch", [self] {
         if (SettingsSheet* s = self.get()) s->ToggleColourBlind();
     });
-    GameObject* howTo = rowIcon(*AddSheetRow(*rows, "HowToPlayRow", "How to play"), "Hint");
-    ui::SetOnClick(*ui::AddButton(*howTo, "HowToPlayButton", "Show me", {220, 96}, {280, 0},
-                                  colors::kBlue, fonts::kSmall),
+    GameObject* howTo = rowIcon(*AddSheetRow(*rows, "HowToPlayRow", TextNumber(1038)), "Hint");
+    ui::SetOnClick(*Localize(1039, ui::AddButton(*howTo, "HowToPlayButton", "", {220, 96}, {280, 0},
+                                                 colors::kBlue, fonts::kSmall)),
                    [self] {
                        if (SettingsSheet* s = self.get()) s->HowToPlay();
                    });
-    GameObject* reset = rowIcon(*AddSheetRow(*rows, "ResetRow", "Reset progress"), "Reset");
-    ui::SetOnClick(*ui::AddButton(*reset, "ResetProgress", "Reset", {220, 96}, {280, 0},
-                                  Color::hex(0xD64550), fonts::kSmall),
+    GameObject* reset = rowIcon(*AddSheetRow(*rows, "ResetRow", TextNumber(1040)), "Reset");
+    ui::SetOnClick(*Localize(1008, ui::AddButton(*reset, "ResetProgress", "", {220, 96}, {280, 0},
+                                                 Color::hex(0xD64550), fonts::kSmall)),
                    [self] {
                        if (SettingsSheet* s = self.get()) s->ResetProgress();
                    });
@@ -833,8 +846,13 @@ void BuildFrameworkPopups(GameObject& root) {
     GameObject* object = root.addChild("Popups");
     Stretch(*object);
     object->addComponent<PopupManager>();
-    MakeMessagePopup(*object, "pack_locked", "Pack locked",
-                     "Collect more stars to open this pack.");
+    Popup* locked = MakeMessagePopup(*object, "pack_locked", "", "", "");
+    for (const auto& [path, number] :
+         {std::pair{"Panel/Title", TextNumber(1047)}, std::pair{"Panel/Message", TextNumber(1048)},
+          std::pair{"Panel/CloseButton/Label", TextNumber(1064)}})
+        if (GameObject* part = locked->gameObject().find(path))
+            LocalizedText::Bind(part->getComponent<engine::Text>(),
+                                [number] { return LanguageController::GetString(number); });
     BuildSettingsSheet(*object);
 
     // Deleting the progress asks first.
@@ -847,16 +865,16 @@ void BuildFrameworkPopups(GameObject& root) {
     GameObject* panel = &ui::AddBox(*reset, "Panel", {880, 620}, {0, 0}, colors::kPanel,
                                     Shape::RoundedRect, 48.0f, true)
                              ->gameObject();
-    ui::AddLabel(*panel, "Title", "Reset progress?", 64.0f, colors::kAccent, {780, 110}, {0, 200},
-                 true);
-    ui::AddLabel(*panel, "Message", "Every completed level and every star will be forgotten.",
-                 fonts::kBody, colors::kText, {760, 140}, {0, 40})
+    Localize(1041,
+             ui::AddLabel(*panel, "Title", "", 64.0f, colors::kAccent, {780, 110}, {0, 200}, true));
+    Localize(1042,
+             ui::AddLabel(*panel, "Message", "", fonts::kBody, colors::kText, {760, 140}, {0, 40}))
         ->wrap = true;
     auto* popup = reset->addComponent<Popup>(kResetPopup);
     popup->panel = panel;
     engine::Ref<Popup> popupRef(popup);
-    ui::SetOnClick(*ui::AddButton(*panel, "ConfirmButton", "Reset", {340, 130}, {-190, -190},
-                                  Color::hex(0xD64550)),
+    ui::SetOnClick(*Localize(1008, ui::AddButton(*panel, "ConfirmButton", "", {340, 130},
+                                                 {-190, -190}, Color::hex(0xD64550))),
                    [popupRef] {
                        engine::Engine* e = engine::Engine::current();
                        if (GameManager* flow = GameManager::instance) {
@@ -873,18 +891,20 @@ void BuildFrameworkPopups(GameObject& root) {
                        // is saved again.
                        if (e) e->scenes().loadScene(LoadingController::kGameSceneIndex);
                    });
-    ui::SetOnClick(*ui::AddButton(*panel, "CancelButton", "Cancel", {340, 130}, {190, -190}),
-                   [popupRef] {
-                       if (Popup* p = popupRef.get()) p->Close();
-                   });
+    ui::SetOnClick(
+        *Localize(1043, ui::AddButton(*panel, "CancelButton", "", {340, 130}, {190, -190})),
+        [popupRef] {
+            if (Popup* p = popupRef.get()) p->Close();
+        });
 }
 
 // The solution's parts on the game screen: the offer of a level that resists, and the bar
 // shown under a drawn solution.
 void BuildSolutionParts(GameObject& gameScreen, SolutionController& solution) {
     engine::Ref<SolutionController> self(&solution);
-    engine::Button* offer = ui::AddButton(gameScreen, "ShowSolutionButton", "Show solution",
-                                          {520, 96}, {0, -610}, colors::kButton, 44.0f);
+    engine::Button* offer =
+        Localize(1024, ui::AddButton(gameScreen, "ShowSolutionButton", "", {520, 96}, {0, -610},
+                                     colors::kButton, 44.0f));
     ui::SetOnClick(*offer, [self] {
         if (SolutionController* c = self.get()) c->Show();
     });
@@ -892,9 +912,10 @@ void BuildSolutionParts(GameObject& gameScreen, SolutionController& solution) {
     offer->gameObject().setActive(false);
     GameObject* bar = ui::AddObject(gameScreen, "SolutionBar", {1000, 160}, {0, -745});
     ui::AddBox(*bar, "Back", {1000, 150}, {0, 0}, colors::kCard, Shape::RoundedRect, 40.0f);
-    Left(ui::AddLabel(*bar, "Title", "The solution", fonts::kBody, colors::kAccent, {520, 90},
-                      {-200, 0}, true));
-    ui::SetOnClick(*ui::AddButton(*bar, "DoneButton", "Done", {300, 120}, {320, 0}, colors::kGreen),
+    Left(Localize(1044, ui::AddLabel(*bar, "Title", "", fonts::kBody, colors::kAccent, {520, 90},
+                                     {-200, 0}, true)));
+    ui::SetOnClick(*Localize(1045, ui::AddButton(*bar, "DoneButton", "", {300, 120}, {320, 0},
+                                                 colors::kGreen)),
                    [self] {
                        if (SolutionController* c = self.get()) c->Close();
                    });
@@ -902,9 +923,24 @@ void BuildSolutionParts(GameObject& gameScreen, SolutionController& solution) {
     bar->setActive(false);
 }
 
+// The content's names and descriptions in the player's language, where the content numbers them.
+void LocalizeContent(std::vector<BundleInfo>& bundles, PackInfo& guide) {
+    auto pack = [](PackInfo& p) {
+        if (p.packNameText > 0) p.packName = LanguageController::GetString(p.packNameText);
+        if (p.packDescriptionText > 0)
+            p.packDescription = LanguageController::GetString(p.packDescriptionText);
+    };
+    for (BundleInfo& bundle : bundles) {
+        if (bundle.bundleNameText > 0)
+            bundle.SetBundleName(LanguageController::GetString(bundle.bundleNameText));
+        for (PackInfo& p : bundle.PackInfos()) pack(p);
+    }
+    pack(guide);
+}
+
 void ShowContentError(GameObject& root, const std::string& error) {
-    ui::AddLabel(root, "ContentError", "The levels cannot be read:\n" + error, fonts::kBody,
-                 colors::kAccent, {1000, 600})
+    ui::AddLabel(root, "ContentError", LanguageController::GetString(1046) + "\n" + error,
+                 fonts::kBody, colors::kAccent, {1000, 600})
         ->wrap = true;
 }
 
@@ -960,6 +996,7 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     LumoAudio* audio = root.addChild("LumoAudio")->addComponent<LumoAudio>();
     auto* flow = root.addChild("GameManager")->addComponent<GameManager>();
     flow->bundleInfos = std::move(options.content->bundles);
+    LocalizeContent(flow->bundleInfos, options.content->guidePack);
     flow->startingHints = options.startingHints;
     flow->numLevelsBetweenAds = options.numLevelsBetweenAds;
     flow->progress.unlockAllPacks = options.unlockAllPacks;

@@ -4,20 +4,22 @@
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzle.h"
 #include "game/flow/GameManager.h"
+#include "sdk/common/LocalFormats.h"
+#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
 std::vector<StatisticsView::Figure> StatisticsView::Figures(const PlayerStats::Summary& s) {
-    auto n = [](int value) { return std::to_string(value); };
+    auto n = [](int value) { return LocalFormats::Count(value); };
     return {
-        {"LevelsSolved", "Levels solved", n(s.levelsSolved)},
-        {"Stars", "Stars", n(s.stars)},
-        {"PerfectSolves", "Perfect solves", n(s.perfectSolves)},
-        {"HintsUsed", "Hints used", n(s.hintsUsed)},
-        {"DailyStreak", "Daily streak", n(s.dailyStreak)},
-        {"BestStreak", "Best streak", n(s.bestDailyStreak)},
-        {"DailySolved", "Daily solved", n(s.dailySolved)},
-        {"TimePlayed", "Time played", PlayerStats::DurationText(s.secondsPlayed)},
+        {"LevelsSolved", TextNumber(1085), n(s.levelsSolved)},
+        {"Stars", TextNumber(1086), n(s.stars)},
+        {"PerfectSolves", TextNumber(1087), n(s.perfectSolves)},
+        {"HintsUsed", TextNumber(1088), n(s.hintsUsed)},
+        {"DailyStreak", TextNumber(1089), n(s.dailyStreak)},
+        {"BestStreak", TextNumber(1090), n(s.bestDailyStreak)},
+        {"DailySolved", TextNumber(1091), n(s.dailySolved)},
+        {"TimePlayed", TextNumber(1092), PlayerStats::DurationText(s.secondsPlayed)},
     };
 }
 

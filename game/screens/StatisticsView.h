@@ -20,8 +20,8 @@ class StatisticsView : public engine::SoleInstance<StatisticsView> {
   public:
     /// One figure: its label and the value's text.
     struct Figure {
-        std::string name;  ///< the card's object name
-        std::string label;
+        std::string name;     ///< the card's object name
+        int labelNumber = 0;  ///< its numbered text
         std::string value;
     };
     /// The figures of `summary`, in the order shown.

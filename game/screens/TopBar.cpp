@@ -9,6 +9,9 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/UiAnimations.h"
 #include "sdk/base/DisplayInfo.h"
+#include "sdk/base/LumoAppEnvironment.h"
+#include "sdk/common/LocalFormats.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/LumoHeaderController.h"
 
 namespace lumo {
@@ -66,13 +69,27 @@ void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
     RefreshStars();
 }
 
+void TopBar::update(float) {
+    if (country_ == LumoAppEnvironment::country) return;
+    const bool first = country_.empty();
+    country_ = LumoAppEnvironment::country;
+    if (first) return;  // written by the screen switches from here on
+    const ScreenManager* screens = ScreenManager::instance;
+    const std::string current = screens ? screens->CurrentScreenId() : "";
+    if (current == kGameScreen)
+        OnLevelStarted({}, {});
+    else
+        UpdateHeaderText(current);
+    RefreshStars();
+}
+
 void TopBar::UpdateHeaderText(const std::string& toScreenId) {
     engine::Text* text = headerText.get();
     if (!text) return;
     if (toScreenId == "main")
         ui::SwapText(*text, "", true);
     else if (toScreenId == kBundlesScreen)
-        ui::SwapText(*text, "BUNDLES", true);
+        ui::SwapText(*text, LanguageController::GetString(1000), true);
     else if (toScreenId == kLevelListScreen)
         ui::SwapText(*text, selectedBundleInfo ? selectedBundleInfo->BundleName() : "", true);
 }
@@ -88,10 +105,9 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
     if (!text || !flow || !flow->ActiveLevelData) return;
     // A side level (the daily puzzle) has no number in a pack: its pack's name is its title.
     const bool side = flow->IsSideLevel() && flow->ActivePackInfo;
+    // Letter case is the table's: English capitals would be wrong in Hindi or Chinese.
     std::string title = side ? flow->ActivePackInfo->packName
-                             : "LEVEL " + std::to_string(flow->ActiveLevelData->LevelIndex() + 1);
-    for (char& c : title)
-        if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+                             : FormatString(1001, flow->ActiveLevelData->LevelIndex() + 1);
     if (engine::Text* pack = gameHeaderText.get())
         pack->text = side                   ? flow->ActivePackInfo->packDescription
                      : flow->ActivePackInfo ? flow->ActivePackInfo->packName
@@ -103,8 +119,8 @@ void TopBar::OnLevelStarted(const std::string& /*eventId*/, const GameEventData&
 
 void TopBar::RefreshStars() {
     if (engine::Text* text = starText.get())
-        text->text =
-            std::to_string(GameManager::instance ? GameManager::instance->progress.StarAmount : 0);
+        text->text = LocalFormats::Count(
+            GameManager::instance ? GameManager::instance->progress.StarAmount : 0);
 }
 
 void TopBar::OnBackClicked() {

@@ -37,6 +37,8 @@ class TopBar : public engine::SoleInstance<TopBar> {
 
     /// Listens to screen switches and events; moves down on tall displays.
     void start() override;
+    /// Rewrites the header and the stars when the user's country (and language) changes.
+    void update(float dt) override;
 
     void OnSwitchingScreens(const std::string& fromScreenId, const std::string& toScreenId);
     /// The header text for screen `toScreenId`, by the 0.5 s text swap.
@@ -48,6 +50,9 @@ class TopBar : public engine::SoleInstance<TopBar> {
     void RefreshStars();
     /// The back button: leaves the level on the game screen, then goes back one screen.
     void OnBackClicked();
+
+  private:
+    std::string country_;  // the language the header was written in
 };
 
 }  // namespace lumo

@@ -8,6 +8,7 @@
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/common/LocalizedText.h"
 #include "sdk/rewards/AdChannel.h"
 
 namespace lumo {
@@ -22,8 +23,10 @@ void UnlockBundleController::awake() {
 void UnlockBundleController::Show(LevelPackController& l) {
     lc = engine::Ref<LevelPackController>(&l);
     if (engine::Text* message = messageText.get(); message && l.packInfo && GameManager::instance)
-        message->text =
-            LevelPackController::UnlockMessage(GameManager::instance->progress, *l.packInfo);
+        LocalizedText::Bind(message, [pack = l.packInfo] {
+            const GameManager* flow = GameManager::instance;
+            return flow ? LevelPackController::UnlockMessage(flow->progress, *pack) : std::string();
+        });
     gameObject().setActive(true);
     gameObject().setAsLastSibling();
     ui::PopIn(gameObject());

@@ -5,6 +5,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaledLayer.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PopupManager.h"
 
@@ -48,6 +49,8 @@ void Popup::Show(bool immediate) {
     }
     fade.alpha = 0.0f;
     pop.rect().scale = {0.8f, 0.8f};
+    // Scaling in, the panel is one picture scaled, not drawn anew at every size.
+    if (!pop.getComponent<engine::ScaledLayer>()) pop.addComponent<engine::ScaledLayer>();
     e.tweens().fade(object, 1.0f, animationSeconds);
     engine::Ref<Popup> self(this);
     e.tweens()

@@ -7,6 +7,7 @@
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaledLayer.h"
 #include "game/ui/ScreenManager.h"
 
 namespace lumo {
@@ -133,6 +134,8 @@ void RewardWindow::RegisterTemplate(engine::TemplateRegistry& templates,
 
         engine::GameObject* panel = root.addChild("main");
         panel->rect().setSize(panelSize);
+        // Scaling in, the panel is one picture scaled, not drawn anew at every size.
+        panel->addComponent<engine::ScaledLayer>();
         build(root, *panel);
 
         auto* window = root.getComponent<RewardWindow>();

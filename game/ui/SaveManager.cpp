@@ -39,6 +39,9 @@ void SaveManager::onDestroy() {
 void SaveManager::Register(ISaver& saver) {
     if (std::find(savers_.begin(), savers_.end(), &saver) == savers_.end())
         savers_.push_back(&saver);
+    std::string id = saver.SaveId();
+    if (std::find(claimed_.begin(), claimed_.end(), id) == claimed_.end())
+        claimed_.push_back(std::move(id));
 }
 
 void SaveManager::Unregister(ISaver& saver) {
@@ -84,12 +87,17 @@ void SaveManager::ReportDropped(const std::string& saveId,
     if (problems.empty()) return;
     EnsureLoaded();
     std::string what;
+    // A problem may name what the file holds (a pack id): outside text.
     for (std::size_t i = 0; i < problems.size() && i < 5; ++i)
-        what += (i ? "; " : "") + problems[i];
+        what += (i ? "; " : "") + engine::logText(problems[i]);
     if (problems.size() > 5) what += "; and " + std::to_string(problems.size() - 5) + " more";
+    CopyAsideBeforeDropping("section \"" + saveId + "\" drops what it cannot use (" + what + ")");
+}
+
+bool SaveManager::CopyAsideBeforeDropping(const std::string& what) {
     if (copiedAside_ || loadedBytes_.empty()) {
-        engine::log().warn("save file: section \"{}\" drops what it cannot use: {}", saveId, what);
-        return;
+        engine::log().warn("save file: {}", what);
+        return true;
     }
     const std::filesystem::path copy =
         engine::asideName(path_, "dropped", engine().clock().utcNow());
@@ -97,15 +105,48 @@ void SaveManager::ReportDropped(const std::string& saveId,
     if (!engine::writeFileAtomic(copy, loadedBytes_, error)) {
         keepAsideFailed_ = true;
         engine::log().error(
-            "save file: section \"{}\" drops what it cannot use ({}), and no copy can be kept "
-            "({}); the file is left as it is and not written",
-            saveId, what, error);
-        return;
+            "save file: {}, and no copy can be kept ({}); the file is left as it is and not "
+            "written",
+            what, error);
+        return false;
     }
     copiedAside_ = true;
-    engine::log().warn(
-        "save file: section \"{}\" drops what it cannot use ({}); the file as it was is kept as {}",
-        saveId, what, copy.string());
+    engine::log().warn("save file: {}; the file as it was is kept as {}", what, copy.string());
+    return true;
+}
+
+std::optional<engine::Json> SaveManager::Written() {
+    auto claimed = [this](const std::string& id) {
+        return std::find(claimed_.begin(), claimed_.end(), id) != claimed_.end();
+    };
+    if (!unclaimedDecided_) {
+        unclaimedDecided_ = true;
+        std::size_t unclaimed = 0, bytes = 0;
+        for (auto it = content_.begin(); it != content_.end(); ++it) {
+            if (claimed(it.key())) continue;
+            ++unclaimed;
+            const std::size_t size = engine::toCompactJson(it.value()).size() + it.key().size();
+            if (unclaimedKept_.size() < kMaxUnclaimedSections &&
+                bytes + size <= kMaxUnclaimedBytes) {
+                unclaimedKept_.push_back(it.key());
+                bytes += size;
+            }
+        }
+        // The names are the file's own and could be anything: only the counts are told.
+        if (unclaimed > unclaimedKept_.size() &&
+            !CopyAsideBeforeDropping(
+                std::to_string(unclaimed) + " sections that nothing of the game writes; " +
+                std::to_string(unclaimed - unclaimedKept_.size()) + " past the first " +
+                std::to_string(kMaxUnclaimedSections) + " or " +
+                std::to_string(kMaxUnclaimedBytes >> 10) + " KiB are not written back"))
+            return std::nullopt;
+    }
+    engine::Json written = engine::Json::object();
+    for (auto it = content_.begin(); it != content_.end(); ++it)
+        if (claimed(it.key()) || std::find(unclaimedKept_.begin(), unclaimedKept_.end(),
+                                           it.key()) != unclaimedKept_.end())
+            written[it.key()] = it.value();
+    return written;
 }
 
 void SaveManager::KeepAside(const std::string& why) {
@@ -138,7 +179,9 @@ bool SaveManager::Save() {
     if (keepAsideFailed_) return false;
     for (ISaver* saver : savers_)
         engine::Engine::guarded("saver", [&] { content_[saver->SaveId()] = saver->Save(); });
-    const std::string text = engine::toCompactJson(content_);
+    const auto written = Written();
+    if (!written) return false;
+    const std::string text = engine::toCompactJson(*written);
     if (text == lastWritten_) return true;
     std::string error;
     if (!engine::writeFileAtomic(path_, text, error)) {

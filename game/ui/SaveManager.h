@@ -37,7 +37,13 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
     static constexpr const char* kFileName = "save.json";
     /// The largest save file read: far above any real progress, far below what could stall
     /// start-up or be rewritten at every save.
-    static constexpr std::size_t kMaxFileBytes = std::size_t{8} << 20;
+    /// (A save with progress on every level is some 10 KB.)
+    static constexpr std::size_t kMaxFileBytes = std::size_t{1} << 20;
+    /// Sections that no saver of this run writes are written back, in the file's order, up to
+    /// this many (the game has two savers) and this many bytes in all; the others are not, once
+    /// the file as it was is copied aside. They stay readable through LoadSave for the run.
+    static constexpr std::size_t kMaxUnclaimedSections = 16;
+    static constexpr std::size_t kMaxUnclaimedBytes = std::size_t{64} << 10;
 
     /// A manager for the engine's data directory + "/save.json" (no file without a data directory).
     SaveManager() = default;
@@ -85,10 +91,19 @@ class SaveManager : public engine::SoleInstance<SaveManager> {
   private:
     void EnsureLoaded();
     void KeepAside(const std::string& why);
+    // Copies the file as loaded aside once before anything of it is dropped; false when that
+    // copy cannot be made (the file is then never written this run). `what` says what goes.
+    bool CopyAsideBeforeDropping(const std::string& what);
+    // What is written: every section of a saver of this run, and the others within the caps.
+    // Nullopt when sections are left out and no copy of the file could be kept.
+    std::optional<engine::Json> Written();
 
     std::filesystem::path path_;
     bool pathGiven_ = false;
     std::vector<ISaver*> savers_;
+    std::vector<std::string> claimed_;        // the ids of every saver registered this run
+    std::vector<std::string> unclaimedKept_;  // decided at the first write
+    bool unclaimedDecided_ = false;
     engine::Json content_ = engine::Json::object();  // the file as loaded, then as last saved
     bool loaded_ = false;
     std::string lastWritten_;

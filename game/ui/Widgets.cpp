@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaledLayer.h"
 #include "engine/ui/Text.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
@@ -94,6 +95,8 @@ void PopIn(engine::GameObject& popup) {
     if (engine::GameObject* panel = popup.findChild("Panel")) {
         e.tweens().kill(*panel, true);
         panel->rect().scale = {0.85f, 0.85f};
+        // Scaling in, the panel is one picture scaled, not drawn anew at every size.
+        if (!panel->getComponent<engine::ScaledLayer>()) panel->addComponent<engine::ScaledLayer>();
         e.tweens().scale(*panel, 1.0f, kSeconds)->setEase(engine::Ease::OutBack);
     }
 }

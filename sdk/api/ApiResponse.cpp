@@ -2,6 +2,7 @@
 
 #include <fmt/format.h>
 
+#include "engine/core/Log.h"
 #include "engine/formats/JsonReaders.h"
 
 namespace lumo {
@@ -13,19 +14,10 @@ bool success_status(int status) {
     return status >= 200 && status <= 299;
 }
 
-// The server's own error text, printable and cut: it is outside input that reaches the log.
+// The server's own error text, escaped and cut: it is outside input that reaches the log.
 std::string error_text(const engine::Json& error) {
-    std::string text = error.is_string() ? error.get<std::string>() : engine::toCompactJson(error);
-    std::string out;
-    for (char c : text) {
-        if (out.size() >= kReasonCut) {
-            out += fmt::format("... ({} bytes)", text.size());
-            break;
-        }
-        const auto u = static_cast<unsigned char>(c);
-        out += (u < 0x20 || u == 0x7f) ? '?' : c;
-    }
-    return out;
+    return engine::logText(
+        error.is_string() ? error.get<std::string>() : engine::toCompactJson(error), kReasonCut);
 }
 
 }  // namespace
@@ -36,13 +28,15 @@ std::optional<engine::Json> ApiResponse::Success(std::string* why) const {
         return std::nullopt;
     };
     if (body.empty()) return fail(fmt::format("no answer (status {})", status));
-    auto parsed = engine::parseJsonObject(body);
+    std::string unreadable;
+    auto parsed = engine::parseJsonObject(body, &unreadable);
     const engine::Json* error = parsed ? engine::json::member(*parsed, "error") : nullptr;
     if (!success_status(status)) {
         return fail(error ? fmt::format("status {}: {}", status, error_text(*error))
                           : fmt::format("status {}", status));
     }
-    if (!parsed) return fail(fmt::format("status {}: the body is not a JSON object", status));
+    // The parse's reason names the fault (an object too wide, a byte offset), never the body.
+    if (!parsed) return fail(fmt::format("status {}: the body is {}", status, unreadable));
     if (error) return fail(fmt::format("status {}: {}", status, error_text(*error)));
     return parsed;
 }

@@ -1,7 +1,11 @@
 #include "sdk/base/LoadingController.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ui/SaveManager.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/base/RemoteConfigController.h"
@@ -11,7 +15,12 @@ namespace lumo {
 void LoadingController::awake() {
     const std::string today = engine().clock().localDateText();
     const std::string last = LumoGameArchive::GetLastLoginDate();
-    if (last.empty()) isFirstLogin = true;
+    // A key-value store that cannot be opened at all starts empty at every launch; the save
+    // file, written at the first pause or quit, still tells of an earlier one.
+    std::error_code ec;
+    const bool saved = !engine().dataDir().empty() &&
+                       std::filesystem::exists(engine().dataDir() / SaveManager::kFileName, ec);
+    if (last.empty() && !saved) isFirstLogin = true;
     if (last != today) LumoGameArchive::SetLastLoginDate(today);
 }
 

@@ -4,6 +4,7 @@
 // info has been applied.
 
 #include <functional>
+#include <string>
 
 #include "engine/scene/Component.h"
 
@@ -14,7 +15,8 @@ class LoadingController : public engine::Component {
     /// The build index of the game scene.
     static constexpr int kGameSceneIndex = 1;
 
-    /// True when this launch is the first since installation (no launch date was stored).
+    /// True when this launch is the first since installation: no launch date was stored and
+    /// there is no save file.
     static inline bool isFirstLogin = false;
     /// Set once the game scene has been requested.
     static inline bool _loaded = false;
@@ -39,9 +41,14 @@ class LoadingController : public engine::Component {
     /// Logs "加载下一个场景"; the first time, requests the game scene and switches the
     /// user-info callback to the refresh continuation.
     static void LoadNextScene();
+    /// The country development mode makes up for its user info ("in" unless `--country` says).
+    static inline std::string developmentCountry = "in";
     /// The configuration the sequence passes to LumoSystem::initialize.
-    static const char* InitializeConfig() {
-        return R"({"isOversea":true,"isFake":false,"deviceCountry":"in"})";
+    static std::string InitializeConfig() {
+        // "cn" is the domestic deployment; the others are overseas.
+        const char* oversea = developmentCountry == "cn" ? "false" : "true";
+        return std::string(R"({"isOversea":)") + oversea + R"(,"isFake":false,"deviceCountry":")" +
+               developmentCountry + R"("})";
     }
 };
 

@@ -22,6 +22,21 @@ std::optional<engine::Json> parseObject(const char* what, const std::string& tex
     return json;
 }
 
+// Parses a text that may carry secrets once: logs `heading` and its redacted form, then keeps
+// it if it is an object (else logs why not, never quoting it).
+std::optional<engine::Json> parseRedactedObject(const char* heading, const char* what,
+                                                const std::string& text) {
+    std::string error;
+    auto json = engine::parseJson(text, &error);
+    engine::log().info("{}{}", heading, engine::logText(RedactSecrets(json, text.size())));
+    if (json && !json->is_object()) {
+        error = "not a JSON object";
+        json.reset();
+    }
+    if (!json) engine::log().error("{}: {}", what, error);
+    return json;
+}
+
 // Reads an integer member and an optional text member of a host message.
 bool readIntAndText(const char* what, const engine::Json& json, const char* intName,
                     const char* textName, int& number, std::string& text) {
@@ -95,8 +110,7 @@ void LumoSystem::SetNativeShowRewardWindowCallback(ShowRewardWindowCallback call
 }
 
 void LumoSystem::NativeSetUserInfo(const std::string& userInfoJson) {
-    engine::log().info("NativeSetUserInfo{}", RedactSecrets(userInfoJson));
-    const auto json = parseObject("NativeSetUserInfo", userInfoJson);
+    const auto json = parseRedactedObject("NativeSetUserInfo", "NativeSetUserInfo", userInfoJson);
     if (!json) return;
     if (!SetUserInfo(*json)) return;
     // Copied: the callback may replace itself.
@@ -105,7 +119,7 @@ void LumoSystem::NativeSetUserInfo(const std::string& userInfoJson) {
 }
 
 void LumoSystem::NativeShowRewardVideoAd(const std::string& json) {
-    engine::log().info("NativeShowRewardVideoAd - {}", json);
+    engine::log().info("NativeShowRewardVideoAd - {}", engine::logText(json));
     const auto parsed = parseObject("NativeShowRewardVideoAd", json);
     if (!parsed) return;
     int isSuccess = 0;
@@ -119,7 +133,7 @@ void LumoSystem::NativeShowRewardVideoAd(const std::string& json) {
 }
 
 void LumoSystem::NativeShowRewardWindow(const std::string& json) {
-    engine::log().info("NativeShowRewardWindow - {}", json);
+    engine::log().info("NativeShowRewardWindow - {}", engine::logText(json));
     const auto parsed = parseObject("NativeShowRewardWindow", json);
     if (!parsed) return;
     int amount = 0;
@@ -148,12 +162,12 @@ std::string LumoSystem::DevelopmentUserInfo(const engine::Json& config) {
 }
 
 bool LumoSystem::ApplyLoginResponse(const std::string& body) {
-    engine::log().info("userinfo: {}", RedactSecrets(body));
     if (body.empty()) {
+        engine::log().info("userinfo: {}", RedactSecrets(body));
         engine::log().error("login: no answer from the reward server");
         return false;
     }
-    const auto json = parseObject("login", body);
+    const auto json = parseRedactedObject("userinfo: ", "login", body);
     if (!json) return false;
     const engine::Json* token = engine::json::member(*json, "token");
     const engine::Json* macKey = engine::json::member(*json, "mac_key");

@@ -33,10 +33,14 @@ void redact(engine::Json& value) {
 }  // namespace
 
 std::string RedactSecrets(const std::string& text) {
-    auto json = engine::parseJson(text);
-    if (!json) return "<" + std::to_string(text.size()) + " bytes, not JSON>";
-    redact(*json);
-    return engine::toCompactJson(*json);
+    return RedactSecrets(engine::parseJson(text), text.size());
+}
+
+std::string RedactSecrets(const std::optional<engine::Json>& parsed, std::size_t textBytes) {
+    if (!parsed) return "<" + std::to_string(textBytes) + " bytes, not JSON>";
+    engine::Json copy = *parsed;
+    redact(copy);
+    return engine::toCompactJson(copy);
 }
 
 }  // namespace lumo

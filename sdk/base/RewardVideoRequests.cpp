@@ -24,7 +24,8 @@ bool RewardVideoRequests::Answer(int isSuccess, const std::string& channel) {
                            [&](const Request& r) { return r.channel == channel; });
     if (it == open_.end()) {
         engine::log().warn(
-            "NativeShowRewardVideoAd - ignored: no request on \"{}\" waits for an answer", channel);
+            "NativeShowRewardVideoAd - ignored: no request on \"{}\" waits for an answer",
+            engine::logText(channel));  // the host's text
         return false;
     }
     // Removed before it runs: the callback may ask for the next video, and an answer it causes

@@ -10,7 +10,7 @@ void ToastController::OnShow(const std::string& content) {
     if (!Toast::instance) {
         engine::Engine* engine = engine::Engine::current();
         if (!engine) {
-            engine::log().error("toast without an engine: {}", content);
+            engine::log().error("toast without an engine: {}", engine::logText(content));
             return;
         }
         // Above the scene and so above every window, whichever opens after it.

@@ -53,7 +53,8 @@ bool ensureLoaded() {
     std::optional<std::string> text;
     if (!name.empty() && e) text = e->resources().loadText(LanguageController::PATH_PRE + name);
     if (!text) {
-        engine::log().error("LanguageController: no text table for country \"{}\"", country);
+        engine::log().error("LanguageController: no text table for country \"{}\"",
+                            engine::logText(country));
         return false;
     }
     LanguageController::Table table = LanguageController::ParseTable(*text);

@@ -194,6 +194,8 @@ void LumoAppLuckyDrawActivity::RegisterTemplates(engine::TemplateRegistry& templ
     LumoAppLuckyDrawActivityDialogExit::RegisterTemplate(templates);
     LumoAppLuckyDrawActivityResult::RegisterTemplate(templates);
     LumoAppLuckyDrawActivityList::RegisterTemplate(templates);
+    // Set up with the windows, for every run that can pay a consolation.
+    LumoAppLuckyDrawActivityList::InstallPendingCredit();
     LumoAppLuckyDrawActivityRule::RegisterTemplate(templates);
 }
 

@@ -66,7 +66,8 @@ class LumoAppLuckyDrawActivity
     /// ticker. Runs once, when the window is made from its template.
     void Create();
 
-    /// Registers the window for both languages and its side windows.
+    /// Registers the window for both languages and its side windows, and how a consolation
+    /// whose credit never landed is given back (PendingCredit).
     static void RegisterTemplates(engine::TemplateRegistry& templates);
 
   private:

@@ -107,7 +107,7 @@ engine::Json& LumoAppLuckyDrawActivityArchive::GetArchive() {
     } else {
         engine::log().warn(
             "lucky draw: stored archive of {} bytes is unreadable ({}); starting afresh",
-            text.size(), problems.empty() ? "" : problems.front());
+            text.size(), engine::logText(problems.empty() ? "" : problems.front()));
         archive = Defaults();
         // The tickets are lost, but the day the consolation was taken stays taken.
         if (std::string date = SalvagedObtainDate(text); !DateKeyParts(date).empty())

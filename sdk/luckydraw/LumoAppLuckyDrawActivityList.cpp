@@ -3,6 +3,7 @@
 #include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "game/ui/Widgets.h"
+#include "sdk/base/ArchiveStore.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/ToastController.h"
@@ -13,6 +14,7 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/PendingCredit.h"
 
 namespace lumo {
 
@@ -87,21 +89,29 @@ void LumoAppLuckyDrawActivityList::OnObtainCash() {
     if (!LumoAppLuckyDrawActivityArchive::CanObtainToday()) return;
     LumoAppLuckyDrawActivityAudio::Click();
     LumoAppInteraction::GameLogEvent("activity_consolationprize_taken", "");
+    const int amount = CreateObtainRewardZEDAmount();
+    // Kept before the credit is asked for, and the credit kept pending: a quit and restart can
+    // neither take it twice nor, on the same day, lose it.
     const std::string previous = LumoAppLuckyDrawActivityArchive::MarkObtainedToday();
-    // Kept before the credit is asked for: a quit and restart cannot take it twice.
     LumoAppLuckyDrawActivityArchive::SaveArchive();
+    ArchiveStore::Transaction(
+        [&] { PendingCredit::Write(PendingCredit::Kind::Consolation, amount, previous); });
     if (engine::Button* button = buttonObtain.get()) button->gameObject().setActive(false);
     engine::Ref<LumoAppLuckyDrawActivityList> self(this);
-    CommonRewardController::OnShow(
-        CreateObtainRewardZEDAmount(), true, true, [self, previous](bool credited) {
-            if (credited) return;
-            // Not credited: today's consolation is still there to take.
-            LumoAppLuckyDrawActivityArchive::RestoreObtainDate(previous);
-            LumoAppLuckyDrawActivityList* list = self.get();
-            if (engine::Button* button = list ? list->buttonObtain.get() : nullptr)
-                button->gameObject().setActive(list->IsShown() &&
-                                               LumoAppLuckyDrawActivityArchive::CanObtainToday());
-        });
+    CommonRewardController::OnShow(amount, true, true, [](const ApiResponse& response) {
+        // A credit that did not land gives today's consolation back (InstallPendingCredit).
+        PendingCredit::Settle(PendingCredit::Kind::Consolation, response);
+    });
+}
+
+void LumoAppLuckyDrawActivityList::InstallPendingCredit() {
+    PendingCredit::SetGiveBack(PendingCredit::Kind::Consolation, [](const std::string& previous) {
+        LumoAppLuckyDrawActivityArchive::RestoreObtainDate(previous);
+        LumoAppLuckyDrawActivityList* list = instance;
+        if (engine::Button* button = list ? list->buttonObtain.get() : nullptr)
+            button->gameObject().setActive(list->IsShown() &&
+                                           LumoAppLuckyDrawActivityArchive::CanObtainToday());
+    });
 }
 
 int LumoAppLuckyDrawActivityList::CreateObtainRewardZEDAmount() {

@@ -37,6 +37,9 @@ class LumoAppLuckyDrawActivityList
     /// The consolation in ZED: "cn" 2..10 times the exchange rate (random), "in" 5 times,
     /// elsewhere once.
     static int CreateObtainRewardZEDAmount();
+    /// Lets a consolation whose credit never landed be taken again the same day
+    /// (PendingCredit), also after a restart. Called once at start-up.
+    static void InstallPendingCredit();
 
     static void RegisterTemplate(engine::TemplateRegistry& templates);
 };

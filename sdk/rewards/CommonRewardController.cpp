@@ -39,12 +39,12 @@ void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obta
             const bool credited = response.Success(&why).has_value();
             if (credited) {
                 engine::log().info("CommonRewardController:obtainCashReward:{}",
-                                   RedactSecrets(response.body));
+                                   engine::logText(RedactSecrets(response.body)));
             } else {
                 engine::log().warn("CommonRewardController:obtainCashReward: {} ZED refused: {}",
                                    amountZED, why);
             }
-            if (settled) settled(credited);
+            if (settled) settled(response);
             if (!credited || LumoAppEnvironment::isFake) return;
             cashAmountZED = amountZED;
             isDouble = doubleByVideo;

@@ -5,6 +5,8 @@
 #include <functional>
 #include <string>
 
+#include "sdk/api/ApiResponse.h"
+
 namespace lumo {
 
 class CommonRewardController {
@@ -16,8 +18,8 @@ class CommonRewardController {
     /// Run every time the popup closes; does nothing until the start-up wiring sets it.
     static inline std::function<void()> balanceUpdatedCallback = [] {};
 
-    /// Whether the server credited an amount that OnShow was asked to obtain.
-    using Settled = std::function<void(bool credited)>;
+    /// The server's answer to the credit of an amount that OnShow was asked to obtain.
+    using Settled = std::function<void(const ApiResponse& response)>;
 
     /// Opens the popup for `cashAmountZED` (ZED). Nothing in fake mode or for an amount of 0 or
     /// less. With `obtain` the popup first credits the amount on the server and opens only

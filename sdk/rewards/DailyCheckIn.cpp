@@ -1,5 +1,7 @@
 #include "sdk/rewards/DailyCheckIn.h"
 
+#include <cstdio>
+
 #include <cctype>
 
 #include "engine/core/Engine.h"
@@ -16,6 +18,7 @@
 #include "sdk/rewards/DailySystem.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 #include "sdk/rewards/LumoUtils.h"
+#include "sdk/rewards/PendingCredit.h"
 
 namespace lumo {
 namespace {
@@ -144,18 +147,26 @@ int DailyCheckIn::DayRewardZED(int day) {
         LumoUtils::GetRealCashAmount(DailySystem::RewardCashAmount(day)));
 }
 
+void DailyCheckIn::InstallPendingCredit() {
+    PendingCredit::SetGiveBack(PendingCredit::Kind::CheckInDay, [](const std::string& undo) {
+        int day = 0, previous = 0;
+        if (std::sscanf(undo.c_str(), "%d:%d", &day, &previous) != 2) return;
+        DailySystem::Uncollect(day, previous);
+        if (DailyPageController* page = DailyPageController::instance) page->SetContent();
+    });
+}
+
 void DailyCheckIn::PayDay(int day, int previous) {
     const int rewardZED = DayRewardZED(day);
     LumoAppApi::obtainCashReward(
         rewardZED, [day, previous, rewardZED](const ApiResponse& response) {
             std::string why;
-            if (!response.Success(&why)) {
+            if (!PendingCredit::Settle(PendingCredit::Kind::CheckInDay, response)) {
+                response.Success(&why);
                 engine::log().warn(
                     "daily check-in: the credit of day {} ({} ZED) was refused: {}; the day stays "
                     "pending",
                     day, rewardZED, why);
-                DailySystem::Uncollect(day, previous);
-                if (DailyPageController* page = DailyPageController::instance) page->SetContent();
                 return;
             }
             engine::log().info("daily check-in: day {} credited ({} ZED)", day, rewardZED);

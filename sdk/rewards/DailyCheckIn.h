@@ -46,6 +46,9 @@ class DailyCheckIn {
     /// with the day, the amount and the reason, opens no popup, and gives the day back
     /// (DailySystem::Uncollect to `previous`): it stays pending, as the server holds it.
     static void PayDay(int day, int previous);
+    /// Lets a check-in day whose credit never landed be taken again (PendingCredit), also at
+    /// the next launch. Called once at start-up.
+    static void InstallPendingCredit();
     /// A day's reward in ZED for the current country.
     static int DayRewardZED(int day);
     /// Shows a paid day's reward (ZED); the reward popup's entry.

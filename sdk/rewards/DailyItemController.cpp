@@ -2,6 +2,8 @@
 
 #include <fmt/format.h>
 
+#include <fmt/format.h>
+
 #include "engine/core/Log.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -16,6 +18,7 @@
 #include "sdk/rewards/DailySystem.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 #include "sdk/rewards/LumoUtils.h"
+#include "sdk/rewards/PendingCredit.h"
 
 namespace lumo {
 
@@ -99,7 +102,12 @@ void DailyItemController::onDisable() {
 
 void DailyItemController::RealObtain() {
     int previous = 0;
-    const bool collected = DailySystem::Collect(dayNumber, &previous);
+    const int day = dayNumber;
+    // The day's credit is pending in the same transaction that marks it taken.
+    const bool collected = DailySystem::Collect(day, &previous, [day](int before) {
+        PendingCredit::Write(PendingCredit::Kind::CheckInDay, DailyCheckIn::DayRewardZED(day),
+                             fmt::format("{}:{}", day, before));
+    });
     SetStatus();
     if (DailyPageController* page = DailyPageController::instance) page->SetContent();
     // Collected already (a second tap, a repeated video answer, another run): nothing is paid.

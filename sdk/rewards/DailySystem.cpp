@@ -32,7 +32,8 @@ int DailySystem::RewardCashAmount(int day) {
     return dailyRewardAmount[static_cast<size_t>(day - 1)];
 }
 
-bool DailySystem::Collect(int day, int* previous) {
+bool DailySystem::Collect(int day, int* previous,
+                          const std::function<void(int previous)>& alongside) {
     bool collected = false;
     int before = 0;
     const bool stored = ArchiveStore::Transaction([&] {
@@ -42,6 +43,7 @@ bool DailySystem::Collect(int day, int* previous) {
         LumoArchiveController::SetDailyRewardGetTimes(day);
         before = got;
         collected = true;
+        if (alongside) alongside(got);
     });
     if (!stored) return false;
     if (!collected) engine::log().warn("daily check-in: day {} is not pending; not collected", day);

@@ -3,6 +3,7 @@
 // the stored "LoginTimes" (the reached day, 1 to 7; 0 before the first check) and
 // "DailyRewardGetTimes" (the highest day collected; 0 for none).
 
+#include <functional>
 #include <vector>
 
 #include "sdk/rewards/RewardStatus.h"
@@ -40,7 +41,8 @@ class DailySystem {
     /// transaction, so that a second window, a double tap or another process never collects
     /// the same day twice. True when this call collected it; `previous` then holds the highest
     /// day collected before.
-    static bool Collect(int day, int* previous = nullptr);
+    static bool Collect(int day, int* previous = nullptr,
+                        const std::function<void(int previous)>& alongside = {});
     /// Undoes Collect(day) after the server did not credit the day: the collected day goes back
     /// to `previous`, so the day is pending again. Changes nothing when the stored cycle moved
     /// on since (another day collected, a new cycle).

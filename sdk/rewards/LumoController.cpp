@@ -15,6 +15,7 @@
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
+#include "sdk/rewards/PendingCredit.h"
 #include "sdk/rewards/PendingReward.h"
 
 namespace lumo {
@@ -148,6 +149,8 @@ void LumoController::ResumePendingRewards(const EarlierRewards& earlier) {
         OnLevelWin(level);
     }
     if (LumoAppEnvironment::isFake) return;
+    // Credits whose answer an earlier launch never saw: the balance tells whether they landed.
+    PendingCredit::ResolveAll();
     for (int level : levelRewards) {
         engine::log().info("pending: the level reward of level {} is asked for again", level);
         RequestLevelReward(level);

@@ -6,6 +6,7 @@
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/CashIncreaseFly.h"
 #include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/DailyPageController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/WalletDialog.h"
@@ -18,6 +19,8 @@ void RegisterRewardWindows(engine::TemplateRegistry& templates) {
     BoxReward::Register(templates);
     NewbWithdraw::RegisterTemplates(templates);
     LumoAppLuckyDrawActivity::RegisterTemplates(templates);
+    // How a check-in day whose credit never landed is given back (PendingCredit).
+    DailyCheckIn::InstallPendingCredit();
     AddLuckyDrawToGallery();
     WalletDialog::Register(templates);
     DailyPageController::Register(templates);

@@ -25,6 +25,13 @@ void PrintTo(const Case& c, std::ostream* os) {
 
 class ApiResponseRule : public testing::TestWithParam<Case> {};
 
+// An object wider than the parse takes.
+const std::string kWide = [] {
+    std::string text = R"({"balance":5)";
+    for (int i = 0; i < 1000; ++i) text += ",\"k" + std::to_string(i) + "\":0";
+    return text + "}";
+}();
+
 TEST_P(ApiResponseRule, ClassifiesTheAnswer) {
     const Case& c = GetParam();
     ApiResponse response{c.status, c.body};
@@ -47,6 +54,9 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"ServerErrorPlain", 502, "Bad Gateway", false, false, "status 502"},
         Case{"ErrorIn200", 200, R"({"error":"already paid"})", false, true, "already paid"},
         Case{"NotAnObject", 200, "[1,2]", false, false, "not a JSON object"},
+        Case{"NotJson", 200, "{\"balance\":", false, false, "the body is not valid JSON (at byte"},
+        Case{"TooWide", 200, kWide.c_str(), false, false,
+             "the body is an object with more than 1000 members"},
         Case{"Created", 201, R"({"ok":true})", true, false, ""}),
     [](const testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 

@@ -175,18 +175,20 @@ TEST_F(LocalizationTest, ComponentShowsItsNumberWhenItStarts) {
     EXPECT_EQ(text->text, "Speed-ups left {0}");
 }
 
-// Every number the code looks up (GetString(N), TryGetString(N)) or a window shows
-// (stringNumber = N) is in every shipped table, and the tables agree on numbers and
-// placeholders.
+// Every number the code looks up (GetString(N), TryGetString(N), FormatString(N, ...)), binds to
+// a text (Localize(N, ...)), keeps for later (TextNumber(N)) or a window shows (stringNumber = N)
+// is in every shipped table, and the tables agree on numbers and placeholders.
 TEST_F(LocalizationTest, ShippedTablesHoldEveryNumberUsed) {
     const std::regex lookup(
-        R"((?:GetString|TryGetString)\(\s*(-?\d+)\s*\)|stringNumber\s*=\s*(-?\d+))");
+        R"((?:GetString|TryGetString|FormatString|Localize|TextNumber)\(\s*(-?\d+)\s*[,)])"
+        R"(|stringNumber\s*=\s*(-?\d+))");
     std::map<int, std::string> used;  // number -> a file using it
     for (const char* folder : {"game", "sdk", "app"}) {
         for (const auto& entry : fs::recursive_directory_iterator(kSourceDir / folder)) {
             const auto ext = entry.path().extension();
             if (ext != ".cpp" && ext != ".h") continue;
-            if (entry.path().stem() == "LanguageController") continue;  // the definition itself
+            const auto stem = entry.path().stem();
+            if (stem == "LanguageController" || stem == "LocalizedText") continue;  // definitions
             const std::string text = readFile(entry.path());
             for (std::sregex_iterator it(text.begin(), text.end(), lookup), end; it != end; ++it) {
                 const std::string number = (*it)[1].matched ? (*it)[1].str() : (*it)[2].str();
@@ -194,8 +196,26 @@ TEST_F(LocalizationTest, ShippedTablesHoldEveryNumberUsed) {
             }
         }
     }
-    // The code's own lookups are there at least.
-    for (int number : {2}) EXPECT_TRUE(used.count(number)) << number;
+    // The content numbers the names and descriptions of its bundles and packs.
+    {
+        const std::regex named(R"re("(?:bundleName|packName|packDescription)Text"\s*:\s*(\d+))re");
+        const std::string content = readFile(kSourceDir / "assets/levels/content.json");
+        int named_count = 0;
+        for (std::sregex_iterator it(content.begin(), content.end(), named), end; it != end;
+             ++it, ++named_count)
+            used.emplace(std::stoi((*it)[1].str()), "assets/levels/content.json");
+        EXPECT_GT(named_count, 0);
+    }
+    // The code's own lookups are there at least: the reward layer's, and the puzzle's in each
+    // of the ways a screen names a number.
+    for (int number : {2, 1003, 1025, 1050, 1066, 1085, 1110, 1140})
+        EXPECT_TRUE(used.count(number)) << number;
+    // The puzzle's and the framework's numbers are in their own range.
+    for (const auto& [number, file] : used) {
+        if (file.rfind("game/", 0) != 0) continue;
+        EXPECT_TRUE((number >= 1000 && number < 2000) || number == 90)
+            << "text " << number << " of " << file << " is outside the puzzle's range";
+    }
 
     const std::regex placeholder(R"(\{\d+\})");
     std::map<int, std::set<std::string>> placeholders;

@@ -61,6 +61,70 @@ TEST(JsonParse, BracketsInsideStringsDoNotCount) {
     EXPECT_EQ(engine::jsonNestingDepth("[\"]]]\",[[\"\\\\\"]]]"), 3);
 }
 
+// `members` members "k0":0, "k1":1, ... in one object.
+std::string Wide(std::size_t members) {
+    std::string text = "{";
+    for (std::size_t i = 0; i < members; ++i)
+        text += (i ? ",\"k" : "\"k") + std::to_string(i) + "\":" + std::to_string(i);
+    return text + "}";
+}
+
+TEST(JsonParse, AcceptsTheMemberLimitAndRefusesOneMore) {
+    std::string error;
+    const auto widest = engine::parseJsonObject(Wide(engine::kJsonMaxMembers), &error);
+    ASSERT_TRUE(widest) << error;
+    EXPECT_EQ(widest->size(), engine::kJsonMaxMembers);
+    EXPECT_EQ(widest->begin().key(), "k0");  // members keep their order
+    EXPECT_EQ(((*widest)["k999"]), 999);
+    // Too wide at the top, inside an array, or deep inside: refused before anything is built.
+    for (const std::string& text :
+         {Wide(engine::kJsonMaxMembers + 1), "[1," + Wide(engine::kJsonMaxMembers + 1) + "]",
+          "{\"a\":{\"b\":" + Wide(80'000) + "}}"}) {
+        EXPECT_FALSE(engine::parseJson(text, &error));
+        EXPECT_EQ(error, "an object with more than 1000 members");
+    }
+    // Only objects count: commas of an array, of an inner object or inside a text do not.
+    std::string array = "[0";
+    for (int i = 1; i < 100'000; ++i) array += ",0";
+    const std::string notWide =
+        "{\"a\":" + array + "],\"b\":" + Wide(999) + ",\"c\":\"" + std::string(5000, ',') + "\"}";
+    const auto parsed = engine::parseJsonObject(notWide, &error);
+    ASSERT_TRUE(parsed) << error;
+    EXPECT_EQ((*parsed)["a"].size(), 100'000u);
+    EXPECT_EQ(engine::jsonShape(notWide).widestObject, 999u);
+}
+
+TEST(JsonParse, ARepeatedMemberKeepsItsPlaceAndTakesTheLastValue) {
+    // Below and above the width at which the parse looks members up by hash.
+    for (const std::size_t width : {3u, 40u}) {
+        std::string text = Wide(width);
+        text.pop_back();
+        text += ",\"k1\":\"last\",\"new\":true,\"k1\":\"really last\"}";
+        std::string error;
+        const auto parsed = engine::parseJsonObject(text, &error);
+        ASSERT_TRUE(parsed) << error;
+        ASSERT_EQ(parsed->size(), width + 1) << width;
+        auto it = parsed->begin();
+        EXPECT_EQ((++it).key(), "k1");
+        EXPECT_EQ(it.value(), "really last");
+        EXPECT_EQ((--parsed->end()).key(), "new");
+        EXPECT_EQ(*parsed, Json::parse(text)) << width;  // as the library's own parse
+    }
+}
+
+TEST(JsonParse, BuildsWhatTheLibraryBuilds) {
+    for (const std::string& text : std::vector<std::string>{
+             "null", "true", "-0", "18446744073709551615", "-9223372036854775808", "1.5e-3", "\"\"",
+             "\"\\u00e9\\ud83d\\ude00\"", "[]", "{}", "[[],{},[{}],{\"\":[]}]",
+             " {\"a\" : [1, {\"b\": null, \"a\": false}], \"z\": {\"y\": {\"x\": \"w\"}}} ",
+             Wide(17), "[" + Wide(20) + "," + Wide(2) + "," + Wide(30) + "]"}) {
+        std::string error;
+        const auto parsed = engine::parseJson(text, &error);
+        ASSERT_TRUE(parsed) << text << ": " << error;
+        EXPECT_EQ(parsed->dump(), Json::parse(text).dump()) << text;
+    }
+}
+
 TEST(JsonParse, NeverThrowsAndNeverQuotesTheText) {
     const std::vector<std::string> broken = {
         "",

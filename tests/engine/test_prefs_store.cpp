@@ -210,6 +210,59 @@ TEST_F(PrefsStoreTest, OpenFailsWithAMessageNamingThePath) {
     }
 }
 
+// Runs `body` as a user that cannot write root's files: in a child that drops root's rights
+// when the tests run as root (root writes a read-only file anyway), else right here. True when
+// `body` returned true.
+bool AsUnprivilegedUser(const std::function<bool()>& body) {
+    if (::geteuid() != 0) return body();
+    const pid_t child = ::fork();
+    if (child == 0) {
+        const bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+        ::_exit(dropped && body() ? 0 : 1);
+    }
+    int status = 0;
+    return child > 0 && ::waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+// A store that can only be read is read: its values count (the launch date above all), what the
+// run sets is seen for the rest of the run, the log says so once, and the file stays as it was.
+TEST_F(PrefsStoreTest, AReadOnlyStoreIsReadAndItsChangesLastTheRun) {
+    {
+        auto store = openStore();
+        store->setString("LastLoginGameDate", "2026-12-31");
+        store->setInt("LoginTimes", 4);
+    }
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+    fs::permissions(dir_, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                              fs::perms::others_read | fs::perms::others_exec);
+    const bool ok = AsUnprivilegedUser([this] {
+        engine::setLogCapture(true);
+        engine::clearCapturedLog();
+        std::string error;
+        auto store = PrefsStore::open(path_, error);
+        if (!store || !store->readOnly()) return false;
+        if (store->getString("LastLoginGameDate", "") != "2026-12-31") return false;
+        store->setInt("LoginTimes", 5);
+        store->setString("Other", "x");
+        if (store->getInt("LoginTimes", 0) != 5 || store->getString("Other", "") != "x")
+            return false;
+        int said = 0;
+        for (const std::string& line : engine::capturedLog()) {
+            if (line.find("can only be read") != std::string::npos) ++said;
+            if (line.find("cannot write") != std::string::npos) return false;
+        }
+        engine::setLogCapture(false);
+        return said == 1;
+    });
+    EXPECT_TRUE(ok);
+    fs::permissions(path_, fs::perms::owner_read | fs::perms::owner_write);
+    auto again = openStore();
+    EXPECT_FALSE(again->readOnly());
+    EXPECT_EQ(again->getInt("LoginTimes", 0), 4);
+    EXPECT_FALSE(again->hasKey("Other"));
+}
+
 TEST_F(PrefsStoreTest, WriteFailureIsLoggedNotThrown) {
     auto store = openStore();
     store->setInt("kept", 1);

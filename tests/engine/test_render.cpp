@@ -19,7 +19,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/text/TextLayout.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaledLayer.h"
+#include "engine/ui/Text.h"
 
 namespace engine {
 namespace {
@@ -335,6 +338,90 @@ TEST_F(OffscreenTest, UnchangedFramesAreNotDrawnAndChangesRedrawOnlyTheirArea) {
     renderer->invalidate();
     drawScene(*renderer, 7.5f);
     EXPECT_EQ(renderer->lastFrameStats().dirtyPixels, 320 * 160);
+}
+
+// A row of marks over the whole picture, with `extra` small circles before them and one after,
+// and the strip of the last marks clipped or not: frames whose commands come and go at both ends.
+void drawRow(Renderer& r, int extra, bool clipTail) {
+    r.beginFrame(Color::hex(0x101820));
+    for (int i = 0; i < extra; ++i)
+        r.drawShape(Shape::Circle, {6.0f + 9.0f * static_cast<float>(i), 6, 8, 8}, kRed);
+    for (int i = 0; i < 16; ++i) {
+        if (clipTail && i == 12) r.pushClip({0, 0, 300, 130});
+        r.drawShape(Shape::RoundedRect, {4.0f + 19.5f * static_cast<float>(i), 30, 16, 120},
+                    Color{0.2f, 0.5f, 0.9f, 0.9f}, 5);
+    }
+    if (clipTail) r.popClip();
+    r.drawText("row", {0, 60, 320, 40}, {});
+    if (extra > 0) r.drawShape(Shape::Circle, {300, 145, 10, 10}, kRed);
+    r.endFrame();
+}
+
+TEST_F(OffscreenTest, ACommandThatComesOrGoesRedrawsItsOwnAreaOnly) {
+    std::string error, where;
+    auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+    ASSERT_TRUE(fresh) << error;
+    struct Step {
+        int extra;
+        bool clipTail;
+        int64_t maxDirty;  // pixels drawn again at most
+    };
+    const Step steps[] = {
+        {0, false, 320 * 160},    // the first frame, whole
+        {1, false, 2 * 20 * 20},  // one circle came before everything, one after
+        {2, false, 20 * 20},      // one more before
+        {0, false, 3 * 30 * 30},  // all went
+        {0, true, 80 * 160},      // the last marks are drawn under a clip now
+        {0, false, 80 * 160},     // and no longer
+    };
+    for (const Step& step : steps) {
+        drawRow(*renderer, step.extra, step.clipTail);
+        EXPECT_LE(renderer->lastFrameStats().dirtyPixels, step.maxDirty) << step.extra;
+        EXPECT_GT(renderer->lastFrameStats().dirtyPixels, 0) << step.extra;
+        drawRow(*fresh, step.extra, step.clipTail);
+        fresh->invalidate();
+        auto a = snapshot(*renderer), b = snapshot(*fresh);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(samePixels(*a, *b, where))
+            << step.extra << " " << step.clipTail << " differs at " << where;
+    }
+}
+
+// A scene under a window-wide dim of `dim` alpha with a panel above it; `under` moves a mark
+// beneath the dim.
+void drawDimmed(Renderer& r, float dim, float panel, float under) {
+    r.beginFrame(Color::hex(0x203040));
+    r.drawShape(Shape::RoundedRect, {10, 10, 140, 60}, Color{0.2f, 0.8f, 0.4f, 1}, 12);
+    r.drawShape(Shape::Circle, {200.0f + under, 90, 40, 40}, kRed);
+    r.drawText("under", {0, 100, 320, 40}, {});
+    r.drawShape(Shape::Rect, {0, 0, 320, 160}, Color{0, 0, 0, dim});
+    r.drawShape(Shape::RoundedRect, {60, 30 + panel, 200, 100}, Color{0.9f, 0.9f, 1.0f, 0.95f}, 16);
+    r.endFrame();
+}
+
+TEST_F(OffscreenTest, FramesUnderADimThatChangesLookAsDrawnWhole) {
+    std::string error, where;
+    auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+    ASSERT_TRUE(fresh) << error;
+    struct Step {
+        float dim, panel, under;
+        bool fromBackdrop;  // drawn over the picture kept under the dim
+    };
+    // The dim fades in while the panel moves; then what lies under the dim changes, and the
+    // dim goes on fading.
+    const Step steps[] = {{0.1f, 0, 0, false}, {0.2f, 2, 0, false},    {0.3f, 4, 0, true},
+                          {0.4f, 6, 0, true},  {0.5f, 8, 5, false},    {0.55f, 9, 5, false},
+                          {0.6f, 10, 5, true}, {0.6f, 10.5f, 5, true}, {0.65f, 10.5f, 5, true}};
+    for (const Step& step : steps) {
+        drawDimmed(*renderer, step.dim, step.panel, step.under);
+        EXPECT_EQ(renderer->lastFrameStats().fromBackdrop, step.fromBackdrop) << step.dim;
+        drawDimmed(*fresh, step.dim, step.panel, step.under);
+        fresh->invalidate();
+        auto a = snapshot(*renderer), b = snapshot(*fresh);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(samePixels(*a, *b, where))
+            << step.dim << " " << step.under << " differs at " << where;
+    }
 }
 
 // Shapes of one size share one picture, and a run of shapes is drawn in few calls.
@@ -655,6 +742,79 @@ TEST(CanvasBleed, BarsReachTheWindowEdgesAndContentStaysInside) {
         EXPECT_EQ(pic.at(0, c.height - 1).r, 0);              // the bottom stays clear
         EXPECT_EQ(pic.at(c.width / 2, c.height / 2).g, 255);  // the panel
         EXPECT_EQ(pic.at(1, c.height / 2).g, 0);              // but only inside the canvas
+    }
+}
+
+// A panel of a rounded rectangle, a circle and a text under a fade, scaled about its centre.
+struct ScaledPanel {
+    std::unique_ptr<Engine> engine;
+    GameObject* panel = nullptr;
+
+    explicit ScaledPanel(bool asLayer) {
+        EngineOptions options;
+        options.headless = true;
+        options.needPicture = true;
+        options.windowWidth = 270;
+        options.windowHeight = 480;
+        std::string error;
+        engine = Engine::create(options, error);
+        if (!engine) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        engine->canvas().clearColor = Color::hex(0x203040);
+        GameObject* under = engine->sceneRoot().addChild("Under");
+        under->rect().sizeDelta = {1000.0f, 300.0f};
+        under->addComponent<Image>(Color{0.9f, 0.3f, 0.1f, 1});
+        panel = engine->sceneRoot().addChild("Panel");
+        panel->rect().sizeDelta = {800.0f, 600.0f};
+        panel->addComponent<FadeGroup>(0.8f);
+        panel->addComponent<Image>(Color{0.2f, 0.5f, 0.9f, 1}, Shape::RoundedRect, 60.0f);
+        if (asLayer) panel->addComponent<ScaledLayer>();
+        GameObject* dot = panel->addChild("Dot");
+        dot->rect().sizeDelta = {200.0f, 200.0f};
+        dot->rect().position = {-200.0f, 0.0f};
+        dot->addComponent<Image>(Color{1, 1, 0.2f, 1}, Shape::Circle);
+        GameObject* label = panel->addChild("Label");
+        label->rect().sizeDelta = {400.0f, 200.0f};
+        label->rect().position = {150.0f, 0.0f};
+        label->addComponent<Text>("Lumo", 120.0f);
+    }
+    std::unique_ptr<Picture> at(float scale) {
+        panel->rect().scale = {scale, scale};
+        engine->step();
+        return snapshot(engine->renderer());
+    }
+};
+
+TEST(ScaledLayerTest, AScaledPanelIsOnePictureScaledAndLooksAsDrawnAtThatSize) {
+    ScaledPanel layered(true), direct(false);
+    ASSERT_TRUE(layered.engine && direct.engine);
+    auto& renderer = dynamic_cast<SdlRenderer&>(layered.engine->renderer());
+    for (float scale : {0.3f, 0.55f, 0.8f, 0.95f, 1.07f, 1.0f}) {
+        SCOPED_TRACE(scale);
+        auto a = layered.at(scale), b = direct.at(scale);
+        ASSERT_TRUE(a && b);
+        // Drawn once at full size, then only scaled.
+        EXPECT_EQ(renderer.lastFrameStats().layerRenders, scale == 0.3f ? 1 : 0);
+        int far = 0, maxPlain = 0;
+        for (int y = 0; y < a->h(); ++y)
+            for (int x = 0; x < a->w(); ++x) {
+                SDL_Color p = a->at(x, y), q = b->at(x, y);
+                const int d =
+                    std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                if (scale == 1.0f) {
+                    ASSERT_EQ(d, 0) << "at full size it is drawn as usual, " << x << "," << y;
+                }
+                far += d > 40;
+                // The panel's plain part above the dot and the text.
+                const int plainY = 240 - static_cast<int>(55.0f * scale);
+                if (std::abs(x - 135) < 10 && std::abs(y - plainY) < 3)
+                    maxPlain = std::max(maxPlain, d);
+            }
+        // Only edges differ, by the resampling: a ring of pixels at most.
+        EXPECT_LT(far, static_cast<int>(2.0f * (200 + 150) * scale * 2)) << far;
+        EXPECT_LE(maxPlain, 3);
     }
 }
 

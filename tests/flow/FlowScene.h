@@ -22,6 +22,7 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoSystem.h"
+#include "sdk/common/LanguageController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "support/EngineFixture.h"
 #include "support/MadeUpContent.h"
@@ -35,6 +36,9 @@ class FlowTest : public EngineFixture {
         LoadingController::isFirstLogin = false;
         GameManagerController::guidePlayed = false;
         LumoAppEnvironment::environment = "debug";
+        // The screens read English, so tests can say what a player reads.
+        LumoAppEnvironment::country = "us";
+        LanguageController::Unload();
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         LumoGameUtils::SetLevelPlayingOverride(std::nullopt);
         DisplayInfo::width = 1080;
@@ -46,6 +50,8 @@ class FlowTest : public EngineFixture {
     void TearDown() override {
         LoadingController::isFirstLogin = false;
         LumoAppEnvironment::environment = "debug";
+        LumoAppEnvironment::country = "cn";
+        LanguageController::Unload();
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         DisplayInfo::width = 1080;
         DisplayInfo::height = 1920;

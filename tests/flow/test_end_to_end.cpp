@@ -55,6 +55,8 @@ class EndToEnd : public ::testing::Test {
     GameRun run(const Script& script, bool fixture = true) {
         std::vector<std::string> extra;
         if (fixture) extra = {"--assets", kAssets};
+        // The pictures and texts this suite checks are the English ones.
+        extra.insert(extra.end(), {"--country", "us"});
         GameRun result = RunGame(data(), script.lines, extra);
         EXPECT_EQ(result.exitCode, 0) << result.log;
         return result;
@@ -207,7 +209,7 @@ TEST_F(EndToEnd, QuittingAndRestartingKeepsAllProgress) {
     const GameRun r = run(second);
     EXPECT_EQ(r.state(state)["stars"], 1);
     EXPECT_EQ(r.state(state)["screen"], "bundles");  // no guide on a later launch
-    EXPECT_EQ(GameRun::text(r.answer(home), "MusicButton/Label"), "Music: Off");
+    EXPECT_EQ(GameRun::text(r.answer(home), "MusicButton/Label"), "Music off");
     EXPECT_EQ(GameRun::text(r.answer(home), "Pack_a1/Progress/ProgressText"), "1 / 2");
     EXPECT_TRUE(GameRun::visible(r.answer(list), "Level1/Star"));
     EXPECT_FALSE(GameRun::visible(r.answer(list), "Level2/Lock"));
@@ -522,8 +524,8 @@ TEST_F(EndToEnd, ResetProgressKeepsTheSoundSwitchesAndShutsThePacksAgain) {
     EXPECT_EQ(r.state(guide)["playing"], 0);
     EXPECT_FALSE(GameRun::visible(r.answer(opened), "Pack_a3/UnlockButton"));
     EXPECT_EQ(r.state(after)["screen"], "bundles");
-    EXPECT_EQ(GameRun::text(r.answer(home), "MusicButton/Label"), "Music: Off");
-    EXPECT_EQ(GameRun::text(r.answer(home), "SoundButton/Label"), "Sound: On");
+    EXPECT_EQ(GameRun::text(r.answer(home), "MusicButton/Label"), "Music off");
+    EXPECT_EQ(GameRun::text(r.answer(home), "SoundButton/Label"), "Sound on");
     EXPECT_TRUE(GameRun::visible(r.answer(home), "Pack_a3/UnlockButton"));
 }
 
@@ -542,6 +544,7 @@ TEST_F(EndToEnd, ABrokenSaveFileIsKeptAsideAndTheGameStartsWithoutIt) {
          false, 0},
         {R"({"game":{"star_amount":4,"level_save_datas":[{"id":"a1l1","placed_line_segments":[[99,99,1]],"num_moves":3}]}})",
          false, 4},
+        {R"({"game":{"star_amount":-1000000}})", false, 0},
     };
     for (const Case& c : cases) {
         writeSave(c.save);

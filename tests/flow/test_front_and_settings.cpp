@@ -100,9 +100,9 @@ TEST_F(FrontAndSettingsTest, TheSheetOpensFromHomeAndBoardAndItsSwitchesToggle) 
     const engine::Json afterMusic = settings("music");
     EXPECT_EQ(afterMusic["music"], false);
     EXPECT_FALSE(SoundManager::instance->IsMusicOn());
-    EXPECT_EQ(text("BottomBar/MusicButton/Label"), "Music: Off");
+    EXPECT_EQ(text("BottomBar/MusicButton/Label"), "Music off");
     EXPECT_EQ(settings("sound")["sound"], false);
-    EXPECT_EQ(text("BottomBar/SoundButton/Label"), "Sound: Off");
+    EXPECT_EQ(text("BottomBar/SoundButton/Label"), "Sound off");
     EXPECT_EQ(settings("colourblind")["colourBlind"], true);
     EXPECT_EQ(engine().prefs().getInt(SettingsSheet::kColourBlindKey, 0), 1);
     EXPECT_TRUE(GameGrid::instance->dotLabels());

@@ -222,6 +222,14 @@ TEST_F(LevelFlowTest, AFailedOrCancelledVideoChangesNothing) {
         LumoSystem::instance->NativeShowRewardVideoAd(
             R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
     EXPECT_EQ(hintText(), "2");
+    // A video answered after its level ended grants the next level nothing.
+    start(0, 0, 0);
+    flow().ShowHint();  // one hint: taken at once
+    flow().ShowHint();  // none left: a video is asked for
+    start(0, 0, 1);
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"custom_hint_ad_reward"})");
+    EXPECT_EQ(hintText(), "1");
 }
 
 TEST_F(LevelFlowTest, FreeHintsNeverAskForAVideo) {

@@ -74,7 +74,7 @@ TEST_F(SelectionTest, PackRowsShowProgressOrWhatOpensThem) {
     EXPECT_EQ(text(row("p0", "Progress/ProgressText")), "3 / 6");
     EXPECT_EQ(text(row("p1", "Progress/CompleteText")), "0 / 3");  // its predecessor is unfinished
     EXPECT_EQ(text(row("p1", "Progress/ProgressText")), "");
-    EXPECT_EQ(text(row("p3", "Progress/StarAmountText")), "Collect 5 ");
+    EXPECT_EQ(text(row("p3", "Progress/StarAmountText")), "Collect 5 \u2605");
     EXPECT_EQ(text(row("p0", "Name")), "Pack p0");
     EXPECT_EQ(text(row("p0", "Description")), "About p0");
     // Three backgrounds: the fourth row shows the first again.

@@ -234,6 +234,29 @@ TEST_F(LuckyDrawWindows, AFailedVideoChangesNothing) {
     EXPECT_EQ(Item(2).textTicketCount->text, "My tickets: 1");
 }
 
+// A ticket's video pays one ticket: a repeated or foreign answer adds none, and one that comes
+// after the activity closed pays nothing.
+TEST_F(LuckyDrawWindows, ATicketVideoPaysOneTicketOnceWhileTheActivityIsOpen) {
+    auto host = std::make_shared<RecordingHostTransport>();
+    LumoAppInteraction::Configure(RunMode::Hosted, HostPlatform::Android, host);
+    LumoAppLuckyDrawActivity& activity = Open();
+    const int videos = NewbieVideos();
+    Item(2).IncrTicket(1);
+    Item(2).IncrTicket(1);  // pressed again while the video plays: refused
+    for (const char* channel : {"activity_freeprize_draw", "activity_freeprize_draw", "box_reward"})
+        LumoSystem::instance->NativeShowRewardVideoAd(std::string(R"({"isSuccess":1,"channel":")") +
+                                                      channel + "\"}");
+    EXPECT_EQ(Archive::TicketCount(2), 1);
+    EXPECT_EQ(NewbieVideos(), videos + 1);
+
+    Item(1).IncrTicket(1);
+    activity.HideWindow();
+    LumoSystem::instance->NativeShowRewardVideoAd(
+        R"({"isSuccess":1,"channel":"activity_freeprize_draw"})");
+    EXPECT_EQ(Archive::TicketCount(1), 0);
+    EXPECT_EQ(NewbieVideos(), videos + 1);
+}
+
 TEST_F(LuckyDrawWindows, WinnersRepeatAllDayAndTheConsolationIsTakenOncePerDay) {
     Open();
     LumoAppLuckyDrawActivityList& list = *LumoAppLuckyDrawActivityList::instance;

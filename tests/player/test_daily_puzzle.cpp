@@ -104,8 +104,6 @@ TEST_F(PlayerStatsTest, TheFewestMovesAndTheShortestTimeAreKeptApartAndSurviveAR
     const auto best = stats().BestOf("b1p01l001");
     ASSERT_TRUE(best);
     EXPECT_EQ(*best, (PlayerStats::Best{12, 41}));
-    EXPECT_EQ(PlayerStats::BestText(*best), "best: 12 moves, 0:41");
-    EXPECT_EQ(PlayerStats::BestText({1, 5}), "best: 1 move, 0:05");
     EXPECT_FALSE(stats().BestOf("b1p01l002"));
 }
 

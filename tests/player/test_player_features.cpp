@@ -119,7 +119,7 @@ TEST_F(PlayerFeaturesTest, TheDailyPuzzleIsPlayedApartAndRaisesTheStreakOncePerD
     ASSERT_TRUE(popup().IsShown());
     EXPECT_EQ(popupTitle(), DailyPuzzleController::kSolvedTitle);
     EXPECT_EQ(text("LevelComplete/Panel/LastOne/BackButton/Label"), "Home");
-    EXPECT_NE(text("LevelComplete/Panel/LastOne/Message").find("Streak: 1 day in a row"),
+    EXPECT_NE(text("LevelComplete/Panel/LastOne/Message").find("Streak 1 day in a row"),
               std::string::npos)
         << text("LevelComplete/Panel/LastOne/Message");
     EXPECT_EQ(stats().DailyStreak(today), 1);
@@ -250,7 +250,7 @@ TEST_F(PlayerFeaturesTest, TheBestShowsOnTheCompletePopupAndOnTheLevelListTile) 
     const auto best = stats().BestOf("p0l0");
     ASSERT_TRUE(best);
     EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), PlayerStats::BestText(*best));
-    EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), "best: 2 moves, 0:03");
+    EXPECT_EQ(text("LevelComplete/Panel/Normal/Extras/Best"), "Best 2 moves, 0:03");
     // The popup's own button shows the solution.
     click("LevelComplete/Panel/Normal/Extras/SolutionButton");
     EXPECT_TRUE(solution().IsShown());

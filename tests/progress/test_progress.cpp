@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include <functional>
 
 #include "game/flow/Progress.h"
@@ -131,6 +133,44 @@ TEST_F(ProgressRules, StaleProgressIsCutToThePackAndReported) {
     EXPECT_EQ(progress.packLastCompletedLevel,
               (std::map<std::string, int>{{"p1", 2}, {"p2", 1}, {"gone", 9}}));
     EXPECT_EQ(progress.packLevelStatuses["p1"], (std::map<int, int>{{0, 1}, {2, 0}}));
+}
+
+// Counts from the save file beyond what the content allows are brought within it and told.
+TEST_F(ProgressRules, CountsAreClampedToTheContent) {
+    int levels = 0;
+    for (const BundleInfo& b : bundles)
+        for (const PackInfo& p : b.PackInfos()) levels += static_cast<int>(p.levelFiles.size());
+    const int inP1 = static_cast<int>(pack(0, 0).levelFiles.size());
+    struct Case {
+        int stars, hints, packStars;
+        int expectedStars, expectedHints, expectedPackStars;
+        std::size_t lines;
+    };
+    const Case cases[] = {
+        {-1'000'000, 2, 1, 0, 2, 1, 1},
+        {levels, 0, inP1, levels, 0, inP1, 0},
+        {levels + 1, -3, inP1 + 1, levels, 0, inP1, 3},
+        {std::numeric_limits<int>::max(), 5, -1, levels, 5, 0, 2},
+    };
+    for (const Case& c : cases) {
+        progress.StarAmount = c.stars;
+        progress.HintAmount = c.hints;
+        progress.packNumStarsEarned = {{pack(0, 0).packId, c.packStars}, {"gone", -5}};
+        const auto lines = progress.ClampCounts();
+        EXPECT_EQ(progress.StarAmount, c.expectedStars) << c.stars;
+        EXPECT_EQ(progress.HintAmount, c.expectedHints) << c.hints;
+        EXPECT_EQ(progress.packNumStarsEarned[pack(0, 0).packId], c.expectedPackStars);
+        EXPECT_EQ(progress.packNumStarsEarned["gone"], -5);  // no pack of the content: kept
+        EXPECT_EQ(lines.size(), c.lines) << c.stars;
+    }
+    progress.StarAmount = -1'000'000;
+    EXPECT_EQ(progress.ClampCounts(),
+              std::vector<std::string>{"\"star_amount\" -1000000 is out of range; 0 is used"});
+    // Without content only a negative count is wrong.
+    Progress bare;
+    bare.StarAmount = 5'000;
+    EXPECT_TRUE(bare.ClampCounts().empty());
+    EXPECT_EQ(bare.StarAmount, 5'000);
 }
 
 TEST_F(ProgressRules, ResetForgetsTheProgressButKeepsTheBoardRecords) {

@@ -79,19 +79,19 @@ TEST_F(CheckInEndToEnd, TheCalendarFollowsTheDaysAndPaysEachDayOnce) {
 
     // The next start that day checks in: day 1 pending; the button collects it once.
     r = run({"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal",
-             "tap " + kCalendar + "/main/btnNormal", "wait 1", "dump"},
+             "tap " + kCalendar + "/main/btnNormal", "settle", "wait 1", "dump"},
             "2026-03-01T12:00:00");
     ASSERT_TRUE(HasWindow(r.state(3), kCalendar)) << r.log;
     EXPECT_TRUE(GameRun::visible(r.answer(4), "day1/cashNum"));
     EXPECT_TRUE(GameRun::visible(r.answer(4), "btnNormal/Label"));
-    EXPECT_TRUE(GameRun::visible(r.answer(8), "day1/gotSymbol"));
-    EXPECT_TRUE(GameRun::visible(r.answer(8), "btnGray"));
+    EXPECT_TRUE(GameRun::visible(r.answer(9), "day1/gotSymbol"));
+    EXPECT_TRUE(GameRun::visible(r.answer(9), "btnGray"));
     EXPECT_EQ(credits(), std::vector<long long>{kDay1ZED});
 
     // A day later: day 2.
-    r = run(
-        {"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal", "wait 1"},
-        "2026-03-02T09:00:00");
+    r = run({"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal",
+             "wait 1", "settle"},
+            "2026-03-02T09:00:00");
     ASSERT_TRUE(HasWindow(r.state(3), kCalendar));
     EXPECT_TRUE(GameRun::visible(r.answer(4), "day2/cashNum"));
     EXPECT_TRUE(GameRun::visible(r.answer(4), "day1/gotSymbol"));
@@ -103,15 +103,15 @@ TEST_F(CheckInEndToEnd, TheCalendarFollowsTheDaysAndPaysEachDayOnce) {
 
     // Three days on: days 3 to 5 pending; the button collects day 3 by video.
     r = run({"frames 3", "wait 0.6", "state", "dump", "tap " + kCalendar + "/main/btnNormal",
-             "wait 1", "dump"},
+             "settle", "wait 1", "dump"},
             "2026-03-05T09:00:00");
     ASSERT_TRUE(HasWindow(r.state(3), kCalendar));
     for (const char* day : {"day3", "day4", "day5"})
         EXPECT_TRUE(GameRun::visible(r.answer(4), std::string(day) + "/cashNum")) << day;
     EXPECT_TRUE(GameRun::visible(r.answer(4), "btnNormal/videoIcon"));
     EXPECT_NE(r.log.find("vodeo_daily_recheck_in"), std::string::npos);
-    EXPECT_TRUE(GameRun::visible(r.answer(7), "day3/gotSymbol"));
-    EXPECT_TRUE(GameRun::visible(r.answer(7), "day4/cashNum"));
+    EXPECT_TRUE(GameRun::visible(r.answer(8), "day3/gotSymbol"));
+    EXPECT_TRUE(GameRun::visible(r.answer(8), "day4/cashNum"));
     EXPECT_EQ(credits(), (std::vector<long long>{kDay1ZED, kDay2ZED, kDay3ZED}));
 
     // Past day 7 the cycle starts again at day 1, with nothing collected.
@@ -135,24 +135,26 @@ TEST_F(CheckInEndToEnd, AClockMovedBackOpensNothingAndTheDriverMovesTheClock) {
 
 TEST_F(CheckInEndToEnd, TheWalletShowsTheLedgerAsMoneyAndItsSwitchesSurviveARestart) {
     run({"frames 3", "wait 0.6"}, "2026-04-01T10:00:00");
-    // Day 1 collected; its reward popup closed by its close button (revealed after 3 s).
-    GameRun r = run(
-        {"frames 3", "wait 0.6", "tap " + kCalendar + "/main/btnNormal", "wait 3.5", "tap closeBtn",
-         "wait 0.5", "tap " + kCalendar + "/main/Hide", "wait 0.4", "tap Header/cashBalance",
-         "wait 1", "state", "dump", "tap switchMusic", "tap switchSound", "frames 2", "dump"},
-        "2026-04-01T11:00:00");
-    ASSERT_TRUE(HasWindow(r.state(11), "WalletCanvas")) << r.log;
+    // Day 1 collected; its reward popup, opened when the server's credit is in, closed by its
+    // close button (revealed after 3 s). Frames take no time to speak of, so the script waits
+    // for the answer rather than counting on it to come within some frames.
+    GameRun r = run({"frames 3", "wait 0.6", "tap " + kCalendar + "/main/btnNormal", "settle",
+                     "wait 3.5", "tap closeBtn", "wait 0.5", "tap " + kCalendar + "/main/Hide",
+                     "wait 0.4", "tap Header/cashBalance", "wait 1", "state", "dump",
+                     "tap switchMusic", "tap switchSound", "frames 2", "dump"},
+                    "2026-04-01T11:00:00");
+    ASSERT_TRUE(HasWindow(r.state(12), "WalletCanvas")) << r.log;
     // Day 1 credited 2500 ZED: ₹2.5 in the wallet, as the ledger holds it.
     EXPECT_EQ(credits(), std::vector<long long>{kDay1ZED});
     // The money text of the ledger's 2500 ZED in India (after the label of text 26).
-    const std::string shown = GameRun::text(r.answer(12), "textCashBalance");
+    const std::string shown = GameRun::text(r.answer(13), "textCashBalance");
     ASSERT_GE(shown.size(), 3u);
     EXPECT_EQ(shown.substr(shown.size() - 3), "2.5") << shown;
-    EXPECT_EQ(r.state(11)["balance"], kDay1ZED);
+    EXPECT_EQ(r.state(12)["balance"], kDay1ZED);
     // Off host the remote speed-up switch reads 0: no speed-up button.
-    EXPECT_FALSE(GameRun::visible(r.answer(12), "speedBtn/SpeedWithdraw"));
-    EXPECT_TRUE(GameRun::visible(r.answer(16), "switchMusic/off"));
-    EXPECT_TRUE(GameRun::visible(r.answer(16), "switchSound/off"));
+    EXPECT_FALSE(GameRun::visible(r.answer(13), "speedBtn/SpeedWithdraw"));
+    EXPECT_TRUE(GameRun::visible(r.answer(17), "switchMusic/off"));
+    EXPECT_TRUE(GameRun::visible(r.answer(17), "switchSound/off"));
 
     // The save file keeps the choice; the next start plays silently and the wallet says so.
     const std::string save = TempDir::read(dir.path() / "data" / "save.json");

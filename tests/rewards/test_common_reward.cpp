@@ -181,8 +181,8 @@ TEST_F(CommonRewardTest, AFailedCreditOpensNothingAndTellsThePayer) {
             server.answer(c.status, c.body);
             engine::clearCapturedLog();
             std::optional<bool> settled;
-            CommonRewardController::OnShow(500, dbl, true,
-                                           [&](bool credited) { settled = credited; });
+            CommonRewardController::OnShow(
+                500, dbl, true, [&](const ApiResponse& r) { settled = r.Success().has_value(); });
             ASSERT_TRUE(until([&] { return settled.has_value(); }));
             EXPECT_FALSE(*settled);
             settleRequests();
@@ -192,7 +192,8 @@ TEST_F(CommonRewardTest, AFailedCreditOpensNothingAndTellsThePayer) {
     }
     useDeployment("http://127.0.0.1:1");  // nothing listens there
     std::optional<bool> settled;
-    CommonRewardController::OnShow(500, true, true, [&](bool credited) { settled = credited; });
+    CommonRewardController::OnShow(
+        500, true, true, [&](const ApiResponse& r) { settled = r.Success().has_value(); });
     ASSERT_TRUE(until([&] { return settled.has_value(); }));
     EXPECT_FALSE(*settled);
     EXPECT_FALSE(window("CommonReward") && window("CommonReward")->activeSelf());

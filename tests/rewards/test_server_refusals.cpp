@@ -13,6 +13,7 @@
 #include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/DailySystem.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/PendingCredit.h"
 #include "sdk/rewards/Wallet.h"
 #include "sdk/rewards/WalletDialog.h"
 
@@ -108,6 +109,16 @@ TEST_F(ServerRefusals, ARefusedCheckInCreditLeavesTheDayPendingAndShowsNoPayment
             return engine::logContains(std::string("day 1 (10000 ZED) was refused: ") + r.why);
         }));
         settleRequests();
+        if (!*r.body) {
+            // No answer at all: the credit may have landed, so the day is not given back before
+            // a balance read shows it did not (here the balance read went unanswered too).
+            EXPECT_EQ(Archive::GetDailyRewardGetTimes(), 1);
+            ASSERT_TRUE(PendingCredit::Read(PendingCredit::Kind::CheckInDay));
+            server.answer(200, R"({"balance":0})");  // unchanged: the credit never landed
+            PendingCredit::ResolveAll();
+            ASSERT_TRUE(
+                until([] { return !PendingCredit::Read(PendingCredit::Kind::CheckInDay); }));
+        }
         EXPECT_FALSE(engine::logContains("day 1 credited"));
         EXPECT_EQ(Archive::GetDailyRewardGetTimes(), 0);
         EXPECT_EQ(DailySystem::GetRewardAvailable(), (RewardStatus{1, 1}));
@@ -126,6 +137,24 @@ TEST_F(ServerRefusals, ARefusedCheckInCreditLeavesTheDayPendingAndShowsNoPayment
     EXPECT_EQ(shown, 1);
     EXPECT_EQ(Archive::GetDailyRewardGetTimes(), 1);
     EXPECT_EQ(credits(), (std::vector<int>(std::size(kRefusals) + 1, 10000)));
+}
+
+// A credit whose answer was lost after it landed: the balance read shows it, and the day stays
+// taken, so taking it again cannot pay twice. The next launch resolves what this one could not.
+TEST_F(ServerRefusals, ACheckInCreditWhoseAnswerWasLostIsResolvedByTheBalance) {
+    ASSERT_EQ(DailyCheckIn::DailyCheck(), DailyCheckIn::CheckResult::NewDay);
+    server.answer(503, "");
+    press(DailyCheckIn::kResourceOversea, "main/btnNormal");
+    ASSERT_TRUE(until([] { return engine::logContains("the balance decides"); }));
+    settleRequests();
+    ASSERT_TRUE(PendingCredit::Read(PendingCredit::Kind::CheckInDay));
+    server.answer(200, R"({"balance":10000})");  // the server holds the day's credit
+    PendingCredit::ResolveAll();
+    ASSERT_TRUE(until([] { return !PendingCredit::Read(PendingCredit::Kind::CheckInDay); }));
+    EXPECT_EQ(Archive::GetDailyRewardGetTimes(), 1);
+    EXPECT_EQ(LumoGameUtils::CashBalance(), 10000);
+    EXPECT_FALSE(visible(DailyCheckIn::kResourceOversea, "main/btnNormal"));
+    EXPECT_EQ(credits().size(), 1u);
 }
 
 }  // namespace

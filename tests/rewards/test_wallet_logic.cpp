@@ -5,11 +5,8 @@
 
 #include <set>
 
-#include "api/ApiTestSupport.h"
-#include "api/RecordingServer.h"
 #include "engine/core/Random.h"
-#include "rewards/RewardsFixture.h"
-#include "sdk/base/LumoAppConstant.h"
+#include "rewards/LoopbackRewardsFixture.h"
 
 namespace lumo::test {
 namespace {
@@ -33,30 +30,7 @@ TEST(WalletCount, TheFirstTwentySpeedUpsGrantTenToFifteenAndLaterOnesOne) {
     EXPECT_EQ(Wallet::SpeedCashAmount(400, random), 1);
 }
 
-class WalletCredit : public RewardsFixture {
-  protected:
-    void SetUp() override {
-        RewardsFixture::SetUp();
-        LumoAppEnvironment::environment = "debug";
-        LumoAppEnvironment::token = "secret-token-1";
-        LumoAppEnvironment::macKey = "secret-key-1";
-        lumo::LoadDeployment(settingsAt(server_.baseUrl("")));
-    }
-    void TearDown() override {
-        lumo::LoadDeployment(DeploymentSettings{});
-        LumoAppConstant::deploymentLoaded = false;
-        RewardsFixture::TearDown();
-    }
-    // Runs frames until `done` or about ten seconds passed.
-    void runUntil(const bool& done) {
-        for (int i = 0; i < 10000 && !done; ++i) {
-            engine().step();
-            if (!done) std::this_thread::sleep_for(std::chrono::milliseconds(1));
-        }
-    }
-
-    RecordingServer server_;
-};
+using WalletCredit = LoopbackRewardsFixture;
 
 TEST_F(WalletCredit, TheCountIsStoredAndSurvivesTheProcess) {
     EXPECT_EQ(Wallet::CountSpeedUp(), 1);

@@ -48,6 +48,13 @@ std::string Nested(int depth, const std::string& inner) {
 // About 66,000 nested arrays around a secret: a 132 KB line.
 const std::string kDeep = Nested(66'000, "\"SECRET-DEEP\"");
 
+// An object of `head` and `members` more members "key<i>":0 (80k make an 890 KB line).
+std::string Wide(const std::string& head, int members) {
+    std::string text = "{" + head;
+    for (int i = 0; i < members; ++i) text += ",\"key" + std::to_string(i) + "\":0";
+    return text + "}";
+}
+
 class HostileInputTest : public lumo::test::BaseFixture,
                          public ::testing::WithParamInterface<HostileCase> {};
 
@@ -128,6 +135,34 @@ INSTANTIATE_TEST_SUITE_P(
         HostileCase{"escaped_key_parsed", Entry::UserInfo,
                     R"({"environment":{"\u0074oken":"SECRET-OK"}})", Runs(1),
                     R"(NativeSetUserInfo{"environment":{"token":"***"}})", "SECRET-OK"},
+        // Objects wider than any real message: refused before they are built, by their width.
+        HostileCase{"many_keys_user_info", Entry::UserInfo,
+                    Wide(R"("environment":{"token":"SECRET-WIDE"})", 80'000), kNo,
+                    "NativeSetUserInfo: an object with more than 1000 members", "SECRET-WIDE"},
+        HostileCase{"many_keys_login_answer", Entry::Login,
+                    Wide(R"("token":"SECRET-WIDE","mac_key":"K")", 90'000), kNo,
+                    "login: an object with more than 1000 members", "key1"},
+        HostileCase{"many_keys_video", Entry::Video, Wide(R"("isSuccess":1)", 1'000), kNo,
+                    "an object with more than 1000 members", "key999"},
+        HostileCase{"keys_within_the_limit", Entry::Window, Wide(R"("rewardCashAmount":7)", 999),
+                    Runs(7), "", ""},
+        // Outside text in the log is escaped: a newline (white space to JSON) forges no line.
+        HostileCase{"newline_in_video_answer", Entry::Video,
+                    "{\"isSuccess\":1,\"channel\":\"c\",\n\"x\":\"[error] FORGED LINE\"}",
+                    Runs(1, "c"), R"(NativeShowRewardVideoAd - {"isSuccess":1,"channel":"c",\n"x")",
+                    "\n"},
+        HostileCase{"newline_in_window_text", Entry::Window, "{\"rewardCashAmount\":1}\r\nX", kNo,
+                    R"(NativeShowRewardWindow - {"rewardCashAmount":1}\r\nX)", "\n"},
+        // ... and cut, with its length told.
+        HostileCase{"long_user_info", Entry::UserInfo,
+                    R"({"environment":{"token":"SECRET-LONG","appChannel":")" +
+                        std::string(2 << 20, 'x') + "\"}}",
+                    Runs(1), "xxx... (2097" /* the redacted text's size */, std::string(201, 'x')},
+        HostileCase{
+            "long_login_answer", Entry::Login,
+            R"({"token":"SECRET-LONG","mac_key":"K","motd":")" + std::string(5000, 'y') + "\"}",
+            Runs(1), R"(userinfo: {"token":"***","mac_key":"***","motd":"yyy)",
+            std::string(201, 'y')},
         // Fractional numbers convert to 32 bits: nearest, halves to even.
         HostileCase{"fractional_is_success", Entry::Video, R"({"isSuccess":1.5,"channel":"c"})",
                     Runs(2, "c"), "", ""},

@@ -16,6 +16,7 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
+#include "ui/TempDir.h"
 
 namespace {
 
@@ -66,6 +67,21 @@ TEST_F(StartupTest, LaunchDateBookkeeping) {
         // The fixture's clock reads 2026-03-01 local time.
         EXPECT_EQ(lumo::LumoGameArchive::GetLastLoginDate(), "2026-03-01");
     }
+}
+
+// A key-value store that could not be opened starts empty: the save file still tells of an
+// earlier launch.
+TEST_F(StartupTest, ASaveFileMeansAnEarlierLaunchWhateverTheStoreHolds) {
+    lumo::test::TempDir dir;
+    engine().setDataDir(dir.path());
+    for (const bool saved : {false, true}) {
+        if (saved) lumo::test::TempDir::write(dir / "save.json", R"({"game":{}})");
+        engine().prefs().deleteAll();
+        LoadingController::isFirstLogin = false;
+        engine().sceneRoot().addChild("Loading")->addComponent<LoadingController>();
+        EXPECT_EQ(LoadingController::isFirstLogin, !saved) << saved;
+    }
+    engine().setDataDir({});
 }
 
 TEST_F(StartupTest, TheDateTextIsAnIsoLocalDate) {

@@ -6,6 +6,7 @@
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
 #include "game/ui/GameAutomation.h"
@@ -131,23 +132,35 @@ TEST_F(RewardWindowTest, WhileShownNothingBelowTakesThePointerEvenOutsideTheCanv
 // window has finished scaling in or not; the same press with no window opened is one.
 TEST_F(RewardWindowTest, APressHeldWhileAWindowOpensIsNoClickBelowIt) {
     RewardWindow* window = make("SampleWindow");
+    // A layer over everything that lets the pointer through, as a toast does.
+    engine::GameObject* passThrough = engine().sceneRoot().addChild("PassThrough");
+    passThrough->addComponent<engine::FadeGroup>()->blocksRaycasts = false;
+    passThrough->addComponent<engine::Image>()->fillsOutput = true;
+    passThrough->setActive(false);
+    enum class Opens { Nothing, Window, PassThrough };
     struct Case {
         const char* name;
-        bool open;
+        Opens opens;
         float secondsBeforeRelease;
         int clicks;
     };
     const Case cases[] = {
-        {"no window", false, 0.0f, 1},
-        {"opened, released during its scale-in", true, 0.0f, 0},
-        {"opened, released once it settled", true, RewardWindow::kScaleInSeconds + 0.1f, 0},
+        {"nothing opened", Opens::Nothing, 0.0f, 1},
+        {"a window, released during its scale-in", Opens::Window, 0.0f, 0},
+        {"a window, released once it settled", Opens::Window, RewardWindow::kScaleInSeconds + 0.1f,
+         0},
+        {"a layer that lets the pointer through", Opens::PassThrough, 0.0f, 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         belowClicks = 0;
         engine().input().injectPointer(engine::PointerPhase::Down, 0, {0, 0});
         frames(1);
-        if (c.open) window->ShowWindow(true);
+        if (c.opens == Opens::Window) window->ShowWindow(true);
+        if (c.opens == Opens::PassThrough) {
+            passThrough->setActive(true);
+            passThrough->setAsLastSibling();
+        }
         frames(1);
         seconds(c.secondsBeforeRelease);
         engine().input().injectPointer(engine::PointerPhase::Up, 0, {0, 0});
@@ -155,6 +168,7 @@ TEST_F(RewardWindowTest, APressHeldWhileAWindowOpensIsNoClickBelowIt) {
         EXPECT_EQ(belowClicks, c.clicks);
         EXPECT_FALSE(engine().input().pointerHeld(0));
         window->HideWindow();
+        passThrough->setActive(false);
         frames(1);
     }
     // A press on the window's own button is still its click.

@@ -101,6 +101,57 @@ TEST_F(SaveManagerTest, SectionsWithoutASaverThisRunAreKept) {
     EXPECT_EQ(file(), R"({"sound_manager":{"is_music_on":false},"game":{"v":2}})");
 }
 
+// Sections no saver writes are written back only within caps: a file padded with many of them,
+// or with a large one, is not written back whole at every save. What goes is in the copy kept
+// aside, and stays readable for the run.
+TEST_F(SaveManagerTest, SectionsWithoutASaverAreKeptWithinTheCaps) {
+    struct Case {
+        const char* name;
+        std::string extra;  // members before "game"
+        std::size_t kept;   // of them
+        const char* logged;
+    };
+    std::string many;
+    for (std::size_t i = 0; i < SaveManager::kMaxUnclaimedSections + 500; ++i)
+        many += "\"x" + std::to_string(i) + "\":[1],";
+    const std::string large = "\"x0\":[1],\"x1\":\"" +
+                              std::string(SaveManager::kMaxUnclaimedBytes, 'b') + "\",\"x2\":[2],";
+    const Case cases[] = {
+        {"many", many, SaveManager::kMaxUnclaimedSections,
+         "516 sections that nothing of the game writes; 500 past the first 16 or 64 KiB are not "
+         "written back"},
+        {"large", large, 2, "3 sections that nothing of the game writes; 1 past"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TempDir here;
+        engine().setDataDir(here.path());
+        const std::string text = "{" + c.extra + R"("game":{"v":1}})";
+        TempDir::write(here / "save.json", text);
+        engine::clearCapturedLog();
+        SaveManager& saves = makeManager();
+        saves.Register(game);
+        EXPECT_EQ(saves.LoadSave("game"), (engine::Json{{"v", 1}}));
+        game.section = {{"v", 2}};
+        ASSERT_TRUE(saves.Save());
+        const auto written = engine::parseJsonObject(TempDir::read(here / "save.json"));
+        ASSERT_TRUE(written);
+        EXPECT_EQ(written->size(), c.kept + 1);
+        EXPECT_EQ(written->begin().key(), "x0");  // the first ones, in the file's order
+        EXPECT_EQ((*written)["game"], (engine::Json{{"v", 2}}));
+        EXPECT_TRUE(engine::logContains(c.logged)) << c.logged;
+        EXPECT_TRUE(saves.LoadSave("x1"));  // still there for this run
+        std::vector<std::string> kept;
+        for (const auto& name : here.entries())
+            if (name.rfind("save.json.dropped-", 0) == 0) kept.push_back(name);
+        ASSERT_EQ(kept.size(), 1u);
+        EXPECT_EQ(TempDir::read(here / kept[0]), text);
+        saves.Unregister(game);
+        saves.gameObject().destroy();
+        frames(1);
+    }
+}
+
 TEST_F(SaveManagerTest, AnUnregisteredSaverLeavesItsLastSection) {
     SaveManager& saves = makeManager();
     saves.Register(game);

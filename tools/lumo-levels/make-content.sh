@@ -2,7 +2,7 @@
 # Regenerates the shipped level content under assets/levels with fixed seeds: the generated
 # bundles and the content file that lists them together with the hand-made guide level
 # (assets/levels/guide/guide.txt, kept as it is), with every level's grade. Run by hand; it takes
-# about a minute and a half on 8 threads.
+# under 2 minutes on 8 threads.
 #
 #   tools/lumo-levels/make-content.sh [path/to/lumo-levels]
 #
@@ -102,13 +102,18 @@ files_json() {  # the pack's level files as a JSON array of resource paths
     printf ']'
 }
 
+# Names and descriptions are numbered texts of assets/LumoLocalization: the first three bundles
+# from 1100, their packs from 1110 (name, then description), the guide after them; the graded
+# bundles after those from 2103, their packs from 2110.
+text=1110
+graded_text=2110
 {
     printf '{\n  "bundles": [\n'
     for bi in "${!BUNDLES[@]}"; do
         IFS='|' read -r b bname template <<<"${BUNDLES[$bi]}"
         [[ $bi == 0 ]] || printf ',\n'
-        printf '    {\n      "bundleName": "%s",\n      "listItemTemplate": "%s",\n      "packs": [\n' \
-            "$bname" "$template"
+        printf '    {\n      "bundleName": "%s", "bundleNameText": %s,\n      "listItemTemplate": "%s",\n      "packs": [\n' \
+            "$bname" $((bi < 3 ? 1100 + bi : 2100 + bi)) "$template"
         first=1
         for entry in "${PACKS[@]}"; do
             IFS='|' read -r pb p _ _ _ _ _ _ _ type stars name desc <<<"$entry"
@@ -116,15 +121,22 @@ files_json() {  # the pack's level files as a JSON array of resource paths
             pp=$(printf '%02d' "$p")
             [[ $first == 1 ]] || printf ',\n'
             first=0
-            printf '        {"packId": "b%sp%s", "packName": "%s", "packDescription": "%s", ' \
-                "$b" "$pp" "$name" "$desc"
+            if ((b <= 3)); then
+                number=$text
+                text=$((text + 2))
+            else
+                number=$graded_text
+                graded_text=$((graded_text + 2))
+            fi
+            printf '        {"packId": "b%sp%s", "packName": "%s", "packDescription": "%s", "packNameText": %s, "packDescriptionText": %s, ' \
+                "$b" "$pp" "$name" "$desc" "$number" $((number + 1))
             printf '"unlockType": %s, "unlockStarsAmount": %s,\n         "levelFiles": %s,\n         "levelGrades": %s}' \
                 "$type" "$stars" "$(files_json "levels/bundle$b/pack$pp")" "$(grades_json "b${b}p$pp")"
         done
         printf '\n      ]\n    }'
     done
     printf '\n  ],\n'
-    printf '  "guidePack": {"packId": "guide", "packName": "Guide", "packDescription": "How to play", '
+    printf '  "guidePack": {"packId": "guide", "packName": "Guide", "packDescription": "How to play", "packNameText": %s, "packDescriptionText": %s, ' "$text" $((text + 1))
     printf '"unlockType": 0, "unlockStarsAmount": 0,\n                "levelFiles": ["levels/guide/guide.txt"]}\n}\n'
 } >"$LEVELS/content.json"
 

@@ -33,7 +33,7 @@ class LedgerReport {
 
   private:
     Ledger& ledger_;
-    const SandboxEconomy& economy_;
+    SandboxEconomy economy_;  // a copy: callers pass temporaries
     std::int64_t now_;
 };
 

@@ -21,15 +21,6 @@ namespace {
 // The ledger's reason of ad grants, which the daily limit counts.
 constexpr const char* kAdReason = Ledger::kAdReason;
 
-// A device id for a log line: control characters replaced, cut at 64 bytes.
-std::string printableId(const std::string& id) {
-    std::string out = id.substr(0, 64);
-    for (char& c : out)
-        if (static_cast<unsigned char>(c) < 0x20 || c == 0x7f) c = '?';
-    if (id.size() > out.size()) out += "... (" + std::to_string(id.size()) + " bytes)";
-    return out;
-}
-
 constexpr const char* kCommonParameters[] = {
     "token",       "timestamp",   "random_str",     "mac", "device_id", "shumei_device_id",
     "app_channel", "app_version", "device_country",
@@ -394,7 +385,7 @@ SandboxReply RewardService::Perform(Endpoint endpoint, const Account& account, c
                 engine::log().warn(
                     "lumo-sandbox: login of known device {} in {}: new keys issued, its {} "
                     "earlier token(s) stay valid",
-                    printableId(deviceId), account.environment, earlier);
+                    engine::logText(deviceId, 64), account.environment, earlier);
             reply.body["token"] = token;
             reply.body["mac_key"] = macKey;
             reply.body["device_id"] = deviceId;
