@@ -210,10 +210,12 @@ TEST_F(LocalizationTest, ShippedTablesHoldEveryNumberUsed) {
     // of the ways a screen names a number.
     for (int number : {2, 1003, 1025, 1050, 1066, 1085, 1110, 1140})
         EXPECT_TRUE(used.count(number)) << number;
-    // The puzzle's and the framework's numbers are in their own range.
+    // The puzzle's and the framework's numbers are in their own ranges (2100 to 2149: the
+    // level grades and the graded bundles' names).
     for (const auto& [number, file] : used) {
         if (file.rfind("game/", 0) != 0) continue;
-        EXPECT_TRUE((number >= 1000 && number < 2000) || number == 90)
+        EXPECT_TRUE((number >= 1000 && number < 2000) || (number >= 2100 && number < 2150) ||
+                    number == 90)
             << "text " << number << " of " << file << " is outside the puzzle's range";
     }
 
