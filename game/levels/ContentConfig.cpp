@@ -54,6 +54,18 @@ class ContentReader {
             if (resources_->find(path).empty()) return Fail(entry, "missing resource " + path);
             pack.levelFiles.push_back(engine::TextAsset::fromPath(resources_, path));
         }
+        // Optional: the levels' grades, for the level list.
+        if (const engine::Json* grades = fields.find("levelGrades")) {
+            if (!grades->is_array() || grades->size() != files->size())
+                return Fail(fields, "\"levelGrades\" must be an array as long as \"levelFiles\"");
+            for (const auto& grade : *grades) {
+                if (!grade.is_number_integer() || grade.get<int>() < 1 ||
+                    grade.get<int>() > kMaxLevelGrade)
+                    return Fail(fields, "\"levelGrades\" must hold integers from 1 to " +
+                                            std::to_string(kMaxLevelGrade));
+                pack.levelGrades.push_back(grade.get<int>());
+            }
+        }
         return true;
     }
 

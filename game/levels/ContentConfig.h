@@ -5,7 +5,8 @@
 //   {"bundles": [{"bundleName": "...", "listItemTemplate": "PackListItem",
 //                 "packs": [{"packId": "b1p01", "packName": "...", "packDescription": "...",
 //                            "unlockType": 0, "unlockStarsAmount": 0,
-//                            "levelFiles": ["levels/bundle1/pack01/level001.txt", ...]}]}],
+//                            "levelFiles": ["levels/bundle1/pack01/level001.txt", ...],
+//                            "levelGrades": [1, ...]}]}],   (optional)
 //    "guidePack": {same keys as a pack}}
 //
 // Level files are resource paths relative to the assets folder.

@@ -57,6 +57,9 @@ class LevelData {
     void SetPackId(std::string packId) { packId_ = std::move(packId); }
     /// The level's 0-based position in its pack.
     int LevelIndex() const { return levelIndex_; }
+    /// The level's grade from the content file (1 to kMaxLevelGrade), 0 when it has none.
+    int Grade() const { return grade_; }
+    void SetGrade(int grade) { grade_ = grade; }
     void SetLevelIndex(int levelIndex) { levelIndex_ = levelIndex; }
 
     /// Whether the id / the content has been parsed yet (each happens at most once).
@@ -76,6 +79,7 @@ class LevelData {
     mutable LevelFile file_;
     std::string packId_;
     int levelIndex_ = 0;
+    int grade_ = 0;
 };
 
 }  // namespace lumo

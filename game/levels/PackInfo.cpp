@@ -15,8 +15,10 @@ const std::vector<LevelData>& PackInfo::LevelDatas() const {
 void PackInfo::CreateLevelDatas() const {
     std::vector<LevelData> levels;
     levels.reserve(levelFiles.size());
-    for (std::size_t i = 0; i < levelFiles.size(); ++i)
+    for (std::size_t i = 0; i < levelFiles.size(); ++i) {
         levels.emplace_back(levelFiles[i], packId, static_cast<int>(i));
+        if (i < levelGrades.size()) levels.back().SetGrade(levelGrades[i]);
+    }
     levelDatas_ = std::move(levels);
 }
 

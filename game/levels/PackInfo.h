@@ -11,6 +11,9 @@
 
 namespace lumo {
 
+/// The grade of a level that needs a guess: the highest there is.
+inline constexpr int kMaxLevelGrade = 5;
+
 class PackInfo {
   public:
     /// Unique; the key of the pack's progress and of its stored unlock flag.
@@ -25,6 +28,9 @@ class PackInfo {
     /// Stars needed when `unlockType` is Stars.
     int unlockStarsAmount = 0;
     std::vector<engine::TextAsset> levelFiles;
+    /// Per level file its grade: the depth of the deepest deduction rule it needs, from 1 to
+    /// kMaxLevelGrade (a guess); empty when the content file gives none.
+    std::vector<int> levelGrades;
     /// The pack's 0-based position in its bundle's pack list.
     int packIndex = 0;
 

@@ -7,6 +7,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/levels/LevelData.h"
+#include "game/levels/PackInfo.h"
+#include "sdk/common/LanguageController.h"
 
 namespace lumo {
 namespace {
@@ -27,6 +29,7 @@ void LevelListItem::Setup(const LevelData* levelData) {
     if (!levelData) {
         state_ = State::None;
         SetShown(bestText.get(), false);
+        SetShown(gradeText.get(), false);
         return;
     }
     // Named after its level, so automation and tests can find it.
@@ -48,6 +51,30 @@ void LevelListItem::Setup(const LevelData* levelData) {
     else
         SetPlayable();
     ShowBest(*levelData);
+    ShowGrade(*levelData);
+}
+
+int LevelListItem::GradeMarks(int grade) {
+    if (grade <= 0) return 0;
+    return grade <= 2 ? 1 : grade < kMaxLevelGrade ? 2 : 3;
+}
+
+std::string LevelListItem::GradeTileText(int grade) {
+    const int marks = GradeMarks(grade);
+    if (marks == 0) return "";
+    std::string text;
+    for (int k = 0; k < marks; ++k) text += "\u2022";
+    return text + " " +
+           (marks == 1   ? LanguageController::GetString(2100)    // easy
+            : marks == 2 ? LanguageController::GetString(2101)    // medium
+                         : LanguageController::GetString(2102));  // expert
+}
+
+void LevelListItem::ShowGrade(const LevelData& levelData) {
+    engine::Text* text = gradeText.get();
+    if (!text) return;
+    SetShown(text, levelData.Grade() > 0);
+    if (levelData.Grade() > 0) text->text = GradeTileText(levelData.Grade());
 }
 
 std::string LevelListItem::BestTileText(int moves, int seconds) {

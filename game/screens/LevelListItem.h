@@ -35,6 +35,15 @@ class LevelListItem : public engine::Component {
     /// A completed level's personal best ("12 · 0:41"), shown in the passed mark's place.
     engine::Ref<engine::Text> bestText;
 
+    /// The level's grade: one to three marks and their word in the player's language.
+    engine::Ref<engine::Text> gradeText;
+
+    /// The marks a grade shows: 1 for grades 1 and 2 (one rule at a time), 2 for 3 and 4
+    /// (regions, looking ahead), 3 for a level that needs a guess; 0 for no grade.
+    static int GradeMarks(int grade);
+    /// The tile's grade text: the marks and the grade's word from the text tables.
+    static std::string GradeTileText(int grade);
+
     /// The tile's short form of a best: moves and time.
     static std::string BestTileText(int moves, int seconds);
 
@@ -52,6 +61,7 @@ class LevelListItem : public engine::Component {
 
   private:
     void ShowBest(const LevelData& levelData);
+    void ShowGrade(const LevelData& levelData);
 
     // Distance of the corner marks from the cell's centre line.
     static constexpr float kCornerOffset = 54.0f;

@@ -204,6 +204,8 @@ LevelListItem* BuildLevelCell(GameObject& row, int column) {
     item->bestText =
         ui::AddLabel(*cell, "Best", "", 28.0f, colors::kText, {kCell - 12, 44}, {0, -56}, true);
     item->bestText->gameObject().setActive(false);
+    item->gradeText = ui::AddLabel(*cell, "Grade", "", 20.0f, colors::kText, {104, 30}, {-30, 62});
+    item->gradeText->gameObject().setActive(false);
     return item;
 }
 

@@ -13,6 +13,7 @@
 #include "engine/resources/Resources.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/screens/LevelListItem.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/common/ImageSkinController.h"
 #include "sdk/common/LanguageController.h"
@@ -103,6 +104,35 @@ TEST_F(LocalizationTest, CountryChoosesTheTable) {
     EXPECT_EQ(LanguageController::LanguageList("US"), "");
 }
 
+// The level list tile's grade: one to three marks and the word in the player's language.
+TEST_F(LocalizationTest, LevelTileGradeIsMarksAndTheWordOfTheCountry) {
+    std::map<std::string, std::string> tables;
+    for (const char* name : kTables)
+        tables[name] =
+            readFile(kSourceDir / "assets" / "LumoLocalization" / (std::string(name) + ".txt"));
+    useAssets(tables);
+    struct Case {
+        const char* country;
+        int grade;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"us", 0, ""},
+        {"us", 1, "\u2022 Easy"},
+        {"us", 2, "\u2022 Easy"},
+        {"us", 3, "\u2022\u2022 Medium"},
+        {"us", 4, "\u2022\u2022 Medium"},
+        {"us", 5, "\u2022\u2022\u2022 Expert"},
+        {"in", 1, "\u2022 \u0906\u0938\u093e\u0928"},
+        {"cn", 5, "\u2022\u2022\u2022 \u4e13\u5bb6"},
+    };
+    for (const auto& c : cases) {
+        LanguageController::Unload();
+        LumoAppEnvironment::country = c.country;
+        EXPECT_EQ(LevelListItem::GradeTileText(c.grade), c.text) << c.country << " " << c.grade;
+    }
+}
+
 TEST_F(LocalizationTest, MissingNumberText) {
     useAssets({{"chinese", "1:a\n"}});
     EXPECT_EQ(LanguageController::GetString(5), "没有这个值 5");
@@ -180,11 +210,11 @@ TEST_F(LocalizationTest, ShippedTablesHoldEveryNumberUsed) {
     // of the ways a screen names a number.
     for (int number : {2, 1003, 1025, 1050, 1066, 1085, 1110, 1140})
         EXPECT_TRUE(used.count(number)) << number;
-    // The puzzle's and the framework's numbers are in their own ranges (1000-1999, and
-    // 2000-2099 for the texts added later).
+    // The puzzle's and the framework's numbers are in their own ranges (1000-1999; 2000-2099
+    // for the texts added later; 2100-2149 for the level grades and the graded bundles' names).
     for (const auto& [number, file] : used) {
         if (file.rfind("game/", 0) != 0) continue;
-        EXPECT_TRUE((number >= 1000 && number < 2100) || number == 90)
+        EXPECT_TRUE((number >= 1000 && number < 2150) || number == 90)
             << "text " << number << " of " << file << " is outside the puzzle's range";
     }
 

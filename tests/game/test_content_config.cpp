@@ -70,6 +70,19 @@ TEST_F(ContentConfigTest, ReadsBundlesPacksAndTheGuidePack) {
     EXPECT_EQ(config->guidePack.LevelDatas().at(0).LevelFileText(), "g");
 }
 
+TEST_F(ContentConfigTest, GivesEachLevelItsGrade) {
+    std::string error;
+    const auto config = ContentConfig::Parse(
+        Content(Pack("p1", "\"unlockType\":0,\"unlockStarsAmount\":0,\"levelGrades\":[1,5]") + "," +
+                Pack("p2", "\"unlockType\":0,\"unlockStarsAmount\":0")),
+        resources_, error);
+    ASSERT_TRUE(config) << error;
+    const auto& packs = config->bundles[0].PackInfos();
+    EXPECT_EQ(packs[0].LevelDatas()[0].Grade(), 1);
+    EXPECT_EQ(packs[0].LevelDatas()[1].Grade(), 5);
+    EXPECT_EQ(packs[1].LevelDatas()[0].Grade(), 0) << "a pack without grades has none";
+}
+
 struct BrokenCase {
     const char* name;
     std::string content;
@@ -126,6 +139,14 @@ INSTANTIATE_TEST_SUITE_P(
                    Content(Pack("p1", "\"unlockType\":0,\"unlockStarsAmount\":0",
                                 "[\"levels/a.txt\",\"levels/zz.txt\"]")),
                    "bundles[0].packs[0].levelFiles[1]: missing resource levels/zz.txt"},
+        BrokenCase{
+            "grades_shorter_than_files",
+            Content(Pack("p1", "\"unlockType\":0,\"unlockStarsAmount\":0,\"levelGrades\":[1]")),
+            "\"levelGrades\" must be an array as long as \"levelFiles\""},
+        BrokenCase{
+            "grade_out_of_range",
+            Content(Pack("p1", "\"unlockType\":0,\"unlockStarsAmount\":0,\"levelGrades\":[1,6]")),
+            "\"levelGrades\" must hold integers from 1 to 5"},
         BrokenCase{"level_file_outside_assets",
                    Content(Pack("p1", "\"unlockType\":0,\"unlockStarsAmount\":0",
                                 "[\"../levels/a.txt\"]")),

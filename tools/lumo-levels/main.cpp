@@ -4,6 +4,7 @@
 //                        [--prefix b1p01] [--start 1] --out DIR
 //   lumo-levels check FILE... [--content assets/levels/content.json]
 //   lumo-levels solve FILE
+//   lumo-levels grade FILE... [--content assets/levels/content.json]
 //   lumo-levels hard-set --out DIR [--seed S]
 //   lumo-levels bench DIR... [--seconds 60] [--megabytes 4096]
 
@@ -19,13 +20,16 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <map>
 #include <mutex>
 #include <set>
 #include <sstream>
 #include <thread>
 
+#include "game/levels/ContentConfig.h"
 #include "game/levels/solver/LevelChecker.h"
 #include "game/levels/solver/LevelGenerator.h"
+#include "game/levels/solver/LevelGrader.h"
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
@@ -131,9 +135,17 @@ int RunGenerate(const GenerateArgs& args) {
         std::cerr << "generate: only " << chosen.size() << " distinct levels could be made\n";
         return 1;
     }
-    // Easier levels first.
-    std::stable_sort(chosen.begin(), chosen.end(),
-                     [](const auto& a, const auto& b) { return a.difficulty < b.difficulty; });
+    // Easier levels first: by the grade when asked for, then by the difficulty measure.
+    std::stable_sort(chosen.begin(), chosen.end(), [](const auto& a, const auto& b) {
+        return a.depth != b.depth ? a.depth < b.depth : a.difficulty < b.difficulty;
+    });
+    // A graded pack rises without skipping a rule depth from one level to the next.
+    for (std::size_t k = 1; k < chosen.size(); ++k)
+        if (chosen[k].depth > chosen[k - 1].depth + 1) {
+            std::cerr << "generate: the grade jumps from depth " << chosen[k - 1].depth << " to "
+                      << chosen[k].depth << "; ask for more levels or fewer depths\n";
+            return 1;
+        }
 
     std::error_code ec;
     fs::create_directories(args.out, ec);
@@ -149,9 +161,10 @@ int RunGenerate(const GenerateArgs& args) {
             std::cerr << "generate: cannot write " << file.string() << "\n";
             return 1;
         }
-        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f work=%zu\n", file.string().c_str(),
-                    level.id.c_str(), level.rows, level.cols, level.lines.size(),
-                    chosen[k].difficulty, chosen[k].solverWork);
+        std::printf("%s %s %dx%d lines=%zu difficulty=%.2f work=%zu depth=%d\n",
+                    file.string().c_str(), level.id.c_str(), level.rows, level.cols,
+                    level.lines.size(), chosen[k].difficulty, chosen[k].solverWork,
+                    chosen[k].depth);
     }
     return 0;
 }
@@ -229,6 +242,86 @@ int RunSolve(const std::string& file) {
         std::printf("\n");
     }
     return result.solutions == 1 ? 0 : 1;
+}
+
+// Grades one level text; prints a line for it and adds its depth to `tally` (depth -> levels).
+bool GradeOne(const std::string& where, const std::string& text, std::map<int, int>& tally) {
+    std::string reason;
+    const auto level = LevelFile::Parse(text, reason);
+    if (!level) {
+        std::printf("%s: %s\n", where.c_str(), reason.c_str());
+        return false;
+    }
+    const auto grade = LevelGrader::Grade(LevelPuzzle::FromLevel(*level));
+    if (grade.contradiction) {
+        std::printf("%s: deduction finds no solution\n", where.c_str());
+        return false;
+    }
+    std::printf("%s %s %dx%d lines=%zu depth=%d grade=%s steps=%d solved=%s\n", where.c_str(),
+                level->id.c_str(), level->rows, level->cols, level->lines.size(), grade.Depth(),
+                grade.Label().c_str(), grade.steps, grade.solved ? "yes" : "no");
+    ++tally[grade.Depth()];
+    return true;
+}
+
+std::string Distribution(const std::map<int, int>& tally) {
+    std::string text;
+    for (int depth = 1; depth <= kExpertDepth; ++depth) {
+        const auto it = tally.find(depth);
+        const int count = it == tally.end() ? 0 : it->second;
+        if (!text.empty()) text += " ";
+        text += (depth == kExpertDepth ? std::string("expert")
+                                       : GradeRuleName(static_cast<GradeRule>(depth))) +
+                "=" + std::to_string(count);
+    }
+    return text;
+}
+
+// Grades level files, and with a content file every level of it, with one distribution line
+// per pack.
+int RunGrade(const std::vector<std::string>& files, const std::string& content) {
+    const auto started = std::chrono::steady_clock::now();
+    int failed = 0, graded = 0;
+    std::map<int, int> all;
+    for (const auto& file : files) {
+        const auto text = ReadFile(file);
+        ++graded;
+        if (!text || !GradeOne(file, *text, all)) {
+            if (!text) std::printf("%s: cannot read\n", file.c_str());
+            ++failed;
+        }
+    }
+    std::vector<std::string> summary;
+    if (!content.empty()) {
+        const fs::path contentFile(content);
+        const auto text = ReadFile(contentFile);
+        auto resources =
+            std::make_shared<const engine::Resources>(contentFile.parent_path().parent_path());
+        std::string error;
+        const auto config =
+            text ? ContentConfig::Parse(*text, resources, error) : std::optional<ContentConfig>{};
+        if (!config) {
+            std::printf("%s: %s\n", content.c_str(), text ? error.c_str() : "cannot read");
+            return 1;
+        }
+        for (const auto& bundle : config->bundles)
+            for (const auto& pack : bundle.PackInfos()) {
+                std::map<int, int> tally;
+                for (const auto& file : pack.levelFiles) {
+                    ++graded;
+                    if (!GradeOne(file.path(), file.read(), tally)) ++failed;
+                }
+                for (const auto& [depth, count] : tally) all[depth] += count;
+                summary.push_back(pack.packId + " (" + std::to_string(pack.levelFiles.size()) +
+                                  "): " + Distribution(tally));
+            }
+    }
+    for (const auto& line : summary) std::printf("pack %s\n", line.c_str());
+    std::printf("all (%d): %s\n", graded - failed, Distribution(all).c_str());
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - started).count();
+    std::fprintf(stderr, "graded %d levels in %.2f s: %d failures\n", graded, seconds, failed);
+    return failed == 0 ? 0 : 1;
 }
 
 // The project's hard boards: open 12x12 to 15x15 boards with 6 to 16 long, winding lines.
@@ -413,6 +506,14 @@ int main(int argc, char** argv) {
         ->capture_default_str();
     generate->add_option("--max-lines", gen.options.maxLines, "Drop candidates with more lines")
         ->capture_default_str();
+    generate->add_flag("--grade", gen.options.grade,
+                       "Grade the levels by deduction and order the pack by the grade");
+    generate
+        ->add_option("--max-depth", gen.options.maxDepth,
+                     "Drop candidates graded deeper (1 ends ... 4 look-ahead, 5 expert; 0: any)")
+        ->capture_default_str();
+    generate->add_option("--min-depth", gen.options.minDepth, "Drop candidates graded shallower")
+        ->capture_default_str();
     generate->add_option("--jobs", gen.jobs, "Worker threads (default: up to 8)");
     generate->add_option("--out", gen.out, "Output folder")->required();
 
@@ -426,6 +527,13 @@ int main(int argc, char** argv) {
     std::string solveFile;
     auto* solve = app.add_subcommand("solve", "Print the solution of a level");
     solve->add_option("file", solveFile, "Level file")->required();
+
+    std::vector<std::string> gradeFiles;
+    std::string gradeContent;
+    auto* grade = app.add_subcommand(
+        "grade", "Grade levels by the deduction rules a person needs: depth, steps, solved");
+    grade->add_option("files", gradeFiles, "Level files");
+    grade->add_option("--content", gradeContent, "Also grade every level of this content file");
 
     std::string hardOut;
     std::uint64_t hardSeed = 17;
@@ -459,5 +567,12 @@ int main(int argc, char** argv) {
         return RunCheck(files, content, assets);
     }
     if (solve->parsed()) return RunSolve(solveFile);
+    if (grade->parsed()) {
+        if (gradeFiles.empty() && gradeContent.empty()) {
+            std::cerr << "grade: give level files or --content\n";
+            return 2;
+        }
+        return RunGrade(gradeFiles, gradeContent);
+    }
     return 2;
 }

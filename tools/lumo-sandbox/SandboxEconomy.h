@@ -7,7 +7,7 @@
 //   "SANDBOX_NEWBIE_REWARD": 5000        ZED, once per device
 //   "SANDBOX_AD_REWARD_MAX": 200000      ZED, the most one ad grant may ask for
 //   "SANDBOX_AD_DAILY_MAX": 1000000      ZED, the most ad grants give one device per UTC day
-//   "SANDBOX_LEVEL_COUNT": 1021          levels there are: progress indices from 0 to one less
+//   "SANDBOX_LEVEL_COUNT": 2600          levels there are: progress indices from 0 to one less
 //                                        are paid (default: the shipped content's count)
 
 #include "engine/formats/Json.h"

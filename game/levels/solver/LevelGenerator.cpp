@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "game/levels/solver/LevelChecker.h"
+#include "game/levels/solver/LevelGrader.h"
 #include "game/levels/solver/LevelPuzzle.h"
 #include "game/levels/solver/LevelSolver.h"
 #include "game/levels/solver/Rng.h"
@@ -46,6 +47,13 @@ class Builder {
         if (solved.limitHit || solved.solutions != 1) return std::nullopt;
         out.solverWork = LevelGenerator::Work(solved);
         out.difficulty = LevelGenerator::Difficulty(out.level, out.solverWork);
+        if (options_.grade || options_.maxDepth > 0) {
+            const auto grade = LevelGrader::Grade(LevelPuzzle::FromLevel(out.level));
+            out.depth = grade.Depth();
+            out.gradeSteps = grade.steps;
+            if (options_.maxDepth > 0 && out.depth > options_.maxDepth) return std::nullopt;
+            if (out.depth < options_.minDepth) return std::nullopt;
+        }
         return out;
     }
 

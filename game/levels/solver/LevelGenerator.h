@@ -40,6 +40,12 @@ struct GeneratorOptions {
     int fillLines = 0;
     /// Drop a candidate that ends with more lines than this (0: no limit).
     int maxLines = 0;
+    /// Grade every candidate by the deductions a person needs (LevelGrader).
+    bool grade = false;
+    /// Drop a candidate graded deeper than this (0: no limit; implies `grade`).
+    int maxDepth = 0;
+    /// Drop a graded candidate graded shallower than this.
+    int minDepth = 0;
 };
 
 struct GeneratedLevel {
@@ -49,6 +55,9 @@ struct GeneratedLevel {
     double difficulty = 0;
     /// The solver's work on the finished level, proved afresh (LevelGenerator::Work).
     std::size_t solverWork = 0;
+    /// With GeneratorOptions::grade: LevelGrade::Depth and its steps (0 when not graded).
+    int depth = 0;
+    int gradeSteps = 0;
 };
 
 class LevelGenerator {
