@@ -268,7 +268,11 @@ void BuildBundleScreen(GameObject& screens, const std::vector<BundleInfo>& bundl
         tabObject->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 30.0f);
         auto* tab = tabObject->addComponent<LevelBundleTab>();
         tab->pageNumber = static_cast<int>(i);
-        tab->title = ui::AddLabel(*tabObject, "Title", bundles[i].BundleName(), fonts::kBody,
+        // Past three bundles the tabs narrow: their names shrink with them (the longest, six
+        // to a row, still fit their tab in every language).
+        const float titleSize =
+            std::min(fonts::kBody, fonts::kBody * 3.6f / static_cast<float>(bundles.size()));
+        tab->title = ui::AddLabel(*tabObject, "Title", bundles[i].BundleName(), titleSize,
                                   LevelBundleTab::kOffColor, {width - 30, 80}, {0, 6}, true);
         tab->glowLine = &ui::AddBox(*tabObject, "GlowLine", {width * 0.5f, 8}, {0, -42},
                                     colors::kAccent, Shape::RoundedRect, 4.0f)
