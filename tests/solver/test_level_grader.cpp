@@ -1,7 +1,9 @@
 // The level grader: each rule shown on a small board that needs it and no deeper one, and every
 // deduction on the shipped levels agreeing with the level's unique solution.
 #include <gtest/gtest.h>
+
 #include <nlohmann/json.hpp>
+#include <ostream>
 
 #include <filesystem>
 #include <fstream>
@@ -61,6 +63,11 @@ struct RuleCase {
     GradeRule deepest;
     bool solved;
 };
+
+// Printed in test names and failures instead of the raw bytes of the case.
+void PrintTo(const RuleCase& c, std::ostream* os) {
+    *os << c.name;
+}
 
 // Boards drawn as rows of text: a letter is a dot of that line ('A' line 0), '#' a block.
 LevelPuzzle Board(const std::vector<std::string>& rows) {
