@@ -149,10 +149,17 @@ TEST(LevelGraderTest, TheLabelNamesTheDeepestRuleOrExpert) {
 TEST(LevelGraderTest, EveryDeductionOnTheShippedLevelsAgreesWithTheirSolution) {
     std::ifstream in(kAssets / "levels" / "content.json");
     const auto content = nlohmann::json::parse(in);
+#ifdef LUMO_SANITIZED
+    const int every = 10;  // the sanitizer build is some 20 times slower: a tenth of the levels
+#else
+    const int every = 1;
+#endif
     int graded = 0;
+    int seen = 0;
     for (const auto& bundle : content.at("bundles"))
         for (const auto& pack : bundle.at("packs"))
             for (const auto& file : pack.at("levelFiles")) {
+                if (seen++ % every != 0) continue;
                 std::ifstream level(kAssets / file.get<std::string>(), std::ios::binary);
                 std::stringstream text;
                 text << level.rdbuf();
@@ -164,7 +171,7 @@ TEST(LevelGraderTest, EveryDeductionOnTheShippedLevelsAgreesWithTheirSolution) {
                 ASSERT_FALSE(grade.contradiction) << file;
                 ++graded;
             }
-    EXPECT_GT(graded, 1000);
+    EXPECT_GT(graded, 2500 / every);
 }
 
 }  // namespace
