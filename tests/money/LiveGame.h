@@ -27,6 +27,7 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
+#include "support/HostCalls.h"
 
 namespace lumo::test {
 
@@ -371,23 +372,11 @@ class LiveGame {
             return engine::toCompactJson(m);
         };
         if (name == "gameObtainRemoteConfig" && (*call)["id"].is_number_integer()) {
-            engine::Json answer = engine::Json::object();
-            answer["id"] = (*call)["id"];
-            const std::string key = args.is_array() && !args.empty() && args[0].is_string()
-                                        ? args[0].get<std::string>()
-                                        : "";
-            const auto found = options_.remoteConfig.find(key);
-            answer["result"] = nullptr;
-            if (found != options_.remoteConfig.end()) answer["result"] = found->second;
-            SendHostLocked(engine::toCompactJson(answer));
+            SendHostLocked(RemoteConfigAnswer(*call, options_.remoteConfig));
         } else if (name == "gameInitCompleted") {
             SendHostLocked(message("NativeSetUserInfo", options_.userInfo));
         } else if (name == "gameShowRewardVideoAd") {
-            std::string channel;
-            if (args.is_array() && !args.empty() && args[0].is_string())
-                if (const auto parsed = engine::parseJsonObject(args[0].get<std::string>());
-                    parsed && (*parsed)["channel"].is_string())
-                    channel = (*parsed)["channel"].get<std::string>();
+            const std::string channel = VideoChannel(args);
             videoChannels_.push_back(channel);
             auto answer = [&](const std::string& ch, int success) {
                 engine::Json result = engine::Json::object();

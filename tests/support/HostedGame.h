@@ -22,6 +22,7 @@
 
 #include "engine/formats/Json.h"
 #include "flow/GameRun.h"
+#include "support/HostCalls.h"
 
 namespace lumo::test {
 
@@ -172,21 +173,9 @@ struct HostedGame {
         const std::string name = (*call)["call"].get<std::string>();
         const engine::Json& args = (*call)["args"];
         if (name == "gameObtainRemoteConfig" && (*call)["id"].is_number_integer()) {
-            engine::Json answer = engine::Json::object();
-            answer["id"] = (*call)["id"];
-            const std::string key = args.is_array() && !args.empty() && args[0].is_string()
-                                        ? args[0].get<std::string>()
-                                        : "";
-            const auto found = remoteConfig.find(key);
-            answer["result"] = nullptr;
-            if (found != remoteConfig.end()) answer["result"] = found->second;
-            send(engine::toCompactJson(answer));
+            send(RemoteConfigAnswer(*call, remoteConfig));
         } else if (name == "gameShowRewardVideoAd" && videosSucceed) {
-            std::string channel;
-            if (args.is_array() && !args.empty() && args[0].is_string())
-                if (const auto parsed = engine::parseJsonObject(args[0].get<std::string>());
-                    parsed && (*parsed)["channel"].is_string())
-                    channel = (*parsed)["channel"].get<std::string>();
+            const std::string channel = VideoChannel(args);
             engine::Json result = engine::Json::object();
             result["isSuccess"] = 1;
             result["channel"] = channel;
