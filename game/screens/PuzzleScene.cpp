@@ -862,8 +862,9 @@ void BuildFrameworkPopups(GameObject& root) {
          {std::pair{"Panel/Title", TextNumber(1047)}, std::pair{"Panel/Message", TextNumber(1048)},
           std::pair{"Panel/CloseButton/Label", TextNumber(1064)}})
         if (GameObject* part = locked->gameObject().find(path))
-            LocalizedText::Bind(part->getComponent<engine::Text>(),
-                                [number] { return LanguageController::GetString(number); });
+            LocalizedText::Bind(part->getComponent<engine::Text>(), [number = number] {
+                return LanguageController::GetString(number);
+            });
     BuildSettingsSheet(*object);
 
     // Deleting the progress asks first.

@@ -156,22 +156,21 @@ void DailyCheckIn::InstallPendingCredit() {
     });
 }
 
-void DailyCheckIn::PayDay(int day, int previous) {
+void DailyCheckIn::PayDay(int day) {
     const int rewardZED = DayRewardZED(day);
-    LumoAppApi::obtainCashReward(
-        rewardZED, [day, previous, rewardZED](const ApiResponse& response) {
-            std::string why;
-            if (!PendingCredit::Settle(PendingCredit::Kind::CheckInDay, response)) {
-                response.Success(&why);
-                engine::log().warn(
-                    "daily check-in: the credit of day {} ({} ZED) was refused: {}; the day stays "
-                    "pending",
-                    day, rewardZED, why);
-                return;
-            }
-            engine::log().info("daily check-in: day {} credited ({} ZED)", day, rewardZED);
-            if (showReward) showReward(rewardZED);
-        });
+    LumoAppApi::obtainCashReward(rewardZED, [day, rewardZED](const ApiResponse& response) {
+        std::string why;
+        if (!PendingCredit::Settle(PendingCredit::Kind::CheckInDay, response)) {
+            response.Success(&why);
+            engine::log().warn(
+                "daily check-in: the credit of day {} ({} ZED) was refused: {}; the day stays "
+                "pending",
+                day, rewardZED, why);
+            return;
+        }
+        engine::log().info("daily check-in: day {} credited ({} ZED)", day, rewardZED);
+        if (showReward) showReward(rewardZED);
+    });
 }
 
 void DailyCheckIn::AutoAddDay(float duration) {

@@ -43,9 +43,9 @@ class DailyCheckIn {
     static void AutoAddDay(float duration);
     /// Pays collected day `day`: credits its reward on the server, then shows it in the reward
     /// popup with the double-by-video offer. A failed credit (ApiResponse::Success) is logged
-    /// with the day, the amount and the reason, opens no popup, and gives the day back
-    /// (DailySystem::Uncollect to `previous`): it stays pending, as the server holds it.
-    static void PayDay(int day, int previous);
+    /// with the day, the amount and the reason, opens no popup, and gives the day back (its
+    /// PendingCredit record undoes the collection): it stays pending, as the server holds it.
+    static void PayDay(int day);
     /// Lets a check-in day whose credit never landed be taken again (PendingCredit), also at
     /// the next launch. Called once at start-up.
     static void InstallPendingCredit();

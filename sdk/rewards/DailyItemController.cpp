@@ -101,10 +101,9 @@ void DailyItemController::onDisable() {
 }
 
 void DailyItemController::RealObtain() {
-    int previous = 0;
     const int day = dayNumber;
     // The day's credit is pending in the same transaction that marks it taken.
-    const bool collected = DailySystem::Collect(day, &previous, [day](int before) {
+    const bool collected = DailySystem::Collect(day, nullptr, [day](int before) {
         PendingCredit::Write(PendingCredit::Kind::CheckInDay, DailyCheckIn::DayRewardZED(day),
                              fmt::format("{}:{}", day, before));
     });
@@ -112,7 +111,7 @@ void DailyItemController::RealObtain() {
     if (DailyPageController* page = DailyPageController::instance) page->SetContent();
     // Collected already (a second tap, a repeated video answer, another run): nothing is paid.
     if (!collected) return;
-    DailyCheckIn::PayDay(dayNumber, previous);
+    DailyCheckIn::PayDay(dayNumber);
 }
 
 }  // namespace lumo
