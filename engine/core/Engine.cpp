@@ -74,7 +74,8 @@ std::unique_ptr<Engine> Engine::create(const EngineOptions& options, std::string
     engine->canvas_ = std::make_unique<Canvas>();
     engine->persistentRoot_ = std::make_unique<GameObject>(*engine, "DontDestroyOnLoad");
     engine->persistentRoot_->isRoot_ = true;
-    engine->persistentRoot_->rect().setSize(kCanvasSize);
+    engine->canvas_->fitTo(engine->renderer().width(), engine->renderer().height());
+    engine->persistentRoot_->rect().setSize(engine->canvasSize());
 
     if (options.startTime) engine->clock_.setNow(*options.startTime);
     if (!engine->platform_->realtime()) engine->clock_.setManual(true);
@@ -97,6 +98,20 @@ Engine::~Engine() {
 
 Renderer& Engine::renderer() {
     return platform_->renderer();
+}
+
+Vec2 Engine::canvasSize() const {
+    return canvas_ ? canvas_->size() : kCanvasSize;
+}
+
+void Engine::fitCanvas() {
+    const Renderer& r = platform_->renderer();
+    if (!canvas_->fitTo(r.width(), r.height())) return;
+    const Vec2 size = canvas_->size();
+    persistentRoot_->rect().setSize(size);
+    if (Scene* scene = scenes_.activeScene()) scene->root().rect().setSize(size);
+    log().info("canvas {} x {} units for an output of {} x {} px", size.x, size.y, r.width(),
+               r.height());
 }
 
 void Engine::setDataDir(std::filesystem::path dir) {
@@ -320,6 +335,7 @@ void Engine::step() {
 
     // 2-3. window events, posted work
     dispatchPlatformEvents();
+    fitCanvas();
     postQueue_.drain();
 
     // 4. pointer input

@@ -60,6 +60,7 @@ struct EngineOptions {
 
 class Engine {
   public:
+    /// The canvas's size on a 9:16 output (or a wider one); a taller output has a taller canvas.
     static constexpr Vec2 kCanvasSize{1080.0f, 1920.0f};
 
     /// Creates the engine (window, renderer, audio, assets). Null and `error` (one line naming
@@ -94,6 +95,9 @@ class Engine {
     std::shared_ptr<const Resources> resourcesPtr() const { return resources_; }
     Input& input() { return *input_; }
     Canvas& canvas() { return *canvas_; }
+    /// The canvas's current size in units: 1080 wide, as tall as the output allows but not
+    /// less than 1920. The roots (scene and persistent) have this size.
+    Vec2 canvasSize() const;
     Renderer& renderer();
     Platform& platform() { return *platform_; }
     /// The persistent data directory; empty when none was set.
@@ -152,6 +156,8 @@ class Engine {
     explicit Engine(const EngineOptions& options);
     void collectComponents(GameObject& object, std::vector<Component*>& out);
     void dispatchPlatformEvents();
+    // Follows the output's size: the canvas and the roots take the size it allows.
+    void fitCanvas();
     void broadcast(const std::function<void(Component&)>& fn);
 
     EngineOptions options_;

@@ -232,7 +232,7 @@ void GameObject::dontDestroyOnLoad() {
 }
 
 Vec2 GameObject::size() const {
-    const Vec2 parentSize = parent_ ? parent_->size() : Engine::kCanvasSize;
+    const Vec2 parentSize = parent_ ? parent_->size() : engine_->canvasSize();
     return rect_.sizeIn(parentSize);
 }
 

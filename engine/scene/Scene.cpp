@@ -10,7 +10,7 @@ Scene::Scene(Engine& engine, int buildIndex, std::string name)
       name_(std::move(name)),
       root_(std::make_unique<GameObject>(engine, name_)) {
     root_->isRoot_ = true;
-    root_->rect().setSize(Engine::kCanvasSize);
+    root_->rect().setSize(engine.canvasSize());
 }
 
 Scene::~Scene() = default;

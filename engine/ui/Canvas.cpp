@@ -14,13 +14,16 @@ struct Mapping {
     float scale;
     float offsetX;
     float offsetY;
+    float canvasHeight;
 };
 
-// Uniform scale with letterboxing, so circles stay round on any window shape.
+// Uniform scale, so circles stay round on any window shape: the full width on a tall output
+// (whose canvas is as tall as the output), the full height with bands at the sides otherwise.
 Mapping mapping(int width, int height) {
-    const float scale = std::min(width / Canvas::kWidth, height / Canvas::kHeight);
-    return {scale, (width - Canvas::kWidth * scale) * 0.5f,
-            (height - Canvas::kHeight * scale) * 0.5f};
+    const float canvasHeight = Canvas::SizeFor(width, height).y;
+    const float scale = std::min(width / Canvas::kWidth, height / canvasHeight);
+    return {scale, (width - Canvas::kWidth * scale) * 0.5f, (height - canvasHeight * scale) * 0.5f,
+            canvasHeight};
 }
 
 }  // namespace
@@ -33,22 +36,36 @@ float DrawContext::lengthToPixels(float length) const {
     return length * mapping(renderer.width(), renderer.height()).scale;
 }
 
+Vec2 Canvas::SizeFor(int width, int height) {
+    if (width <= 0 || height <= 0) return {kWidth, kHeight};
+    // Taller than 9:16 when height / width > 1920 / 1080.
+    const float tall = kWidth * static_cast<float>(height) / static_cast<float>(width);
+    return {kWidth, std::max(kHeight, tall)};
+}
+
+bool Canvas::fitTo(int width, int height) {
+    const Vec2 size = SizeFor(width, height);
+    if (size == size_) return false;
+    size_ = size;
+    return true;
+}
+
 Vec2 Canvas::pixelToCanvas(Vec2 pixel, int width, int height) const {
     const Mapping m = mapping(width, height);
     return {(pixel.x - m.offsetX) / m.scale - kWidth * 0.5f,
-            kHeight * 0.5f - (pixel.y - m.offsetY) / m.scale};
+            m.canvasHeight * 0.5f - (pixel.y - m.offsetY) / m.scale};
 }
 
 Vec2 Canvas::canvasToPixel(Vec2 world, int width, int height) const {
     const Mapping m = mapping(width, height);
     return {m.offsetX + (world.x + kWidth * 0.5f) * m.scale,
-            m.offsetY + (kHeight * 0.5f - world.y) * m.scale};
+            m.offsetY + (m.canvasHeight * 0.5f - world.y) * m.scale};
 }
 
 Rect Canvas::toPixels(const Rect& world, int width, int height) const {
     const Mapping m = mapping(width, height);
     return {m.offsetX + (world.x + kWidth * 0.5f) * m.scale,
-            m.offsetY + (kHeight * 0.5f - (world.y + world.h)) * m.scale, world.w * m.scale,
+            m.offsetY + (m.canvasHeight * 0.5f - (world.y + world.h)) * m.scale, world.w * m.scale,
             world.h * m.scale};
 }
 
@@ -60,7 +77,7 @@ void Canvas::render(Renderer& renderer, GameObject* scene, GameObject* overlay) 
     lastWidth = renderer.width();
     lastHeight = renderer.height();
     renderer.beginFrame(clearColor);
-    const Vec2 canvasSize{kWidth, kHeight};
+    const Vec2 canvasSize = SizeFor(lastWidth, lastHeight);
     const Vec2 centre{0.5f, 0.5f};
     if (scene) drawNode(renderer, *scene, {0, 0}, {1, 1}, canvasSize, centre, 1.0f, 0.0f);
     if (overlay) drawNode(renderer, *overlay, {0, 0}, {1, 1}, canvasSize, centre, 1.0f, 0.0f);

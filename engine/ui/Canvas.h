@@ -1,6 +1,9 @@
 #pragma once
-// The logical 1080 x 1920 canvas: maps canvas units (origin at the centre, y up) to output
-// pixels, draws the object trees and finds the topmost pointer receiver.
+// The logical canvas, 1080 units wide and at least 1920 high: maps canvas units (origin at the
+// centre, y up) to output pixels, draws the object trees and finds the topmost pointer receiver.
+// On an output taller than 9:16 the canvas grows in height to fill it (1080 x 2400 pixels are
+// 1080 x 2400 units), so layouts anchored to the edges reach them; on a wider output it stays
+// 1920 high and is centred between bands at the sides.
 
 #include "engine/core/Math.h"
 #include "engine/render/Renderer.h"
@@ -26,7 +29,15 @@ struct DrawContext {
 class Canvas {
   public:
     static constexpr float kWidth = 1080.0f;
+    /// The height of the canvas on a 9:16 output or a wider one; the least it ever is.
     static constexpr float kHeight = 1920.0f;
+
+    /// The canvas's size, in units, on an output of `width` x `height` pixels.
+    static Vec2 SizeFor(int width, int height);
+    /// The canvas's size for the output of the last render (or the one set by fitTo).
+    Vec2 size() const { return size_; }
+    /// Sets the output size that size() follows; true when the canvas's size changed.
+    bool fitTo(int width, int height);
 
     /// Output pixel (origin top-left, y down) to canvas units.
     Vec2 pixelToCanvas(Vec2 pixel, int width, int height) const;
@@ -65,6 +76,7 @@ class Canvas {
                     bool takesPointer) const;
 
     bool inScaledLayer_ = false;  // drawing the subtree of an open scaled layer
+    Vec2 size_{kWidth, kHeight};
 };
 
 }  // namespace engine

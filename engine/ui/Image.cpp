@@ -8,7 +8,8 @@ namespace {
 // Sides of `world` that lie on the canvas's edge are moved to the output's edge.
 Rect bleedToOutput(const Rect& world, Rect px, const Renderer& renderer) {
     constexpr float kSlack = 0.5f;  // canvas units
-    const float left = -Canvas::kWidth * 0.5f, bottom = -Canvas::kHeight * 0.5f;
+    const Vec2 canvas = Canvas::SizeFor(renderer.width(), renderer.height());
+    const float left = -canvas.x * 0.5f, bottom = -canvas.y * 0.5f;
     const float right = -left, top = -bottom;
     const float outW = static_cast<float>(renderer.width());
     const float outH = static_cast<float>(renderer.height());
