@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRef.h"
 
 namespace engine {
 class Button;
@@ -72,6 +73,14 @@ engine::Button* AddCloseDisc(engine::GameObject& parent, const std::string& name
                              engine::Vec2 position, engine::Color tint = engine::Color::white());
 /// Makes `action` the button's click, preceded by the click sound.
 void SetOnClick(engine::Button& button, std::function<void()> action);
+/// Makes a click on `button` (with the click sound) call `method` of `target`, and do nothing
+/// once `target` has been destroyed: the button may outlive the component it drives.
+template <class T, class Method>
+void OnClick(engine::Button& button, T& target, Method method) {
+    SetOnClick(button, [ref = engine::Ref<T>(&target), method] {
+        if (T* alive = ref.get()) (alive->*method)();
+    });
+}
 /// The caption of a button made by AddButton, or null.
 engine::Text* ButtonLabel(engine::Button& button);
 
