@@ -22,6 +22,11 @@ class PackInfo;
 
 class LevelCompleteController : public engine::SoleInstance<LevelCompleteController> {
   public:
+    /// Builds the popup ("LevelComplete") into `root`: the pack-complete ribbon, the level's
+    /// name, the star, the result, the pack's progress, and the two views (Normal, LastOne) with
+    /// their buttons, bests and "Show solution".
+    static LevelCompleteController* Build(engine::GameObject& root);
+
     /// The last-level view's internal title and message, which callers pass and automation reads.
     static constexpr const char* kBundleCompleteTitle = "Bundle complete!";
     static constexpr const char* kBundleCompleteMessage =

@@ -18,6 +18,10 @@ class PackInfo;
 
 class LevelConfirmController : public engine::SoleInstance<LevelConfirmController> {
   public:
+    /// Builds the popup ("LevelConfirm") into `root`: the level's title, the message, Play, the
+    /// video for three hints and the close button.
+    static LevelConfirmController* Build(engine::GameObject& root);
+
     engine::Ref<engine::Button> closeBtn;
     /// The title.
     engine::Ref<engine::Text> levelSelected;

@@ -15,6 +15,10 @@ class LevelPackController;
 
 class UnlockBundleController : public engine::SoleInstance<UnlockBundleController> {
   public:
+    /// Builds the popup ("UnlockPopup") into `root`: the title, what the video opens, the video
+    /// button and the close button.
+    static UnlockBundleController* Build(engine::GameObject& root);
+
     /// The row whose unlock button was pressed.
     engine::Ref<LevelPackController> lc;
     /// What the video opens, and what the pack still waits for.
