@@ -6,13 +6,13 @@
 #include "engine/ui/Text.h"
 #include "game/screens/ResetProgressPopup.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/DisplayInfo.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/DisplayInfo.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -22,8 +22,7 @@ void SetToggleLabel(engine::Button& button, const std::string& what, bool on) {
     const bool music = what == "Music";
     const int number = music ? (on ? TextNumber(1016) : TextNumber(1017))
                              : (on ? TextNumber(1018) : TextNumber(1019));
-    LocalizedText::Bind(ui::ButtonLabel(button),
-                        [number] { return LanguageController::GetString(number); });
+    LocalizedText::Bind(ui::ButtonLabel(button), [number] { return Texts::GetString(number); });
     if (engine::GameObject* icon = button.gameObject().findChild("Icon"))
         if (auto* image = icon->getComponent<engine::Image>())
             image->sprite = what + (on ? "" : "Off");

@@ -7,8 +7,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzleController.h"
 #include "game/flow/PlayerStats.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 

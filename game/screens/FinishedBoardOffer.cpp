@@ -7,9 +7,9 @@
 #include "game/flow/SolutionController.h"
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {

@@ -10,9 +10,9 @@
 #include "game/screens/InLevelButtons.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/WinCelebration.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -36,7 +36,7 @@ engine::Text* AddCounter(engine::GameObject& parent, const std::string& name, in
         ->blocksPointer = false;
     LocalizedText::Bind(
         ui::AddLabel(*box, "Label", "", fonts::kSmall, colors::kMuted, {280, 50}, {0, 38}),
-        [labelNumber] { return LanguageController::GetString(labelNumber); });
+        [labelNumber] { return Texts::GetString(labelNumber); });
     return ui::AddLabel(*box, "Value", "", 60.0f, colors::kText, {280, 80}, {0, -22}, true);
 }
 

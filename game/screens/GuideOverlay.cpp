@@ -9,8 +9,8 @@
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {

@@ -7,8 +7,8 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/HintButtonController.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 

@@ -11,9 +11,9 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelListScreen.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -70,9 +70,9 @@ std::string LevelListItem::GradeTileText(int grade) {
     std::string text;
     for (int k = 0; k < marks; ++k) text += "\u2022";
     return text + " " +
-           (marks == 1   ? LanguageController::GetString(2100)    // easy
-            : marks == 2 ? LanguageController::GetString(2101)    // medium
-                         : LanguageController::GetString(2102));  // expert
+           (marks == 1   ? Texts::GetString(2100)    // easy
+            : marks == 2 ? Texts::GetString(2101)    // medium
+                         : Texts::GetString(2102));  // expert
 }
 
 void LevelListItem::ShowGrade(const LevelData& levelData) {

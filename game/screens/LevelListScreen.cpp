@@ -13,9 +13,8 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelConfirmController.h"
 #include "game/screens/LevelListItem.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/ToastController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 

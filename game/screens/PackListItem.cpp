@@ -10,8 +10,8 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelPackController.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {

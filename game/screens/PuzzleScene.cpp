@@ -6,13 +6,13 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
 #include "game/board/SolutionPlayer.h"
-#include "game/flow/BoardWiring.h"
 #include "game/flow/DailyPuzzleController.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
@@ -28,22 +28,21 @@
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/LevelConfirmController.h"
 #include "game/screens/LevelListScreen.h"
+#include "game/screens/LevelPackController.h"
 #include "game/screens/PackListItem.h"
 #include "game/screens/ResetProgressPopup.h"
 #include "game/screens/SettingsSheet.h"
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
+#include "game/ui/DisplayInfo.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SaveManager.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/DisplayInfo.h"
-#include "sdk/base/ToastController.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
 namespace {
@@ -61,32 +60,88 @@ SettingsSheet* BuildFrameworkPopups(GameObject& root) {
          {std::pair{"Panel/Title", TextNumber(1047)}, std::pair{"Panel/Message", TextNumber(1048)},
           std::pair{"Panel/CloseButton/Label", TextNumber(1064)}})
         if (GameObject* part = locked->gameObject().find(path))
-            LocalizedText::Bind(part->getComponent<engine::Text>(), [number = number] {
-                return LanguageController::GetString(number);
-            });
+            LocalizedText::Bind(part->getComponent<engine::Text>(),
+                                [number = number] { return Texts::GetString(number); });
     SettingsSheet* sheet = SettingsSheet::Build(*object);
     ResetProgressPopup::Build(*object);
     return sheet;
 }
 
+// What the flow tells its screens, and asks of them.
+void WireScreenHooks(GameManager& flow) {
+    ScreenHooks& hooks = flow.screenHooks;
+    hooks.levelStarted = [] {
+        if (HintButtonController* hints = HintButtonController::instance) hints->GameStart();
+    };
+    hooks.levelEnded = [] {
+        if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
+    };
+    // A free-tips video of either popup earns the level it starts two more hints, once.
+    hooks.takeDoubledHints = [] {
+        LevelConfirmController* confirm = LevelConfirmController::instance;
+        LevelCompleteController* complete = LevelCompleteController::instance;
+        if (!(confirm && confirm->hintDouble) && !(complete && complete->hintDouble)) return false;
+        if (confirm) confirm->hintDouble = false;
+        if (complete) complete->hintDouble = false;
+        return true;
+    };
+    hooks.showNextLevelPage = [](PackInfo& pack, LevelData& level) {
+        LevelCompleteController* popup = LevelCompleteController::instance;
+        if (popup) popup->Show(pack, level);
+        return popup != nullptr;
+    };
+    hooks.showBundleCompletePage = [] {
+        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Show();
+    };
+    hooks.showPackCompletePage = [](const std::string& message) {
+        if (LevelCompleteController* popup = LevelCompleteController::instance)
+            popup->Show(LevelCompleteController::kPackCompleteTitle, message);
+    };
+    hooks.showMessagePage = [](const std::string& title, const std::string& message) {
+        if (LevelCompleteController* popup = LevelCompleteController::instance)
+            popup->Show(title, message);
+    };
+    hooks.hideCompletePage = [] {
+        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Hide();
+    };
+    hooks.reopenCompletePage = [] {
+        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Reopen();
+    };
+    // The packs' flags are stored in the flow's engine.
+    engine::Ref<GameManager> self(&flow);
+    hooks.openPackFlag = [self](const PackInfo& pack) {
+        if (GameManager* f = self.get())
+            LevelPackController::OpenFlag(f->gameObject().engine().prefs(), pack);
+    };
+    hooks.isPackShut = [self](const PackInfo& pack) {
+        GameManager* f = self.get();
+        return f && LevelPackController::IsShut(f->gameObject().engine().prefs(), pack);
+    };
+    hooks.packShutReason = [self](const PackInfo& pack) {
+        GameManager* f = self.get();
+        return f ? LevelPackController::ShutReason(f->progress, f->gameObject().engine().prefs(),
+                                                   pack)
+                 : std::string();
+    };
+}
+
 // The content's names and descriptions in the player's language, where the content numbers them.
 void LocalizeContent(std::vector<BundleInfo>& bundles, PackInfo& guide) {
     auto pack = [](PackInfo& p) {
-        if (p.packNameText > 0) p.packName = LanguageController::GetString(p.packNameText);
-        if (p.packDescriptionText > 0)
-            p.packDescription = LanguageController::GetString(p.packDescriptionText);
+        if (p.packNameText > 0) p.packName = Texts::GetString(p.packNameText);
+        if (p.packDescriptionText > 0) p.packDescription = Texts::GetString(p.packDescriptionText);
     };
     for (BundleInfo& bundle : bundles) {
         if (bundle.bundleNameText > 0)
-            bundle.SetBundleName(LanguageController::GetString(bundle.bundleNameText));
+            bundle.SetBundleName(Texts::GetString(bundle.bundleNameText));
         for (PackInfo& p : bundle.PackInfos()) pack(p);
     }
     pack(guide);
 }
 
 void ShowContentError(GameObject& root, const std::string& error) {
-    ui::AddLabel(root, "ContentError", LanguageController::GetString(1046) + "\n" + error,
-                 ui::fonts::kBody, ui::colors::kAccent, {1000, 600})
+    ui::AddLabel(root, "ContentError", Texts::GetString(1046) + "\n" + error, ui::fonts::kBody,
+                 ui::colors::kAccent, {1000, 600})
         ->wrap = true;
 }
 
@@ -130,16 +185,16 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
 
     SaveManager* saves = root.addChild("SaveManager")->addComponent<SaveManager>();
     // A full disk must not go unnoticed: the player is told once, and every save point retries.
-    saves->onSaveFailed = [] { ToastController::OnShow(LanguageController::GetString(90)); };
+    saves->onSaveFailed = [] { GameManager::Hooks().toast(Texts::GetString(90)); };
     auto* sounds = root.addChild("SoundManager")->addComponent<SoundManager>();
     // After a progress reset there is no save yet: the switches are those the player had.
     if (const auto kept = ResetProgressPopup::TakeKeptSoundSettings()) {
         sounds->SetMusicOn(kept->isMusicOn);
         sounds->SetSoundEffectsOn(kept->isSoundEffectsOn);
     }
-    LumoTimer* timer = root.addChild("LumoTimer")->addComponent<LumoTimer>();
     LumoAudio* audio = root.addChild("LumoAudio")->addComponent<LumoAudio>();
     auto* flow = root.addChild("GameManager")->addComponent<GameManager>();
+    flow->hooks = std::move(options.flowHooks);
     flow->bundleInfos = std::move(options.content->bundles);
     LocalizeContent(flow->bundleInfos, options.content->guidePack);
     flow->startingHints = options.startingHints;
@@ -157,14 +212,17 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
 
     GameObject* screensObject = root.addChild("Screens");
     screensObject->rect().stretchToParent();
-    screensObject->addComponent<ScreenManager>();
+    screensObject->addComponent<ScreenManager>()->logEvent = [](const std::string& eventName) {
+        GameManager::Hooks().analyticsEvent(eventName);
+    };
     BundleScreen::Build(*screensObject, flow->bundleInfos);
     LevelListScreen::Build(*screensObject);
     GameScreen* game = GameScreen::Build(*screensObject, *helpers);
     GameGrid* grid = game->grid.get();
     flow->gameGrid = grid;
     flow->hintAmountText = game->hintAmount;
-    grid->hooks = MakeBoardHooks(audio, timer);
+    grid->hooks = options.boardHooks(audio);
+    WireScreenHooks(*flow);
     grid->hooks.isLevelComplete = [] { return GameManager::isComplete; };
     grid->hooks.guideStartCell = [] { return GameManagerController::startCellPos; };
     grid->hooks.hideHintGlow = [] {

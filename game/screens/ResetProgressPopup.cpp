@@ -1,6 +1,7 @@
 #include "game/screens/ResetProgressPopup.h"
 
 #include "engine/core/Engine.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -9,10 +10,9 @@
 #include "game/screens/FrontPage.h"
 #include "game/screens/LevelPackController.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SaveManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/LoadingController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -49,7 +49,8 @@ void ResetProgressPopup::Confirm() {
     if (SaveManager* saves = SaveManager::instance) saves->DeleteGameArchive();
     Close();
     // The scene starts afresh without a save, so what is played from now on is saved again.
-    if (e) e->scenes().loadScene(LoadingController::kGameSceneIndex);
+    if (engine::Scene* scene = e ? e->scenes().activeScene() : nullptr)
+        e->scenes().loadScene(scene->buildIndex());
 }
 
 ResetProgressPopup* ResetProgressPopup::Build(engine::GameObject& popups) {

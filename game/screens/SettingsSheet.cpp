@@ -11,13 +11,13 @@
 #include "game/screens/ResetProgressPopup.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/screens/StatisticsView.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/Texts.h"
 #include "game/ui/VerticalLayout.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -38,7 +38,7 @@ engine::GameObject* AddSheetRow(engine::GameObject& rows, const std::string& nam
         ->blocksPointer = false;
     LocalizedText::Bind(AlignLeft(ui::AddLabel(*row, "Label", "", ui::fonts::kBody,
                                                ui::colors::kText, {500, 80}, {-60, 0}, true)),
-                        [labelNumber] { return LanguageController::GetString(labelNumber); });
+                        [labelNumber] { return Texts::GetString(labelNumber); });
     ui::AddBox(*row, "Icon", {60, 60}, {-360, 0}, ui::colors::kMuted)->sprite = icon;
     return row;
 }

@@ -6,10 +6,10 @@
 #include "game/flow/DailyPuzzle.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalFormats.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalFormats.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 
@@ -57,10 +57,9 @@ StatisticsView* StatisticsView::Build(engine::GameObject& place) {
         view->values.push_back(ui::AddLabel(*card, "Value", figures[i].value, 40.0f,
                                             ui::colors::kText, {kCardSize.x - 10, 50}, {0, 12},
                                             true));
-        LocalizedText::Bind(
-            ui::AddLabel(*card, "Label", "", 22.0f, ui::colors::kMuted, {kCardSize.x - 10, 32},
-                         {0, -27}),
-            [number = figures[i].labelNumber] { return LanguageController::GetString(number); });
+        LocalizedText::Bind(ui::AddLabel(*card, "Label", "", 22.0f, ui::colors::kMuted,
+                                         {kCardSize.x - 10, 32}, {0, -27}),
+                            [number = figures[i].labelNumber] { return Texts::GetString(number); });
     }
     return view;
 }
