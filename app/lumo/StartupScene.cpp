@@ -13,6 +13,7 @@
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/common/LocalizedText.h"
+#include "sdk/rewards/LumoRewardStartup.h"
 
 namespace lumo::app {
 
@@ -57,7 +58,8 @@ void buildStartupScene(Scene& scene) {
     };
     // The host addresses this object by name; it moves to the persistent root when it wakes.
     root.addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
-    root.addChild("LoadingController")->addComponent<LoadingController>();
+    root.addChild("LoadingController")->addComponent<LoadingController>()->hooks =
+        LumoRewardStartup::Hooks();
 }
 
 }  // namespace lumo::app

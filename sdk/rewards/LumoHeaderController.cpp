@@ -98,22 +98,13 @@ constexpr float kTopBarHeight = 210.0f;
 constexpr float kTallRatio = 1930.0f / 1080.0f;
 constexpr float kTallOffset = 120.0f;
 
-engine::Image* AddPicture(GameObject& parent, const std::string& name, const std::string& sprite,
-                          engine::Vec2 size, engine::Vec2 position = {0, 0}) {
-    GameObject* object = ui::AddObject(parent, name, size, position);
-    auto* image = object->addComponent<engine::Image>();
-    image->sprite = sprite;
-    image->blocksPointer = false;
-    return image;
-}
-
 // A round entry button with its picture; `click` runs on a tap.
 GameObject* AddEntry(GameObject& row, const std::string& name, const std::string& sprite, float x,
                      std::function<void()> click) {
     GameObject* entry = ui::AddObject(row, name, {104, 104}, {x, 0});
     entry->addComponent<engine::Image>(colors::kCard, Shape::Circle);
     ui::SetOnClick(*entry->addComponent<engine::Button>(), std::move(click));
-    AddPicture(*entry, "icon", sprite, {78, 78});
+    ui::AddPicture(*entry, "icon", sprite, {78, 78});
     return entry;
 }
 
@@ -139,7 +130,8 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     // each other with every entry shown and the countdown pill at its widest.
     GameObject* balance = ui::AddObject(*strip, "cashBalance", {370, 112}, {-330, 0});
     balance->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 56.0f);
-    AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82}, {-110, 0});
+    ui::AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82},
+                   {-110, 0});
     engine::Text* amount = ui::AddLabel(*balance, "topCashBalance", "0", 56.0f, colors::kAccent,
                                         {200, 90}, {76, 0}, true);
     amount->align = engine::TextAlign::Left;
@@ -164,10 +156,8 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
         &ui::AddBox(*daily, "redPoint", {34, 34}, {42, 42}, Color::hex(0xFA3E3E), Shape::Circle)
              ->gameObject();
     dailyEntry->redPoint = dot;
-    engine::Ref<DailyEntryController> dailyRef(dailyEntry);
-    ui::SetOnClick(*daily->getComponent<engine::Button>(), [dailyRef] {
-        if (DailyEntryController* d = dailyRef.get()) d->OnClick();
-    });
+    ui::OnClick(*daily->getComponent<engine::Button>(), *dailyEntry,
+                &DailyEntryController::OnClick);
 
     AddEntry(*entries, "SlotEntry", "Slot", 155, [] {
         if (LumoHeaderController* h = instance) h->OnSlotClick();
@@ -197,10 +187,8 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
         ->gameObject()
         .addComponent<Timing>();
     newbieEntry->icon = newbie->findChild("icon");
-    engine::Ref<NewbieWithdrawEntry> newbieRef(newbieEntry);
-    ui::SetOnClick(*newbie->getComponent<engine::Button>(), [newbieRef] {
-        if (NewbieWithdrawEntry* n = newbieRef.get()) n->OnClick();
-    });
+    ui::OnClick(*newbie->getComponent<engine::Button>(), *newbieEntry,
+                &NewbieWithdrawEntry::OnClick);
 
     header->UpdateFake();
     return header;

@@ -80,8 +80,8 @@ TEST_F(BoxRewardTest, ARegularBoxAsksTheLevelRewardAfterTheVideoAndOffersTheDoub
         requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards");
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(valueOf(decodePairs(levels[0].body), "progress_index"), "5");
-    EXPECT_TRUE(CommonRewardController::isDouble);
-    EXPECT_EQ(CommonRewardController::cashAmountZED, 1000);
+    EXPECT_TRUE(CommonReward::instance->IsDouble());
+    EXPECT_EQ(CommonReward::instance->CashAmountZED(), 1000);
     EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
     EXPECT_EQ(videosWatchedTask(), tasks + 1);
 }
@@ -216,7 +216,7 @@ TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
     press("BoxReward", "main/OnAccept");
     EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 0);
     ASSERT_TRUE(until([&] { return popupShown(); }));
-    EXPECT_FALSE(CommonRewardController::isDouble);
+    EXPECT_FALSE(CommonReward::instance->IsDouble());
     EXPECT_FALSE(LumoGameArchive::GetIsNewbie());
     EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
     EXPECT_EQ(

@@ -31,11 +31,13 @@ class StartupTest : public lumo::test::BaseFixture {
         BaseFixture::TearDown();
     }
 
-    // Scene 0 as the game builds it; scene 1 notes what was known when it was built.
-    void registerScenes() {
-        engine().scenes().registerScene(0, "Startup", [](engine::Scene& scene) {
+    // Scene 0 as the game builds it, its sequence given `hooks`; scene 1 notes what was known
+    // when it was built.
+    void registerScenes(lumo::StartupHooks hooks = {}) {
+        engine().scenes().registerScene(0, "Startup", [hooks](engine::Scene& scene) {
             scene.root().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
-            scene.root().addChild("LoadingController")->addComponent<LoadingController>();
+            scene.root().addChild("LoadingController")->addComponent<LoadingController>()->hooks =
+                hooks;
         });
         engine().scenes().registerScene(1, "Game", [this](engine::Scene&) {
             ++gameBuilds_;
@@ -94,9 +96,10 @@ TEST_F(StartupTest, TheDateTextIsAnIsoLocalDate) {
 
 TEST_F(StartupTest, HostedStartupLoadsTheGameSceneOnceForTheFirstAppliedUserInfo) {
     auto& host = hosted();
-    registerScenes();
     int refreshes = 0;
-    LoadingController::refreshContinuation = [&refreshes] { ++refreshes; };
+    lumo::StartupHooks hooks;
+    hooks.refreshContinuation = [&refreshes] { ++refreshes; };
+    registerScenes(hooks);
     engine().scenes().loadSceneNow(0);
     frames(3);
     const auto methods = host.methods();
