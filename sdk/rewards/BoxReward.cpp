@@ -9,18 +9,19 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/LumoAudio.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/SoundNames.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/PendingReward.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 namespace {
@@ -91,7 +92,8 @@ void BoxReward::OnShow(bool isNewbGuide, int level) {
         });
     }
     if (shortTip) shortTip->text = LumoGameUtils::GetShortTip();
-    if (LumoAudio* audio = LumoAudio::instance) audio->OnBoxReward();
+    if (SoundManager* sounds = SoundManager::instance; sounds && !audioOpen.empty())
+        sounds->Play(audioOpen);
 }
 
 void BoxReward::OnRefuseBtn() {
@@ -148,10 +150,10 @@ void BoxReward::OnAccept() {
 }
 
 void BoxReward::GrantLevelReward(int level, const std::function<void()>& settled) {
-    // The video counts for newbie task 2 as the box becomes a reward to be credited.
-    PendingReward::Update(
-        {{PendingReward::Kind::Box, level}}, {{PendingReward::Kind::BoxReward, level}},
-        [] { NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true); });
+    // The video counts as watched as the box becomes a reward to be credited.
+    PendingReward::Update({{PendingReward::Kind::Box, level}},
+                          {{PendingReward::Kind::BoxReward, level}},
+                          [] { PlayerActivity::RewardVideoWatched(); });
     RequestLevelReward(level, settled);
 }
 
@@ -224,6 +226,7 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
             window->shortTip = tip;
             window->videoIcon = engine::ObjectRef(&video->gameObject());
             window->textOpen = engine::ObjectRef(&caption->gameObject());
+            window->audioOpen = sounds::kBoxReward;
             ui::OnClick(*acceptButton, *window, &BoxReward::OnAccept);
             ui::OnClick(*refuseButton, *window, &BoxReward::OnRefuseBtn);
             refuse->setActive(false);

@@ -19,12 +19,12 @@
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoSystem.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/CashIncreaseFlyController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/CommonRewardLocalization.h"
 #include "sdk/rewards/IconCash.h"
 #include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 namespace {
@@ -194,7 +194,7 @@ void CommonReward::OnVideoResult(uint64_t showing, int isSuccess) {
     doubled_ = true;
     obtaining_ = true;
     const int amount = cashAmountZED_;
-    NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true);
+    PlayerActivity::RewardVideoWatched();
     // The second half flies once the server credited it: the fly shows only what was paid.
     engine::Ref<CommonReward> self(this);
     LumoAppApi::obtainCashReward(amount, [self, showing, amount](const ApiResponse& response) {

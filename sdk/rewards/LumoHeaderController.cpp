@@ -10,15 +10,11 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RemoteConfigController.h"
-#include "sdk/luckydraw/LumoAppLuckyDrawActivityAudio.h"
-#include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
-#include "sdk/newbwithdraw/Timing.h"
 #include "sdk/rewards/ButtonContainer.h"
 #include "sdk/rewards/DailyEntryController.h"
 #include "sdk/rewards/FakeController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoPoints.h"
-#include "sdk/rewards/NewbieWithdrawEntry.h"
 #include "sdk/rewards/Wallet.h"
 
 namespace lumo {
@@ -82,7 +78,8 @@ void LumoHeaderController::OnCardClick() {
 }
 
 void LumoHeaderController::OnLotteryClick() {
-    LumoAppLuckyDrawActivityController::Show();
+    auto show = hooks.showLottery;
+    if (show) show();
 }
 
 // --- the strip ------------------------------------------------------------------------------
@@ -98,17 +95,17 @@ constexpr float kTopBarHeight = 210.0f;
 constexpr float kTallRatio = 1930.0f / 1080.0f;
 constexpr float kTallOffset = 120.0f;
 
-// A round entry button with its picture; `click` runs on a tap.
-GameObject* AddEntry(GameObject& row, const std::string& name, const std::string& sprite, float x,
-                     std::function<void()> click) {
+}  // namespace
+
+GameObject* LumoHeaderController::AddEntry(GameObject& row, const std::string& name,
+                                           const std::string& sprite, float x,
+                                           std::function<void()> click) {
     GameObject* entry = ui::AddObject(row, name, {104, 104}, {x, 0});
     entry->addComponent<engine::Image>(colors::kCard, Shape::Circle);
     ui::SetOnClick(*entry->addComponent<engine::Button>(), std::move(click));
     ui::AddPicture(*entry, "icon", sprite, {78, 78});
     return entry;
 }
-
-}  // namespace
 
 LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     GameObject* strip = root.addChild("Header");
@@ -165,30 +162,9 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     AddEntry(*entries, "CardEntry", "ScratchCard", 20, [] {
         if (LumoHeaderController* h = instance) h->OnCardClick();
     })->addComponent<FakeController>(FakeType::None);
-    GameObject* lottery = AddEntry(*entries, "LotteryEntry", "LuckyDraw", -115, [] {});
-    lottery->addComponent<FakeController>(FakeType::Lottery);
-    // The entry carries the activity's controller, whose click is the activity's own sound, which
-    // lives here before the activity first opens.
-    lottery->addComponent<LumoAppLuckyDrawActivityAudio>();
-    engine::Ref<LumoAppLuckyDrawActivityController> lotteryController(
-        lottery->addComponent<LumoAppLuckyDrawActivityController>());
-    lottery->getComponent<engine::Button>()->onClick = [lotteryController] {
-        if (LumoAppLuckyDrawActivityController* c = lotteryController.get()) c->OnShow();
-    };
-
-    GameObject* newbie = AddEntry(*entries, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
-    newbie->addComponent<FakeController>(FakeType::None);
-    auto* newbieEntry = newbie->addComponent<NewbieWithdrawEntry>();
-    // The programme's countdown rides on the entry, on a small pill under its picture.
-    // No wider than the room between its neighbours.
-    ui::AddBox(*newbie, "TimingBack", {156, 40}, {0, -50}, Color::hex(0x000000, 0.6f),
-               Shape::RoundedRect, 20.0f);
-    ui::AddLabel(*newbie, "TimingTxt", "", 21.0f, Color::hex(0xFFD166), {156, 40}, {0, -50}, true)
-        ->gameObject()
-        .addComponent<Timing>();
-    newbieEntry->icon = newbie->findChild("icon");
-    ui::OnClick(*newbie->getComponent<engine::Button>(), *newbieEntry,
-                &NewbieWithdrawEntry::OnClick);
+    // The programmes built on the cash path add theirs.
+    if (auto add = hooks.addLotteryEntry) add(*entries);
+    if (auto add = hooks.addNewbieEntry) add(*entries);
 
     header->UpdateFake();
     return header;

@@ -18,10 +18,10 @@
 #include "sdk/base/PageShowAni.h"
 #include "sdk/base/ToastController.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoUtils.h"
+#include "sdk/rewards/PlayerActivity.h"
 #include "sdk/rewards/SwitchMusic.h"
 #include "sdk/rewards/SwitchSound.h"
 #include "sdk/rewards/Wallet.h"
@@ -171,7 +171,7 @@ void WalletDialog::SpeedWithdraw() {
                                                     if (isSuccess != 1) return;
                                                     if (WalletDialog* dialog = self.get())
                                                         dialog->SpeedSuccess();
-                                                    NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                                    PlayerActivity::RewardVideoWatched();
                                                 });
 }
 
