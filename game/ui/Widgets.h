@@ -54,6 +54,12 @@ engine::Image* AddBox(engine::GameObject& parent, const std::string& name, engin
                       engine::Vec2 position, engine::Color color,
                       engine::Shape shape = engine::Shape::Rect, float radius = 0.0f,
                       bool blocksPointer = false);
+/// A child showing sprite `sprite` (drawn as it is unless `tint` says otherwise) that takes no
+/// pointer input.
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name,
+                          const std::string& sprite, engine::Vec2 size,
+                          engine::Vec2 position = {0, 0},
+                          engine::Color tint = engine::Color::white());
 /// A child text.
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, engine::Color color, engine::Vec2 size,
