@@ -9,7 +9,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "sdk/base/RewardVideoRequest.h"
+#include "game/flow/FlowHooks.h"
 
 namespace engine {
 class Text;
@@ -22,6 +22,11 @@ class PackInfo;
 
 class LevelCompleteController : public engine::SoleInstance<LevelCompleteController> {
   public:
+    /// Builds the popup ("LevelComplete") into `root`: the pack-complete ribbon, the level's
+    /// name, the star, the result, the pack's progress, and the two views (Normal, LastOne) with
+    /// their buttons, bests and "Show solution".
+    static LevelCompleteController* Build(engine::GameObject& root);
+
     /// The last-level view's internal title and message, which callers pass and automation reads.
     static constexpr const char* kBundleCompleteTitle = "Bundle complete!";
     static constexpr const char* kBundleCompleteMessage =
@@ -102,7 +107,7 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
   private:
     void onDisable() override;
 
-    RewardVideoRequest tipVideo_;  // withdrawn when the popup hides
+    PendingVideo tipVideo_;  // withdrawn when the popup hides
     void Open();
     void ShowOutcome();
 };

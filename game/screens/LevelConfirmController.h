@@ -4,7 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "sdk/base/RewardVideoRequest.h"
+#include "game/flow/FlowHooks.h"
 
 namespace engine {
 class Button;
@@ -18,6 +18,10 @@ class PackInfo;
 
 class LevelConfirmController : public engine::SoleInstance<LevelConfirmController> {
   public:
+    /// Builds the popup ("LevelConfirm") into `root`: the level's title, the message, Play, the
+    /// video for three hints and the close button.
+    static LevelConfirmController* Build(engine::GameObject& root);
+
     engine::Ref<engine::Button> closeBtn;
     /// The title.
     engine::Ref<engine::Text> levelSelected;
@@ -45,7 +49,7 @@ class LevelConfirmController : public engine::SoleInstance<LevelConfirmControlle
   private:
     void onDisable() override;
 
-    RewardVideoRequest tipVideo_;  // withdrawn when the popup hides
+    PendingVideo tipVideo_;  // withdrawn when the popup hides
 };
 
 }  // namespace lumo

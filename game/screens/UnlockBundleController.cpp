@@ -2,15 +2,15 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelPackController.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/LumoSystem.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/AdChannel.h"
 
 namespace lumo {
 
@@ -51,23 +51,36 @@ bool UnlockBundleController::IsShown() const {
 
 void UnlockBundleController::OnUnlockBtnClick() {
     if (!IsShown()) return;
-    LumoSystem* system = LumoSystem::instance;
-    if (!system) {
-        engine::log().warn("unlock: no LumoSystem to ask for a video");
-        return;
-    }
     if (unlockVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<UnlockBundleController> self(this);
-    unlockVideo_ = system->GameShowRewardVideoAd(
-        ToString(AdChannel::custom_unlock_ad_reward), [self](int isSuccess, const std::string&) {
-            UnlockBundleController* popup = self.get();
-            if (isSuccess != 1 || !popup) return;
-            popup->OnCloseBtnClick();
-            if (LevelPackController* row = popup->lc.get()) {
-                row->Unlock();
-                row->CheckLock();
-            }
-        });
+    unlockVideo_ = GameManager::Hooks().rewardedVideo(VideoFor::Unlock, [self](bool watched) {
+        UnlockBundleController* popup = self.get();
+        if (!watched || !popup) return;
+        popup->OnCloseBtnClick();
+        if (LevelPackController* row = popup->lc.get()) {
+            row->Unlock();
+            row->CheckLock();
+        }
+    });
+}
+
+UnlockBundleController* UnlockBundleController::Build(engine::GameObject& root) {
+    namespace colors = ui::colors;
+    namespace fonts = ui::fonts;
+    // Room for the longest message (a pack the stars hold shut as well) above the buttons.
+    engine::GameObject& panel = AddPopupFrame(root, "UnlockPopup", {880, 760});
+    auto* controller = panel.parent()->addComponent<UnlockBundleController>();
+    Localize(1029, ui::AddLabel(panel, "Title", "", fonts::kTitle, colors::kAccent, {780, 110},
+                                {0, 254}, true));
+    controller->messageText = Localize(
+        1030, ui::AddLabel(panel, "Message", "", fonts::kBody, colors::kText, {760, 200}, {0, 83}));
+    controller->messageText->wrap = true;
+    ui::OnClick(*Localize(1031, ui::AddButton(panel, "WatchButton", "", kPopupButtonSize, {0, -103},
+                                              colors::kGreen)),
+                *controller, &UnlockBundleController::OnUnlockBtnClick);
+    ui::OnClick(*Localize(1032, ui::AddButton(panel, "CloseButton", "", {640, 120}, {0, -249})),
+                *controller, &UnlockBundleController::OnCloseBtnClick);
+    return controller;
 }
 
 }  // namespace lumo

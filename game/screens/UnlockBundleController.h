@@ -3,7 +3,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "sdk/base/RewardVideoRequest.h"
+#include "game/flow/FlowHooks.h"
 
 namespace engine {
 class Text;
@@ -15,6 +15,10 @@ class LevelPackController;
 
 class UnlockBundleController : public engine::SoleInstance<UnlockBundleController> {
   public:
+    /// Builds the popup ("UnlockPopup") into `root`: the title, what the video opens, the video
+    /// button and the close button.
+    static UnlockBundleController* Build(engine::GameObject& root);
+
     /// The row whose unlock button was pressed.
     engine::Ref<LevelPackController> lc;
     /// What the video opens, and what the pack still waits for.
@@ -36,7 +40,7 @@ class UnlockBundleController : public engine::SoleInstance<UnlockBundleControlle
   private:
     void onDisable() override;
 
-    RewardVideoRequest unlockVideo_;  // withdrawn when the popup hides
+    PendingVideo unlockVideo_;  // withdrawn when the popup hides
 };
 
 }  // namespace lumo

@@ -31,6 +31,14 @@ engine::Image* AddBox(engine::GameObject& parent, const std::string& name, engin
     return image;
 }
 
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name,
+                          const std::string& sprite, engine::Vec2 size, engine::Vec2 position,
+                          engine::Color tint) {
+    engine::Image* image = AddBox(parent, name, size, position, tint);
+    image->sprite = sprite;
+    return image;
+}
+
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, engine::Color color, engine::Vec2 size,
                        engine::Vec2 position, bool bold) {

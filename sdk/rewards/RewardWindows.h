@@ -7,8 +7,13 @@
 
 namespace lumo {
 
-/// Registers the templates of the reward windows and their gallery entries.
+/// Registers the templates of the reward windows and their gallery entries, and joins the
+/// programmes to the cash path (JoinRewardProgrammes).
 void RegisterRewardWindows(engine::TemplateRegistry& templates);
+
+/// Joins the programmes built on the cash path to it: the newbie withdraw counts its videos and
+/// wins and has its header entry, the lucky draw has its header entry and opening.
+void JoinRewardProgrammes();
 
 /// The reward layer's member of the automation `state`: "balance", the game's copy of the cash
 /// balance in ZED.

@@ -18,10 +18,10 @@
 #include "sdk/base/PageShowAni.h"
 #include "sdk/base/ToastController.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoUtils.h"
+#include "sdk/rewards/PlayerActivity.h"
 #include "sdk/rewards/SwitchMusic.h"
 #include "sdk/rewards/SwitchSound.h"
 #include "sdk/rewards/Wallet.h"
@@ -171,7 +171,7 @@ void WalletDialog::SpeedWithdraw() {
                                                     if (isSuccess != 1) return;
                                                     if (WalletDialog* dialog = self.get())
                                                         dialog->SpeedSuccess();
-                                                    NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                                    PlayerActivity::RewardVideoWatched();
                                                 });
 }
 
@@ -245,16 +245,12 @@ Switch* AddSwitchCard(GameObject& parent, const std::string& fieldName, const st
     component->on = AddSwitchLook(*toggle, "on", true);
     component->off = AddSwitchLook(*toggle, "off", false);
     component->SetIsOn(true);
-    engine::Ref<Switch> self(component);
-    ui::SetOnClick(*button, [self] {
-        if (Switch* s = self.get()) s->OnClick();
-    });
+    ui::OnClick(*button, *component, &Switch::OnClick);
     return component;
 }
 
 void BuildWallet(GameObject& root, GameObject& panel) {
     auto* dialog = root.addComponent<WalletDialog>();
-    engine::Ref<WalletDialog> self(dialog);
     panel.addComponent<engine::Image>(colors::kPanel, Shape::RoundedRect, 56.0f);
     panel.addComponent<PageShowAni>();
 
@@ -262,9 +258,7 @@ void BuildWallet(GameObject& root, GameObject& panel) {
                56.0f);
     AddTableLabel(panel, "title", 1, 72.0f, colors::kAccent, {640, 110}, {0, 610}, true);
     engine::Button* close = ui::AddCloseButton(panel, "Hide", 96.0f, {400, 612});
-    ui::SetOnClick(*close, [self] {
-        if (WalletDialog* d = self.get()) d->Hide();
-    });
+    ui::OnClick(*close, *dialog, &WalletDialog::Hide);
 
     // The balance card.
     GameObject* card = ui::AddObject(panel, "BalanceCard", {840, 300}, {0, 360});
@@ -292,9 +286,7 @@ void BuildWallet(GameObject& root, GameObject& panel) {
     engine::Button* withdraw =
         ui::AddButton(panel, "Withdraw", "", {720, 150}, {0, 10}, colors::kGreen, 58.0f);
     TableCaption(*withdraw, 3);
-    ui::SetOnClick(*withdraw, [self] {
-        if (WalletDialog* d = self.get()) d->Withdraw();
-    });
+    ui::OnClick(*withdraw, *dialog, &WalletDialog::Withdraw);
 
     // The speed-up: its button with the video mark, the count left and what it does.
     GameObject* speed = ui::AddObject(panel, "speedBtn", {840, 330}, {0, -245});
@@ -308,9 +300,7 @@ void BuildWallet(GameObject& root, GameObject& panel) {
     auto* markImage = mark->addComponent<engine::Image>();
     markImage->sprite = "VideoMark";
     markImage->blocksPointer = false;
-    ui::SetOnClick(*speedButton, [self] {
-        if (WalletDialog* d = self.get()) d->SpeedWithdraw();
-    });
+    ui::OnClick(*speedButton, *dialog, &WalletDialog::SpeedWithdraw);
     dialog->textSpeedTimes =
         ui::AddLabel(*speed, "textSpeedTimes", "", 44.0f, colors::kText, {840, 70}, {0, -45}, true);
     AddTableLabel(*speed, "explain", 6, 36.0f, colors::kMuted, {840, 60}, {0, -110})->wrap = true;

@@ -16,7 +16,10 @@
 #include "sdk/base/RemoteConfigController.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/LumoTimer.h"
+#include "sdk/rewards/PlayerActivity.h"
+#include "sdk/rewards/RewardWindows.h"
 
 namespace lumo::test {
 
@@ -24,6 +27,8 @@ class HooksFixture : public ApiFixture {
   protected:
     void SetUp() override {
         ApiFixture::SetUp();
+        // The programmes join the cash path as at start-up, and leave it with the test.
+        JoinRewardProgrammes();
         LumoAppEnvironment::isFake = false;
         RemoteConfigController::RestoreDefaults();
         LumoController::ClearLastInterDateTime();
@@ -38,6 +43,8 @@ class HooksFixture : public ApiFixture {
         LumoTimer::dailyCheck = [] {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         RemoteConfigController::RestoreDefaults();
+        PlayerActivity::Reset();
+        LumoHeaderController::hooks = {};
         ApiFixture::TearDown();
     }
 

@@ -21,6 +21,8 @@
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsManager.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/CommonRewardLocalization.h"
+#include "sdk/rewards/LumoHeaderController.h"
+#include "sdk/rewards/PlayerActivity.h"
 #include "sdk/rewards/RewardWindows.h"
 
 namespace lumo::test {
@@ -47,6 +49,8 @@ class RewardWindowFixture : public ApiFixture {
         CommonRewardController::SetBalanceUpdatedCallback(nullptr);
         CommonRewardLocalization::Reset();
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        PlayerActivity::Reset();
+        LumoHeaderController::hooks = {};
         ApiFixture::TearDown();
     }
 

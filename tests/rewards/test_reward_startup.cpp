@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lumo/LumoRewardStartup.h"
 #include "engine/core/Engine.h"
 #include "rewards/HooksFixture.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoHeaderController.h"
-#include "sdk/rewards/LumoRewardStartup.h"
 
 namespace lumo::test {
 namespace {
@@ -23,16 +23,14 @@ class RewardStartupTest : public HooksFixture {
         LumoRewardStartup::Install();
         engine().scenes().registerScene(0, "Startup", [](engine::Scene& scene) {
             scene.root().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
-            scene.root().addChild("LoadingController")->addComponent<LoadingController>();
+            scene.root().addChild("LoadingController")->addComponent<LoadingController>()->hooks =
+                LumoRewardStartup::Hooks();
         });
         engine().scenes().registerScene(1, "Game", [](engine::Scene& scene) {
             scene.root().addChild("LumoTimer")->addComponent<LumoTimer>();
         });
     }
     void TearDown() override {
-        LoadingController::atSequenceStart = [] {};
-        LoadingController::beforeInitialize = [] {};
-        LoadingController::refreshContinuation = [] {};
         LoadingController::_loaded = false;
         LoadingController::isFirstLogin = false;
         CommonRewardController::SetBalanceUpdatedCallback(nullptr);
