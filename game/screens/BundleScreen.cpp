@@ -203,6 +203,7 @@ BundleScreen* BundleScreen::Build(engine::GameObject& screens,
     // Tall displays show a banner with the star count above the bar.
     engine::GameObject* banner = ui::AddObject(*object, "StartDecoration", {1000, 100}, {0, 895});
     screen->startObj = banner;
+    PinToEdge(*banner, ScreenEdge::Top);
     AlignLeft(Localize(1010, ui::AddLabel(*banner, "Title", "", 56.0f, colors::kAccent, {400, 90},
                                           {-290, 0}, true)));
     engine::Text* collected = Localize(1011, ui::AddLabel(*banner, "StarsLabel", "", fonts::kSmall,
@@ -215,6 +216,7 @@ BundleScreen* BundleScreen::Build(engine::GameObject& screens,
     FrontPage::Build(*object);
 
     engine::GameObject* tabs = ui::AddObject(*object, "Tabs", {1000, 110}, {0, 490});
+    PinToEdge(*tabs, ScreenEdge::Top);
     for (size_t i = 0; i < bundles.size(); ++i)
         screen->allTabs.push_back(
             LevelBundleTab::Build(*tabs, i, bundles.size(), bundles[i].BundleName()));
@@ -223,6 +225,7 @@ BundleScreen* BundleScreen::Build(engine::GameObject& screens,
     constexpr engine::Vec2 kArrowSize{120, 110};
     constexpr float kArrowX = 430.0f;
     engine::GameObject* header = ui::AddObject(*object, "BundleHeader", {1000, 120}, {0, 370});
+    PinToEdge(*header, ScreenEdge::Top);
     engine::Button* left = ui::AddButton(*header, "LeftArrow", "", kArrowSize, {-kArrowX, 0});
     engine::Button* right = ui::AddButton(*header, "RightArrow", "", kArrowSize, {kArrowX, 0});
     screen->leftBundleButton = left;
@@ -235,6 +238,8 @@ BundleScreen* BundleScreen::Build(engine::GameObject& screens,
                                       {700, 120}, {0, 0}, true);
 
     engine::GameObject* list = ui::AddObject(*object, "PackList", {1040, 1050}, {0, -215});
+    // A tall display's extra height is the list's: it shows more packs.
+    PinToEdge(*list, ScreenEdge::Both);
     list->addComponent<engine::ClipRect>();
     auto* scroll = list->addComponent<engine::ScrollView>();
     screen->packListScrollView = scroll;

@@ -49,6 +49,7 @@ FinishedBoardOffer* FinishedBoardOffer::Build(engine::GameObject& gameScreen) {
     engine::Button* button =
         Localize(2000, ui::AddButton(gameScreen, "ReopenCompleteButton", "", {700, 150},
                                      {0, kInLevelRowY}, ui::colors::kGreen, 60.0f));
+    PinToEdge(button->gameObject(), ScreenEdge::Bottom);
     ui::OnClick(*button, *offer, &FinishedBoardOffer::Reopen);
     offer->button = &button->gameObject();
     button->gameObject().setActive(false);

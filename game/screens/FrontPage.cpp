@@ -14,6 +14,7 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/DailyPuzzleEntry.h"
 #include "game/screens/LevelPackController.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
@@ -105,6 +106,7 @@ void FrontPage::OnContinue() {
 
 void FrontPage::Build(engine::GameObject& screen) {
     engine::GameObject* front = ui::AddObject(screen, "FrontPage", {1040, 170}, {0, 650});
+    PinToEdge(*front, ScreenEdge::Top);
     auto* page = front->addComponent<FrontPage>();
     engine::Button* play = Localize(1012, ui::AddButton(*front, "ContinueButton", "", {1000, 170},
                                                         {0, 0}, ui::colors::kGreen, 64.0f));

@@ -48,7 +48,11 @@ GameScreen* GameScreen::Build(engine::GameObject& screens, GameManagerController
     auto* screen = object->addComponent<GameScreen>();
 
     engine::GameObject* counters = ui::AddObject(*object, "Counters", {1000, 150}, {0, 655});
+    PinToEdge(*counters, ScreenEdge::Top);
     engine::GameObject* board = ui::AddObject(*object, "Board", kBoardSize, kBoardAt);
+    // A tall display's extra height is the board's, as far as its width allows: a square board
+    // is as wide as before, a board taller than wide grows.
+    PinToEdge(*board, ScreenEdge::Both);
     auto* grid = board->addComponent<GameGrid>();
     screen->grid = grid;
     grid->moveAmountText = AddCounter(*counters, "Moves", TextNumber(1003), -kCounterPitch);
@@ -56,6 +60,7 @@ GameScreen* GameScreen::Build(engine::GameObject& screens, GameManagerController
     grid->fillAmountText = AddCounter(*counters, "Fill", TextNumber(1005), kCounterPitch);
 
     engine::GameObject* tip = ui::AddObject(*object, "FillTip", {1000, 90}, {0, -565});
+    PinToEdge(*tip, ScreenEdge::Bottom);
     AddTipBack(*tip);
     Localize(1006, ui::AddLabel(*tip, "Text", "", fonts::kSmall, colors::kAccent, kTipTextSize,
                                 {0, 0}, true));
@@ -63,11 +68,13 @@ GameScreen* GameScreen::Build(engine::GameObject& screens, GameManagerController
 
     InLevelButtons* buttons = InLevelButtons::Build(*object, *grid);
     helpers.buttonContainer = &buttons->gameObject();
+    PinToEdge(buttons->gameObject(), ScreenEdge::Bottom);
     screen->hintAmount = buttons->hintAmount;
 
     // The win's confetti falls over the board.
     engine::GameObject* celebration =
         ui::AddObject(*object, "Celebration", {kBoardSize.x, 1400}, kBoardAt);
+    PinToEdge(*celebration, ScreenEdge::Both);
     celebration->addComponent<WinCelebration>()->grid = grid;
 
     helpers.finger = GuideOverlay::Build(*object, *board)->finger;
@@ -79,10 +86,12 @@ void GameScreen::BuildSolutionParts(SolutionController& solution) {
     engine::Button* offer =
         Localize(1024, ui::AddButton(screen, "ShowSolutionButton", "", {520, 96}, {0, -610},
                                      colors::kButton, 44.0f));
+    PinToEdge(offer->gameObject(), ScreenEdge::Bottom);
     ui::OnClick(*offer, solution, &SolutionController::Show);
     solution.offer = &offer->gameObject();
     offer->gameObject().setActive(false);
     engine::GameObject* bar = ui::AddObject(screen, "SolutionBar", {1000, 160}, {0, kInLevelRowY});
+    PinToEdge(*bar, ScreenEdge::Bottom);
     ui::AddBox(*bar, "Back", {1000, 150}, {0, 0}, colors::kCard, engine::Shape::RoundedRect, 40.0f);
     AlignLeft(Localize(1044, ui::AddLabel(*bar, "Title", "", fonts::kBody, colors::kAccent,
                                           {520, 90}, {-200, 0}, true)));

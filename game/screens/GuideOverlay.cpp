@@ -73,6 +73,7 @@ void GuideOverlay::OnRefused() {
 
 GuideOverlay* GuideOverlay::Build(engine::GameObject& screen, engine::GameObject& board) {
     engine::GameObject* line = ui::AddObject(screen, "GuideText", {1000, 90}, {0, kInLevelRowY});
+    PinToEdge(*line, ScreenEdge::Bottom);
     AddTipBack(*line);
     engine::Text* text =
         Localize(1066, ui::AddLabel(*line, "Text", "", ui::fonts::kBody, ui::colors::kText,

@@ -13,6 +13,7 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelConfirmController.h"
 #include "game/screens/LevelListItem.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
 
@@ -131,9 +132,13 @@ LevelListScreen* LevelListScreen::Build(engine::GameObject& screens) {
     auto* screen = object->addComponent<LevelListScreen>();
     screen->packNameText = ui::AddLabel(*object, "PackName", "", ui::fonts::kTitle,
                                         ui::colors::kText, {1000, 110}, {0, 640}, true);
-    Localize(1014, ui::AddLabel(*object, "Hint", "", ui::fonts::kSmall, ui::colors::kMuted,
-                                {1000, 60}, {0, 560}));
+    PinToEdge(screen->packNameText->gameObject(), ScreenEdge::Top);
+    engine::Text* hint = Localize(1014, ui::AddLabel(*object, "Hint", "", ui::fonts::kSmall,
+                                                     ui::colors::kMuted, {1000, 60}, {0, 560}));
+    PinToEdge(hint->gameObject(), ScreenEdge::Top);
     engine::GameObject* listObject = ui::AddObject(*object, "LevelList", {1040, 1190}, {0, -95});
+    // A tall display's extra height is the list's: it shows more levels.
+    PinToEdge(*listObject, ScreenEdge::Both);
     listObject->addComponent<engine::ClipRect>();
     auto* list = listObject->addComponent<engine::RecycleList>();
     list->rowHeight = 176.0f;

@@ -145,16 +145,27 @@ void ShowContentError(GameObject& root, const std::string& error) {
         ->wrap = true;
 }
 
-// Room at the top of the screens (a top bar lowered on tall displays, a header strip): the screens'
-// content moves down with it, and the lists give up the room at their bottom.
-void MakeRoomAtTop(GameObject& screens, float offset) {
-    auto moveAll = [offset](GameObject* screen, const std::vector<std::string>& lists) {
+// Room at the top of the screens (a top bar lowered on tall displays, a header strip): what
+// stands at the top moves down by it, and the lists give up the room at their top. On the game
+// screen, which has no bottom bar, what stands at the bottom moves down as far as a tall canvas's
+// extra height (`extra`) does not already give the room, and the board between them shrinks by
+// what it does give; on a canvas of 1920 units everything of that screen moves down.
+void MakeRoomAtTop(GameObject& screens, float offset, float extra) {
+    const float bottomShift = std::max(0.0f, offset - extra);
+    auto moveAll = [offset, bottomShift](GameObject* screen,
+                                         const std::vector<std::string>& lists) {
         if (!screen) return;
         for (const auto& child : screen->children()) {
             if (child->name() == "StartDecoration") continue;
+            engine::RectTransform& r = child->rect();
             const bool isList = std::find(lists.begin(), lists.end(), child->name()) != lists.end();
-            child->rect().position.y -= isList ? offset / 2.0f : offset;
-            if (isList) child->rect().sizeDelta.y -= offset;
+            const bool toBottom = r.anchorMin.y == 0.0f && r.anchorMax.y == 0.0f;
+            const bool stretched = r.anchorMin.y == 0.0f && r.anchorMax.y == 1.0f;
+            // How far the element's top and bottom edges move down.
+            const float top = toBottom ? bottomShift : offset;
+            const float bottom = isList ? 0.0f : (toBottom || stretched) ? bottomShift : offset;
+            r.position.y -= (top + bottom) / 2.0f;
+            r.sizeDelta.y -= top - bottom;
         }
     };
     moveAll(screens.findChild("bundles"), {"PackList"});
@@ -243,9 +254,11 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
     solution->player = solutionPlayer;
     game->BuildSolutionParts(*solution);
     FinishedBoardOffer::Build(game->gameObject());
-    if (DisplayInfo::AspectRatio() > TopBar::kTallRatio)
-        MakeRoomAtTop(*screensObject, TopBar::kTallOffset);
-    if (options.headerRoom > 0.0f) MakeRoomAtTop(*screensObject, options.headerRoom);
+    const float room =
+        (DisplayInfo::AspectRatio() > TopBar::kTallRatio ? TopBar::kTallOffset : 0.0f) +
+        std::max(0.0f, options.headerRoom);
+    if (room > 0.0f)
+        MakeRoomAtTop(*screensObject, room, root.size().y - engine::Engine::kCanvasSize.y);
 
     TopBar::Build(root);
     BottomBar* bottomBar = BottomBar::Build(root);

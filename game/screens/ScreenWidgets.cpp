@@ -1,5 +1,6 @@
 #include "game/screens/ScreenWidgets.h"
 
+#include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -52,6 +53,20 @@ void HangFromTop(engine::GameObject& object) {
     r.anchorMin = {0.5f, 1.0f};
     r.anchorMax = {0.5f, 1.0f};
     r.pivot = {0.5f, 1.0f};
+}
+
+void PinToEdge(engine::GameObject& object, ScreenEdge edge) {
+    auto& r = object.rect();
+    const float height = engine::Engine::kCanvasSize.y;
+    const float minY = edge == ScreenEdge::Top ? 1.0f : 0.0f;
+    const float maxY = edge == ScreenEdge::Bottom ? 0.0f : 1.0f;
+    // The anchors move; the position and size make up for it on a screen of `height`.
+    const float refBefore = engine::lerp(r.anchorMin.y, r.anchorMax.y, r.pivot.y);
+    const float refAfter = engine::lerp(minY, maxY, r.pivot.y);
+    r.position.y -= (refAfter - refBefore) * height;
+    r.sizeDelta.y -= ((maxY - minY) - (r.anchorMax.y - r.anchorMin.y)) * height;
+    r.anchorMin.y = minY;
+    r.anchorMax.y = maxY;
 }
 
 engine::GameObject* AddProgressBar(engine::GameObject& parent, engine::Vec2 size,

@@ -49,6 +49,13 @@ void AnchorEdge(engine::GameObject& object, bool top, float height);
 /// Anchors `object` at the top centre of its parent, hanging down from there (a stacked row).
 void HangFromTop(engine::GameObject& object);
 
+/// What an element of a screen keeps on a canvas taller than 1920 units (a tall display): its
+/// distance from the top edge, from the bottom edge, or both (it takes the extra height).
+enum class ScreenEdge { Top, Bottom, Both };
+/// Pins `object`, placed on a screen of 1920 units, to `edge` of the screen it lies on. On a
+/// screen of 1920 units it stays exactly where it is.
+void PinToEdge(engine::GameObject& object, ScreenEdge edge);
+
 /// A progress bar "Bar" of `size` at `position`, its fill ("Fill", growing from the left edge,
 /// width 0 to start with) returned.
 engine::GameObject* AddProgressBar(engine::GameObject& parent, engine::Vec2 size,
