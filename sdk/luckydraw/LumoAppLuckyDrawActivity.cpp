@@ -35,9 +35,15 @@ void BuildMainWindow(engine::GameObject& root, engine::GameObject& main,
     using namespace luckydraw;
     // The root is addressed by its plain name; the folder only picks the language.
     root.setName("LumoAppLuckyDrawActivity");
-    // Full screen: the panel is the canvas, painted edge to edge.
+    // Full screen: the panel is the canvas, painted edge to edge. On a tall display the canvas
+    // is taller than 1920 units: the panel and its background take its whole height, and what
+    // stands on it stays centred.
+    main.rect().anchorMin.y = 0.0f;
+    main.rect().anchorMax.y = 1.0f;
+    main.rect().sizeDelta.y = 0.0f;
     engine::Image* background =
         ui::AddBox(main, "background", kCanvas, {0, 0}, kNight, engine::Shape::Rect, 0, true);
+    background->gameObject().rect().stretchToParent();
     background->sprite = "LuckyDrawBackground";
 
     auto* activity = root.addComponent<LumoAppLuckyDrawActivity>(resourceName);
