@@ -101,12 +101,16 @@ int WholePackCards(const engine::Json& dump) {
 }
 
 // A window taller than 9:16 is filled: the canvas is as tall as the window (1080 x 2400 pixels are
-// 1080 x 2400 units), the bars keep their places at its edges and the lists between them take the
-// extra height. On a tall display (`--screen`) the top bar stands lower by the display's offset.
-TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheListsTheExtraHeight) {
-    const std::vector<std::string> script = {"frames 3", "wait 1", "settle 3",       "key back",
-                                             "wait 0.8", "dump",   "tap Pack_b1p01", "wait 0.8",
-                                             "dump",     "quit"};
+// 1080 x 2400 units), the bars keep their places at its edges and the lists and the board between
+// them take the extra height. On a tall display (`--screen`) the top bar stands lower by the
+// display's offset.
+TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheContentTheExtraHeight) {
+    const std::vector<std::string> script = {
+        "frames 3",       "wait 1",   "settle 3",
+        "key back",       "wait 0.8", "dump",
+        "tap Pack_b1p01", "wait 0.8", "dump",
+        "tap Level1",     "wait 0.6", "tap LevelConfirm/Panel/PlayButton",
+        "wait 0.8",       "dump",     "quit"};
     struct Display {
         int height;
         std::string screen;
@@ -116,6 +120,7 @@ TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheListsTheExtraHeight
         float top, bottom;  // the canvas's edges
         engine::Rect topBar, bottomBar, packList, levelList;
         int wholeCards;
+        engine::Rect counters, board, cell, buttons;
     };
     std::vector<Seen> seen;
     for (const Display& display :
@@ -129,8 +134,9 @@ TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheListsTheExtraHeight
         ASSERT_EQ(run.exitCode, 0) << run.log;
         const engine::Json home = run.answer(6);
         const engine::Json levels = run.answer(9);
-        ASSERT_TRUE(home.value("ok", false)) << home.dump();
-        ASSERT_TRUE(levels.value("ok", false)) << levels.dump();
+        const engine::Json game = run.answer(14);
+        for (const engine::Json* answer : {&home, &levels, &game})
+            ASSERT_TRUE(answer->value("ok", false)) << answer->dump();
         // One unit is one pixel at this width: the canvas's top edge is the window's.
         const float top = display.height / 2.0f, bottom = -top;
         Seen s{top,
@@ -139,7 +145,11 @@ TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheListsTheExtraHeight
                RectOf(home, "BottomBar"),
                RectOf(home, "PackList"),
                RectOf(levels, "LevelList"),
-               WholePackCards(home)};
+               WholePackCards(home),
+               RectOf(game, "game/Counters"),
+               RectOf(game, "game/Board"),
+               RectOf(game, "Board/Cells/GridCell"),
+               RectOf(game, "Buttons/UndoButton")};
         EXPECT_NEAR(s.topBar.y + s.topBar.h, top - display.topBarGap, 1.0f);
         EXPECT_NEAR(s.topBar.w, 1080.0f, 1.0f);
         // The lists lie between the bars.
@@ -147,6 +157,7 @@ TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheListsTheExtraHeight
             EXPECT_GE(list.y, s.bottomBar.y + s.bottomBar.h - 0.5f);
             EXPECT_LE(list.y + list.h, s.topBar.y + 0.5f);
         }
+        EXPECT_GT(s.cell.w, 0.0f);
         seen.push_back(s);
     }
     const Seen& base = seen[0];
@@ -160,7 +171,16 @@ TEST(ScreenLayout, TallWindowsKeepTheBarsAtTheEdgesAndGiveTheListsTheExtraHeight
         EXPECT_NEAR(tall.packList.h, base.packList.h + extra, 1.0f);
         EXPECT_NEAR(tall.levelList.h, base.levelList.h + extra, 1.0f);
         EXPECT_GT(tall.wholeCards, base.wholeCards);
+        // The board's area grows; a square board is as wide as before, its width holds it.
+        EXPECT_GT(tall.board.h, base.board.h + 100.0f);
+        EXPECT_NEAR(tall.cell.w, base.cell.w, 0.01f);
+        // The in-level buttons lie on the canvas, no nearer its bottom edge than on a 9:16 window.
+        EXPECT_GE(tall.buttons.y, tall.bottom);
+        EXPECT_GE(tall.buttons.y - tall.bottom, base.buttons.y - base.bottom - 0.5f);
     }
+    // On the same display, the counters keep their distance from the top edge.
+    EXPECT_NEAR(seen[1].top - (seen[1].counters.y + seen[1].counters.h),
+                base.top - (base.counters.y + base.counters.h), 1.0f);
 }
 
 }  // namespace
