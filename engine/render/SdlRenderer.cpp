@@ -216,11 +216,30 @@ void SdlRenderer::beginFrame(Color clear) {
     layerId_ = nullptr;
     intoLayer_ = false;
     layerRenders_ = 0;
+    layerUpdates_ = 0;
     inFrame_ = true;
 }
 
+namespace {
+
+// Colours divided by their alpha again: what SDL's textures, in straight alpha, take.
+void unpremultiply(std::vector<Uint32>& pixels) {
+    for (Uint32& p : pixels) {
+        const Uint32 a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+    }
+}
+
+}  // namespace
+
 SdlRenderer::IRect SdlRenderer::currentClip() const {
-    return clips_.empty() ? IRect{0, 0, w_, h_} : clips_.back();
+    if (!clips_.empty()) return clips_.back();
+    // A scaled layer's content is its own picture, wherever it lies: a page that slides in
+    // from beyond the window is drawn whole.
+    if (scaledId_) return IRect{-4 * w_, -4 * h_, 5 * w_, 5 * h_};
+    return IRect{0, 0, w_, h_};
 }
 
 namespace {
@@ -761,6 +780,7 @@ void SdlRenderer::endFrame() {
     stats_ = {};
     stats_.commands = static_cast<int>(current_.commands.size());
     stats_.layerRenders = layerRenders_;
+    stats_.layerUpdates = layerUpdates_;
     std::vector<IRect> dirty;
     const size_t stable = collectDirty(dirty);
     findBackdrop(stable, dirty.size() == 1 && dirty[0] == IRect{0, 0, w_, h_});
@@ -992,7 +1012,8 @@ constexpr int kMaxScaledChurn = 3;
 
 }  // namespace
 
-bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) {
+bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha,
+                                   Vec2 offset) {
     if (!inFrame_ || scaledId_ || layerId_ || scale <= 0.0f) return false;
     if (auto it = scaled_.find(id); it != scaled_.end() && it->second.churn >= kMaxScaledChurn) {
         it->second.lastUsed = frame_;
@@ -1001,6 +1022,7 @@ bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, floa
     scaledId_ = id;
     scaledScale_ = scale;
     scaledPivot_ = pivot;
+    scaledOffset_ = offset;
     scaledAlpha_ = alpha;
     scaledCommands_.clear();
     // Drawn at full size, its content is clipped by its own clips only.
@@ -1042,17 +1064,45 @@ void SdlRenderer::endScaledLayer() {
                    ? current_.strings[static_cast<size_t>(c.index)]
                    : none;
     };
-    bool same = picture.texture && picture.w == w && picture.h == h &&
-                picture.commands.size() == own.size();
-    for (size_t i = 0; same && i < own.size(); ++i) {
+    // Compared command by command: where only a few drawing commands changed (a ticker, a
+    // counter) the picture is drawn again in their areas alone.
+    const bool comparable = picture.texture && picture.w == w && picture.h == h &&
+                            picture.commands.size() == own.size();
+    bool same = comparable;
+    std::vector<IRect> parts;
+    int64_t partArea = 0;
+    for (size_t i = 0; comparable && i < own.size(); ++i) {
         const Command a = moved(own[i]);
         const Command& b = picture.commands[i];
-        same = a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
-               a.color == b.color && a.param == b.param && a.texture == b.texture &&
-               a.texX == b.texX && a.texY == b.texY && a.texW == b.texW && a.texH == b.texH &&
-               nameOf(own[i]) == picture.strings[i];
+        if (a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
+            a.color == b.color && a.param == b.param && a.texture == b.texture &&
+            a.texX == b.texX && a.texY == b.texY && a.texW == b.texW && a.texH == b.texH &&
+            nameOf(own[i]) == picture.strings[i])
+            continue;
+        same = false;
+        // A changed clip changes what everything under it draws: the picture is drawn whole.
+        if (a.kind == Command::Kind::PushClip || a.kind == Command::Kind::PopClip ||
+            a.kind != b.kind) {
+            partArea = int64_t{w} * h;
+            break;
+        }
+        for (IRect r : {a.bounds, b.bounds}) {
+            r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w), std::min(r.y1, h)};
+            if (r.empty()) continue;
+            parts.push_back(r);
+            partArea += r.area();
+        }
     }
-    if (!same) {
+    if (!same && comparable && !parts.empty() && partArea * 4 < int64_t{w} * h &&
+        parts.size() <= kMaxDirtyRects * 2) {
+        for (size_t i = 0; i < own.size(); ++i) {
+            picture.strings[i] = nameOf(own[i]);
+            picture.commands[i] = moved(own[i]);
+        }
+        renderScaled(picture, &parts);
+        picture.version = ++layerVersions_;
+        ++layerUpdates_;
+    } else if (!same) {
         picture.strings.clear();
         for (Command& c : own) {
             picture.strings.push_back(nameOf(c));
@@ -1078,6 +1128,14 @@ void SdlRenderer::endScaledLayer() {
     c.r = {p.x + (static_cast<float>(box.x0) - p.x) * s,
            p.y + (static_cast<float>(box.y0) - p.y) * s, static_cast<float>(w) * s,
            static_cast<float>(h) * s};
+    if (s == 1.0f) {
+        // Moved at full size, it goes by whole pixels: blended as it is, not resampled.
+        c.r.x = static_cast<float>(box.x0) + std::round(scaledOffset_.x);
+        c.r.y = static_cast<float>(box.y0) + std::round(scaledOffset_.y);
+    } else {
+        c.r.x += scaledOffset_.x;
+        c.r.y += scaledOffset_.y;
+    }
     c.color = Color{1.0f, 1.0f, 1.0f, scaledAlpha_};
     c.texW = w;
     c.texH = h;
@@ -1086,8 +1144,37 @@ void SdlRenderer::endScaledLayer() {
     record(c);
 }
 
-void SdlRenderer::renderScaled(ScaledPicture& picture) {
+void SdlRenderer::renderScaled(ScaledPicture& picture, const std::vector<IRect>* parts) {
     const int w = picture.w, h = picture.h;
+    if (parts && picture.texture && !picture.pixels.empty()) {
+        // Only where commands changed: cleared, drawn again, read back and kept.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, picture.texture);
+        std::vector<Uint32> pixels;
+        for (const IRect& part : *parts) {
+            const SDL_Rect rect{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderFillRect(renderer_, &rect);
+            replay(picture.commands, part);
+            pixels.resize(static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h));
+            if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                     rect.w * 4) != 0)
+                continue;
+            const int stride = w + 2;
+            for (int y = 0; y < rect.h; ++y)
+                std::memcpy(picture.pixels.data.data() +
+                                static_cast<ptrdiff_t>(rect.y + y + 1) * stride + rect.x + 1,
+                            pixels.data() + static_cast<ptrdiff_t>(y) * rect.w,
+                            static_cast<size_t>(rect.w) * 4);
+            unpremultiply(pixels);
+            SDL_UpdateTexture(picture.texture, &rect, pixels.data(), rect.w * 4);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        return;
+    }
     if (picture.texture) {
         int tw = 0, th = 0;
         SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
@@ -1118,12 +1205,7 @@ void SdlRenderer::renderScaled(ScaledPicture& picture) {
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
         keepPixels(picture.pixels, pixels.data(), w, h, false);
-        for (Uint32& p : pixels) {
-            const Uint32 a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
-            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-        }
+        unpremultiply(pixels);
         SDL_UpdateTexture(picture.texture, nullptr, pixels.data(), w * 4);
     } else {
         picture.pixels = {};
@@ -1203,6 +1285,33 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
     }
 }
 
+// out[x] = the pair of `row` at columns[x] / 256 mixed by its fraction, for `n` columns: the
+// horizontal half of a bilinear sample, exactly as mixed() gives it, four columns at a time.
+void sampleRow(Uint32* out, const Uint32* row, const int* columns, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto one = [&](int u) {
+        const Uint32 f = static_cast<Uint32>(u & 255);
+        const __m128i pair =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (u >> 8)));  // a, b
+        const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - f)),
+                                                   _mm_set1_epi16(static_cast<short>(f)));
+        const __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights);
+        return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);  // low half
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i lo = _mm_unpacklo_epi64(one(columns[x]), one(columns[x + 1]));
+        const __m128i hi = _mm_unpacklo_epi64(one(columns[x + 2]), one(columns[x + 3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        const int u = columns[x];
+        out[x] = mixed(row[u >> 8], row[(u >> 8) + 1], static_cast<Uint32>(u & 255));
+    }
+}
+
 }  // namespace
 
 void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float alphaF,
@@ -1253,12 +1362,7 @@ void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float
         const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
         mixRows(mixedRow_.data() + first, r0 + first, r0 + stride + first, last - first + 1,
                 static_cast<Uint32>(v & 255));
-        const Uint32* m = mixedRow_.data();
-        for (int x = 0; x < n; ++x) {
-            const int u = columns_[static_cast<size_t>(x)];
-            sampledRow_[static_cast<size_t>(x)] =
-                mixed(m[u >> 8], m[(u >> 8) + 1], static_cast<Uint32>(u & 255));
-        }
+        sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), n);
         auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
         blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
     }
@@ -1290,12 +1394,7 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
         if (surface_) keepPixels(layer.pixels, pixels.data(), w, h, false);
-        for (Uint32& p : pixels) {
-            const Uint32 a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
-            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-        }
+        unpremultiply(pixels);
         SDL_UpdateTexture(layer.texture, nullptr, pixels.data(), w * 4);
     }
     SDL_SetRenderTarget(renderer_, previous);

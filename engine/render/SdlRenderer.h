@@ -63,7 +63,8 @@ class SdlRenderer final : public Renderer {
     void beginLayer(const void* id, float alpha) override;
     void drawIntoLayer(bool on) override { intoLayer_ = on && layerId_; }
     void endLayer() override;
-    bool beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) override;
+    bool beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha,
+                          Vec2 offset = {}) override;
     void endScaledLayer() override;
     /// Scaled layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
     size_t cachedScaledCount() const { return scaled_.size(); }
@@ -77,6 +78,7 @@ class SdlRenderer final : public Renderer {
         int64_t dirtyPixels = 0;    ///< their area in pixels
         int geometryCalls = 0;      ///< SDL calls that drew the shapes
         int layerRenders = 0;       ///< layers whose picture was drawn anew
+        int layerUpdates = 0;       ///< scaled layers drawn again where their content changed
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
     };
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -223,7 +225,8 @@ class SdlRenderer final : public Renderer {
     bool sameCommand(const Command& a, const Command& b) const;
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
-    void renderScaled(ScaledPicture& picture);
+    // Draws the picture anew, whole, or only within `parts` (its own pixels) where given.
+    void renderScaled(ScaledPicture& picture, const std::vector<IRect>* parts = nullptr);
     void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds);
     static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
     static void keepSurface(Pixels& pixels, SDL_Surface* surface);
@@ -291,6 +294,7 @@ class SdlRenderer final : public Renderer {
     float layerAlpha_ = 1.0f;
     uint64_t layerVersions_ = 0;
     int layerRenders_ = 0;                // in the frame being recorded
+    int layerUpdates_ = 0;
     std::vector<Command> layerCommands_;  // recorded into the open layer
     bool intoLayer_ = false;
 
@@ -298,6 +302,7 @@ class SdlRenderer final : public Renderer {
     const void* scaledId_ = nullptr;  // the scaled layer being recorded
     float scaledScale_ = 1.0f;
     Vec2 scaledPivot_;
+    Vec2 scaledOffset_;
     float scaledAlpha_ = 1.0f;
     std::vector<Command> scaledCommands_;  // recorded into it
     std::vector<IRect> outerClips_;        // the clips outside it
