@@ -115,6 +115,7 @@ class SdlRenderer final : public Renderer {
     struct Pixels {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
+        IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
         bool empty() const { return data.empty(); }
     };
     // One recorded drawing call.
@@ -227,7 +228,12 @@ class SdlRenderer final : public Renderer {
     void renderLayer(Layer& layer, int w, int h);
     // Draws the picture anew, whole, or only within `parts` (its own pixels) where given.
     void renderScaled(ScaledPicture& picture, const std::vector<IRect>* parts = nullptr);
-    void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds);
+    // Whether our own blending draws every one of `commands` (into a picture of our own).
+    static bool drawsDirect(const std::vector<Command>& commands);
+    // Clears `area` of `picture` and draws `commands` there by our own blending.
+    void replayInto(Pixels& picture, const std::vector<Command>& commands, const IRect& area);
+    void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds,
+                          uint32_t tint = 0xFFFFFFu);
     static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
     static void keepSurface(Pixels& pixels, SDL_Surface* surface);
     std::vector<Command>& recording();
@@ -239,8 +245,11 @@ class SdlRenderer final : public Renderer {
     bool diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd, std::vector<uint32_t>& gone,
                    std::vector<uint32_t>& came);
     void redraw(const IRect& area);
+    // replay() of this frame's commands, but what lies under an opaque picture is not drawn.
+    void replayVisible(const IRect& area, size_t from, size_t to = SIZE_MAX);
+    static void findOpaque(Pixels& pixels, const std::vector<IRect>* parts);
     void findBackdrop(size_t stableDrawn, bool wholeWindow);
-    bool directTarget() const { return surface_ && direct_; }
+    bool directTarget() const { return direct_ && target_; }
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
@@ -275,12 +284,15 @@ class SdlRenderer final : public Renderer {
     // starts from that picture. Offscreen pictures only, whose pixels are ours to touch.
     std::vector<uint32_t> backdrop_;
     bool backdropValid_ = false;
-    size_t backdropDrawn_ = 0;   // the fill's place among the drawing commands
-    int dimCommand_ = -1;        // the fill in this frame's commands, or -1
-    bool useBackdrop_ = false;   // this frame starts from the kept picture
-    bool takeBackdrop_ = false;  // this frame keeps the picture under the fill
-    bool direct_ = false;        // drawing into the offscreen surface itself
-    IRect clipNow_;              // the clip replay applies
+    size_t backdropDrawn_ = 0;    // the fill's place among the drawing commands
+    int dimCommand_ = -1;         // the fill in this frame's commands, or -1
+    bool useBackdrop_ = false;    // this frame starts from the kept picture
+    bool takeBackdrop_ = false;   // this frame keeps the picture under the fill
+    bool direct_ = false;         // drawing into target_ by our own blending
+    uint32_t* target_ = nullptr;  // the offscreen surface's pixels, or a picture's
+    int targetPitch_ = 0;         // in pixels
+    bool intoPicture_ = false;    // target_ is a picture's, not the surface's
+    IRect clipNow_;               // the clip replay applies
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;
@@ -293,7 +305,7 @@ class SdlRenderer final : public Renderer {
     size_t layerStart_ = 0;          // its first command
     float layerAlpha_ = 1.0f;
     uint64_t layerVersions_ = 0;
-    int layerRenders_ = 0;                // in the frame being recorded
+    int layerRenders_ = 0;  // in the frame being recorded
     int layerUpdates_ = 0;
     std::vector<Command> layerCommands_;  // recorded into the open layer
     bool intoLayer_ = false;

@@ -97,12 +97,15 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
     bool opensScaled = false;
     if (scaledLayer) {
         ScaledLayer::Motion& motion = scaledLayer->motion;
-        const bool moved = motion.drawn && !(motion.last == pivotWorld);
+        bool moved = motion.drawn && !(motion.last == pivotWorld);
         motion.last = pivotWorld;
         motion.drawn = true;
         if (moved && !motion.moving) motion.origin = pivotWorld;
         motion.moving = moved;
         const bool scaling = std::abs(rt.scale.x - 1.0f) > 1e-4f;
+        // Only a subtree at full strength moves as a picture: one that also fades keeps fading
+        // part by part, as it looks at rest.
+        moved = moved && alpha >= 0.999f;
         if (!inScaledLayer_ && layerAlpha <= 0.0f && rt.scale.x == rt.scale.y &&
             rt.scale.x > 0.0f && (scaling || moved)) {
             const Vec2 origin = moved ? motion.origin : pivotWorld;
