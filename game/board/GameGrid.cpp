@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,9 @@ namespace {
 
 constexpr float kCursorAlpha = 0.35f;
 constexpr float kCursorCells = 1.6f;
+int WholePixels(float units, float pixelsPerUnit, int least) {
+    return std::max(least, static_cast<int>(std::lround(units * pixelsPerUnit)));
+}
 
 }  // namespace
 
@@ -28,7 +32,10 @@ void GameGrid::Initialize() {
         cellRoot_->rect().stretchToParent();
         // The cells' backgrounds, grid and outline, drawn below lines, dots and lights.
         cellRoot_->addComponent<engine::CachedLayer>();
-        cursor_ = gameObject().addChild("Cursor");
+        // The cursor marker is clipped to the cells, so that it never covers the outline.
+        cursorClip_ = gameObject().addChild("CursorClip");
+        cursorClip_->addComponent<engine::ClipRect>();
+        cursor_ = cursorClip_->addChild("Cursor");
         cursorImage_ = cursor_->addComponent<engine::Image>(
             engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
         cursorImage_->blocksPointer = false;
@@ -92,15 +99,15 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     const int rows = level.GridRows();
     const int cols = level.GridCols();
     const auto& kinds = level.GridCells();
-    const engine::Vec2 area = gameObject().size();
-    // The renderer puts every rectangle's edges on whole pixels, and SnapToPixels the grid's
-    // corner, so cells of a fraction of a pixel still meet without a seam.
-    const float s = std::min(area.x / cols, area.y / rows);
+    // The outline lies around the cells: the cells take the area less its band on each side.
+    const engine::Vec2 area = gameObject().size() - engine::Vec2{2 * kFrameWidth, 2 * kFrameWidth};
+    const float s = std::max(0.0f, std::min(area.x / cols, area.y / rows));
     currentCellSize_ = s;
     auto blank = [&](int r, int c) {
         return r < 0 || c < 0 || r >= rows || c >= cols || kinds[r][c] == CELL_BLANK;
     };
     views_.reserve(static_cast<size_t>(rows) * cols);
+    openCells_ = {cols, rows, 0, 0};
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             GridCell* view = TakeView();
@@ -113,9 +120,14 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
             rt.position = {s * c - s * cols / 2.0f + s / 2.0f, s * rows / 2.0f - s * r - s / 2.0f};
             view->Setup(kinds[r][c] == CELL_BLANK, kinds[r][c] == CELL_BLOCK, blank(r - 1, c),
                         blank(r + 1, c), blank(r, c - 1), blank(r, c + 1));
+            if (!blank(r, c))
+                openCells_ = {std::min(openCells_.x0, c), std::min(openCells_.y0, r),
+                              std::max(openCells_.x1, c + 1), std::max(openCells_.y1, r + 1)};
             views_.push_back(view);
         }
     }
+
+    if (openCells_.x1 <= openCells_.x0) openCells_ = {0, 0, cols, rows};
 
     std::string error;
     if (!model_.SetupLevel(level, record, error)) {
@@ -131,6 +143,7 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     SetUndoEnabled(model_.CanUndo());
     UpdateMoveCounter();
     UpdateLineAndFillCounters();
+    laidOutPixels_ = {};
     SnapToPixels();
     return true;
 }
@@ -153,6 +166,47 @@ void GameGrid::SnapToPixels() {
     // Canvas y runs up, pixel y down.
     shift = {(std::round(px.x) - px.x) / ppu / parentScale.x,
              -(std::round(px.y) - px.y) / ppu / parentScale.y};
+    const engine::Vec2 pixels = parentScale * ppu;
+    if (!(pixels == laidOutPixels_)) LayOutCells(pixels);
+    cursorClip_->rect().position = shift + cursorClipCentre_;
+}
+
+void GameGrid::LayOutCells(engine::Vec2 pixels) {
+    laidOutPixels_ = pixels;
+    const float s = currentCellSize_;
+    const int rows = model_.rows(), cols = model_.cols();
+    // Every cell edge is a whole number of pixels from the grid's corner (itself on a pixel),
+    // rounded once per edge: neighbours share their edge exactly and the outline meets it,
+    // whatever fraction of a pixel the cell size has. A cell is thus up to a pixel wider or
+    // taller than the next; its picture stretches by that much.
+    auto edge = [](int k, float cellPixels) {
+        return std::round(static_cast<float>(k) * cellPixels);
+    };
+    const float cellX = s * pixels.x, cellY = s * pixels.y;
+    const int frame = WholePixels(kFrameWidth, pixels.x, 1);
+    const int gridLine = WholePixels(kGridLineWidth, pixels.x, 1);
+    const engine::Vec2 corner{-s * cols / 2.0f, s * rows / 2.0f};
+    for (int r = 0; r < rows; ++r) {
+        const float top = edge(r, cellY), bottom = edge(r + 1, cellY);
+        for (int c = 0; c < cols; ++c) {
+            GridCell* view = CellView(CellPos(r, c));
+            if (!view) continue;
+            const float left = edge(c, cellX), right = edge(c + 1, cellX);
+            engine::RectTransform& rt = view->RectT();
+            const float viewSide = std::max(rt.sizeDelta.x, rt.sizeDelta.y);
+            if (viewSide <= 0.0f) continue;
+            rt.position = corner + engine::Vec2{(left + right) / 2.0f / pixels.x,
+                                                -(top + bottom) / 2.0f / pixels.y};
+            rt.scale = {(right - left) / pixels.x / viewSide, (bottom - top) / pixels.y / viewSide};
+            view->SetPixelSize({right - left, bottom - top}, frame, gridLine);
+        }
+    }
+    // The cursor's clip: the box around the open cells, on their pixel edges.
+    const float left = edge(openCells_.x0, cellX), right = edge(openCells_.x1, cellX);
+    const float top = edge(openCells_.y0, cellY), bottom = edge(openCells_.y1, cellY);
+    cursorClipCentre_ =
+        corner + engine::Vec2{(left + right) / 2.0f / pixels.x, -(top + bottom) / 2.0f / pixels.y};
+    cursorClip_->rect().setSize({(right - left) / pixels.x, (bottom - top) / pixels.y});
 }
 
 // --- input -----------------------------------------------------------------------------------

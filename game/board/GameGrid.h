@@ -46,6 +46,11 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     engine::Ref<engine::Button> undoButton;
     /// Number of views the pool starts with.
     static constexpr int kInitialPoolSize = 9;
+    /// The outline around the open cells and the grid line between two, in the board's units:
+    /// one width for every board whatever its cell size, drawn in whole output pixels. The cells
+    /// take the board's area less the outline's band on each side.
+    static constexpr float kFrameWidth = 10.0f;
+    static constexpr float kGridLineWidth = 3.0f;
 
     /// Becomes `instance` and creates the view pool and the cursor marker.
     void Initialize();
@@ -142,8 +147,12 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     /// The completion check's effects; true when the level is complete.
     bool CheckLevelComplete();
     void HideFillTip();
-    // Moves the cells by less than a pixel so that the grid's corner lies on a pixel.
+    // Moves the cells by less than a pixel so that the grid's corner lies on a pixel, and lays
+    // them out anew when the pixels of a board unit change.
     void SnapToPixels();
+    // Puts every cell's edges on whole output pixels (`pixels`: output pixels per board unit,
+    // across and down) and sizes the outline and grid lines in whole pixels.
+    void LayOutCells(engine::Vec2 pixels);
     void AfterChange(bool checkCompletion);
     void UpdateMoveCounter();
     void UpdateLineAndFillCounters();
@@ -156,12 +165,20 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
 
     LineModel model_;
     engine::GameObject* cellRoot_ = nullptr;
+    engine::GameObject* cursorClip_ = nullptr;
+    engine::Vec2 cursorClipCentre_{};
     engine::GameObject* cursor_ = nullptr;
     engine::Image* cursorImage_ = nullptr;
     std::vector<GridCell*> pool_;
     std::vector<GridCell*> views_;  // the current level's views, row-major
     std::vector<GridCell*> endDirectionViews_;
     float currentCellSize_ = 0.0f;
+    // The columns x0 <= c < x1 and rows y0 <= r < y1 that hold every open cell.
+    struct CellBox {
+        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
+    } openCells_;
+    // Pixels per board unit of the last layout; zero: lay out at the next snap.
+    engine::Vec2 laidOutPixels_{};
     std::string movesText_;
     std::string linesText_;
     std::string fillText_;
