@@ -32,13 +32,19 @@ void GameGrid::Initialize() {
         cellRoot_->rect().stretchToParent();
         // The cells' backgrounds, grid and outline, drawn below lines, dots and lights.
         cellRoot_->addComponent<engine::CachedLayer>();
-        // The cursor marker is clipped to the cells, so that it never covers the outline.
-        cursorClip_ = gameObject().addChild("CursorClip");
-        cursorClip_->addComponent<engine::ClipRect>();
-        cursor_ = cursorClip_->addChild("Cursor");
-        cursorImage_ = cursor_->addComponent<engine::Image>(
-            engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
-        cursorImage_->blocksPointer = false;
+        // The cursor marker reaches into the cells around the pointer's: one disc for each of
+        // them, clipped to that cell, so that it shows on open cells only and never covers the
+        // outline or a hole.
+        cursor_ = gameObject().addChild("Cursor");
+        for (size_t k = 0; k < cursorPieces_.size(); ++k) {
+            CursorPiece& piece = cursorPieces_[k];
+            piece.clip = cursor_->addChild("Clip" + std::to_string(k));
+            piece.clip->addComponent<engine::ClipRect>();
+            piece.disc = piece.clip->addChild("Disc");
+            piece.image = piece.disc->addComponent<engine::Image>(
+                engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
+            piece.image->blocksPointer = false;
+        }
         cursor_->setActive(false);
     }
     while (pool_.size() + views_.size() < static_cast<size_t>(kInitialPoolSize)) {
@@ -107,7 +113,6 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
         return r < 0 || c < 0 || r >= rows || c >= cols || kinds[r][c] == CELL_BLANK;
     };
     views_.reserve(static_cast<size_t>(rows) * cols);
-    openCells_ = {cols, rows, 0, 0};
     for (int r = 0; r < rows; ++r) {
         for (int c = 0; c < cols; ++c) {
             GridCell* view = TakeView();
@@ -120,14 +125,9 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
             rt.position = {s * c - s * cols / 2.0f + s / 2.0f, s * rows / 2.0f - s * r - s / 2.0f};
             view->Setup(kinds[r][c] == CELL_BLANK, kinds[r][c] == CELL_BLOCK, blank(r - 1, c),
                         blank(r + 1, c), blank(r, c - 1), blank(r, c + 1));
-            if (!blank(r, c))
-                openCells_ = {std::min(openCells_.x0, c), std::min(openCells_.y0, r),
-                              std::max(openCells_.x1, c + 1), std::max(openCells_.y1, r + 1)};
             views_.push_back(view);
         }
     }
-
-    if (openCells_.x1 <= openCells_.x0) openCells_ = {0, 0, cols, rows};
 
     std::string error;
     if (!model_.SetupLevel(level, record, error)) {
@@ -168,7 +168,6 @@ void GameGrid::SnapToPixels() {
              -(std::round(px.y) - px.y) / ppu / parentScale.y};
     const engine::Vec2 pixels = parentScale * ppu;
     if (!(pixels == laidOutPixels_)) LayOutCells(pixels);
-    cursorClip_->rect().position = shift + cursorClipCentre_;
 }
 
 void GameGrid::LayOutCells(engine::Vec2 pixels) {
@@ -201,23 +200,20 @@ void GameGrid::LayOutCells(engine::Vec2 pixels) {
             view->SetPixelSize({right - left, bottom - top}, frame, gridLine);
         }
     }
-    // The cursor's clip: the box around the open cells, on their pixel edges.
-    const float left = edge(openCells_.x0, cellX), right = edge(openCells_.x1, cellX);
-    const float top = edge(openCells_.y0, cellY), bottom = edge(openCells_.y1, cellY);
-    cursorClipCentre_ =
-        corner + engine::Vec2{(left + right) / 2.0f / pixels.x, -(top + bottom) / 2.0f / pixels.y};
-    cursorClip_->rect().setSize({(right - left) / pixels.x, (bottom - top) / pixels.y});
 }
 
 // --- input -----------------------------------------------------------------------------------
 
-std::optional<CellPos> GameGrid::PointerToCell(engine::Vec2 canvasPosition) const {
-    if (!model_.HasLevel() || currentCellSize_ <= 0.0f || !cellRoot_) return std::nullopt;
+CellPos GameGrid::GridPosition(engine::Vec2 canvasPosition) const {
     const engine::Vec2 local = cellRoot_->worldToLocal(canvasPosition);
     const float s = currentCellSize_;
-    const int row = static_cast<int>(std::floor(-local.y / s + model_.rows() / 2.0f));
-    const int col = static_cast<int>(std::floor(local.x / s + model_.cols() / 2.0f));
-    const CellPos cell(row, col);
+    return CellPos(static_cast<int>(std::floor(-local.y / s + model_.rows() / 2.0f)),
+                   static_cast<int>(std::floor(local.x / s + model_.cols() / 2.0f)));
+}
+
+std::optional<CellPos> GameGrid::PointerToCell(engine::Vec2 canvasPosition) const {
+    if (!model_.HasLevel() || currentCellSize_ <= 0.0f || !cellRoot_) return std::nullopt;
+    const CellPos cell = GridPosition(canvasPosition);
     if (!model_.OnBoard(cell)) return std::nullopt;
     return cell;
 }
@@ -246,8 +242,12 @@ void GameGrid::OnPointerDown(const engine::PointerEvent& pointer) {
         return;
     }
     if (result.lineActivated) {
-        cursorImage_->color = GetLineColor(model_.activeLineIndex()).withAlpha(kCursorAlpha);
-        cursor_->rect().setSize({currentCellSize_ * kCursorCells, currentCellSize_ * kCursorCells});
+        const engine::Color color = GetLineColor(model_.activeLineIndex()).withAlpha(kCursorAlpha);
+        const float side = currentCellSize_ * kCursorCells;
+        for (CursorPiece& piece : cursorPieces_) {
+            piece.image->color = color;
+            piece.disc->rect().setSize({side, side});
+        }
         cursor_->setActive(true);
         PositionCursor(pointer.position);
         hooks.hideHintGlow();
@@ -431,7 +431,25 @@ void GameGrid::SetDotLabels(bool on) {
 }
 
 void GameGrid::PositionCursor(engine::Vec2 screenPosition) {
-    if (cursor_) cursor_->setWorldPosition(screenPosition);
+    if (!cursor_) return;
+    cursor_->setWorldPosition(screenPosition);
+    if (!cellRoot_ || currentCellSize_ <= 0.0f) return;
+    // The disc is 1.6 cells wide: it reaches no further than the cells next to the pointer's.
+    const CellPos at = GridPosition(screenPosition);
+    const engine::Vec2 scale = cursor_->worldScale();
+    for (size_t k = 0; k < cursorPieces_.size(); ++k) {
+        CursorPiece& piece = cursorPieces_[k];
+        const GridCell* view = CellView(
+            CellPos(at.row + static_cast<int>(k / 3) - 1, at.col + static_cast<int>(k % 3) - 1));
+        const bool shown = view && view->IsOpen() && scale.x != 0.0f && scale.y != 0.0f;
+        piece.clip->setActive(shown);
+        if (!shown) continue;
+        // The clip is the cell's rectangle as drawn, on its pixel edges.
+        const engine::Rect cell = view->gameObject().worldRect();
+        piece.clip->rect().setSize(engine::Vec2{cell.w / scale.x, cell.h / scale.y});
+        piece.clip->setWorldPosition({cell.x + cell.w / 2.0f, cell.y + cell.h / 2.0f});
+        piece.disc->setWorldPosition(screenPosition);
+    }
 }
 
 std::vector<std::vector<GameGrid::Cell>> GameGrid::GetCells() const {

@@ -6,6 +6,7 @@
 //
 // Sections: configuration; set-up; input; hint, undo, reset; painting; state.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -141,6 +142,8 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
                       bool right, bool placed) override;
     void EndPaint() override;
 
+    // The grid position (row, column) under a canvas position, on the board or off it.
+    CellPos GridPosition(engine::Vec2 canvasPosition) const;
     GridCell* TakeView();
     void ReturnViews();
     std::optional<CellPos> GuideStart() const;
@@ -165,18 +168,18 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
 
     LineModel model_;
     engine::GameObject* cellRoot_ = nullptr;
-    engine::GameObject* cursorClip_ = nullptr;
-    engine::Vec2 cursorClipCentre_{};
     engine::GameObject* cursor_ = nullptr;
-    engine::Image* cursorImage_ = nullptr;
+    // The cursor's disc, once for the pointer's cell and each of its eight neighbours.
+    struct CursorPiece {
+        engine::GameObject* clip = nullptr;
+        engine::GameObject* disc = nullptr;
+        engine::Image* image = nullptr;
+    };
+    std::array<CursorPiece, 9> cursorPieces_{};
     std::vector<GridCell*> pool_;
     std::vector<GridCell*> views_;  // the current level's views, row-major
     std::vector<GridCell*> endDirectionViews_;
     float currentCellSize_ = 0.0f;
-    // The columns x0 <= c < x1 and rows y0 <= r < y1 that hold every open cell.
-    struct CellBox {
-        int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
-    } openCells_;
     // Pixels per board unit of the last layout; zero: lay out at the next snap.
     engine::Vec2 laidOutPixels_{};
     std::string movesText_;

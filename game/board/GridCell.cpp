@@ -296,6 +296,7 @@ void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank
     corners_[1]->setActive(open && topBlank && rightBlank);
     corners_[2]->setActive(open && bottomBlank && leftBlank);
     corners_[3]->setActive(open && bottomBlank && rightBlank);
+    open_ = open;
     fillable_ = open && !isBlock;
     StopEmptyPulse();
     HideHintIcon();

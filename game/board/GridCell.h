@@ -91,6 +91,8 @@ class GridCell : public engine::Component {
     bool IsPulsing() const;
     /// An open cell that a line may cover (neither blank nor a block).
     bool IsFillable() const { return fillable_; }
+    /// A cell of the board (not blank): inside the outline.
+    bool IsOpen() const { return open_; }
     /// Pulses the unconnected dot piece (up to 1.24 and back, 0.25 s each way).
     void ScaleOnPointerDown();
     /// The view's rectangle.
@@ -164,6 +166,7 @@ class GridCell : public engine::Component {
     bool hintShown_ = false;
     bool batching_ = false;
     bool fillable_ = false;
+    bool open_ = false;
 };
 
 }  // namespace lumo
