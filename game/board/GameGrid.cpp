@@ -18,6 +18,8 @@ namespace {
 
 constexpr float kCursorAlpha = 0.35f;
 constexpr float kCursorCells = 1.6f;
+
+// A width in board units as whole output pixels, at least `least`.
 int WholePixels(float units, float pixelsPerUnit, int least) {
     return std::max(least, static_cast<int>(std::lround(units * pixelsPerUnit)));
 }

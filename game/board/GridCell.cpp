@@ -21,7 +21,7 @@ constexpr float kBar = 40.0f;       // width of a line piece
 constexpr float kDot = 70.0f;       // diameter of a dot
 constexpr float kMark = 24.0f;      // diameter of a dot's centre mark
 constexpr float kLineMark = 16.0f;  // the same mark along a line
-// Until the board sizes the cell in pixels: a cell of kSize pixels.
+// The outline and grid line of a view drawn kSize pixels large, until the board sizes it.
 constexpr int kDefaultFramePixels = 5;
 constexpr int kDefaultGridLinePixels = 2;
 // How far a line piece reaches past its cell's edge into the neighbour, whose piece of the same
@@ -260,7 +260,8 @@ void GridCell::SetPixelSize(Vec2 cellPixels, int framePixels, int gridLinePixels
     const float ux = kSize / cellPixels.x, uy = kSize / cellPixels.y;
     const float fx = static_cast<float>(std::max(framePixels, 0)) * ux;
     const float fy = static_cast<float>(std::max(framePixels, 0)) * uy;
-    // A grid line is shared by two cells: the top and left ones take the larger half.
+    // Two neighbours draw one grid line between them: a view's top and left lines take the
+    // larger half, its bottom and right ones the smaller.
     const int lead = (std::max(gridLinePixels, 0) + 1) / 2, trail = std::max(gridLinePixels, 0) / 2;
     auto place = [](engine::GameObject* part, Vec2 size, Vec2 position) {
         part->rect().setSize(size);
