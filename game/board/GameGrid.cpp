@@ -435,23 +435,54 @@ void GameGrid::SetDotLabels(bool on) {
 void GameGrid::PositionCursor(engine::Vec2 screenPosition) {
     if (!cursor_) return;
     cursor_->setWorldPosition(screenPosition);
-    if (!cellRoot_ || currentCellSize_ <= 0.0f) return;
-    // The disc is 1.6 cells wide: it reaches no further than the cells next to the pointer's.
-    const CellPos at = GridPosition(screenPosition);
+    for (CursorPiece& piece : cursorPieces_) piece.clip->setActive(false);
     const engine::Vec2 scale = cursor_->worldScale();
-    for (size_t k = 0; k < cursorPieces_.size(); ++k) {
-        CursorPiece& piece = cursorPieces_[k];
+    if (!cellRoot_ || currentCellSize_ <= 0.0f || scale.x == 0.0f || scale.y == 0.0f) return;
+    // The disc is 1.6 cells wide: it reaches no further than the cells next to the pointer's.
+    // Those of them that are open and within the disc's box, as drawn (on their pixel edges).
+    const CellPos at = GridPosition(screenPosition);
+    const engine::Vec2 reach = cursorPieces_[0].disc->rect().sizeDelta * scale / 2.0f;
+    std::array<engine::Rect, 9> cells{};
+    std::array<bool, 9> covered{};
+    for (size_t k = 0; k < cells.size(); ++k) {
         const GridCell* view = CellView(
             CellPos(at.row + static_cast<int>(k / 3) - 1, at.col + static_cast<int>(k % 3) - 1));
-        const bool shown = view && view->IsOpen() && scale.x != 0.0f && scale.y != 0.0f;
-        piece.clip->setActive(shown);
-        if (!shown) continue;
-        // The clip is the cell's rectangle as drawn, on its pixel edges.
+        if (!view || !view->IsOpen()) continue;
         const engine::Rect cell = view->gameObject().worldRect();
-        piece.clip->rect().setSize(engine::Vec2{cell.w / scale.x, cell.h / scale.y});
-        piece.clip->setWorldPosition({cell.x + cell.w / 2.0f, cell.y + cell.h / 2.0f});
-        piece.disc->setWorldPosition(screenPosition);
+        cells[k] = cell;
+        covered[k] =
+            screenPosition.x + reach.x > cell.x && screenPosition.x - reach.x < cell.x + cell.w &&
+            screenPosition.y + reach.y > cell.y && screenPosition.y - reach.y < cell.y + cell.h;
     }
+    // One clipped disc for each rectangle of those cells: a run of a row, with the rows below
+    // that have the same run (on an open stretch of board, one disc under one clip).
+    size_t used = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (!covered[r * 3 + c]) continue;
+            int c1 = c;
+            while (c1 + 1 < 3 && covered[r * 3 + c1 + 1]) ++c1;
+            auto sameRun = [&](int row) {
+                for (int k = 0; k < 3; ++k)
+                    if (covered[row * 3 + k] != (k >= c && k <= c1)) return false;
+                return true;
+            };
+            int r1 = r;
+            while (r1 + 1 < 3 && sameRun(r1 + 1)) ++r1;
+            for (int rr = r; rr <= r1; ++rr)
+                for (int k = c; k <= c1; ++k) covered[rr * 3 + k] = false;
+            // Canvas y runs up: the top-left cell's top and the bottom-right one's bottom.
+            const engine::Rect& first = cells[r * 3 + c];
+            const engine::Rect& last = cells[r1 * 3 + c1];
+            const float left = first.x, right = last.x + last.w;
+            const float top = first.y + first.h, bottom = last.y;
+            CursorPiece& piece = cursorPieces_[used++];
+            piece.clip->setActive(true);
+            piece.clip->rect().setSize({(right - left) / scale.x, (top - bottom) / scale.y});
+            piece.clip->setWorldPosition({(left + right) / 2.0f, (top + bottom) / 2.0f});
+            piece.disc->setWorldPosition(screenPosition);
+            c = c1;
+        }
 }
 
 std::vector<std::vector<GameGrid::Cell>> GameGrid::GetCells() const {

@@ -260,7 +260,8 @@ struct FrameCase {
     float area;
     int rows, cols;
     const char* blanks;
-    CellPos pressed;  // a dot next to the outline, pressed to show the cursor marker
+    CellPos pressed;      // a dot next to the outline, pressed to show the cursor marker
+    engine::Vec2 offset;  // where on the dot, in cells from its centre (y up)
 };
 
 void PrintTo(const FrameCase& c, std::ostream* os) {
@@ -343,11 +344,10 @@ TEST_P(BoardFrame, OneOutlineOfOneWidthRunsUnbrokenAroundTheCellsWithEveryEffect
     for (size_t k = 0; k < board.grid->placedLines().size(); ++k) board.grid->ShowHint();
     board.Frames(7);
     ExpectOneUnbrokenFrame(board, c.rows, c.cols, c, "lights flashing");
-    // A press on a dot by the outline: the cursor marker, 1.6 cells wide, and the dot's pulse.
-    // The press lies off the cell's centre, towards the outline's corner.
-    const float s = board.grid->currentCellSize();
+    // A press on a dot by the outline or a hole: the cursor marker, 1.6 cells wide, reaching
+    // over it, and the dot's pulse.
     board.PointerAt(engine::PointerPhase::Down,
-                    board.grid->CellCenter(c.pressed) + engine::Vec2{-0.4f * s, 0.4f * s});
+                    board.grid->CellCenter(c.pressed) + c.offset * board.grid->currentCellSize());
     board.Frames(8);
     ASSERT_TRUE(board.grid->Cursor()->activeSelf());
     ExpectOneUnbrokenFrame(board, c.rows, c.cols, c, "cursor shown");
@@ -357,25 +357,32 @@ TEST_P(BoardFrame, OneOutlineOfOneWidthRunsUnbrokenAroundTheCellsWithEveryEffect
 // 540 x 960, and boards with holes and notched corners at other windows.
 INSTANTIATE_TEST_SUITE_P(
     Boards, BoardFrame,
-    testing::Values(FrameCase{"guide_4x4_130_5px_at_540x960", 540, 960, 1064, 4, 4, "", {0, 0}},
-                    FrameCase{
-                        "holes_5x5_104_8px_at_540x960", 540, 960, 1068, 5, 5, "2,2 0,4", {0, 0}},
-                    FrameCase{"shaped_7x7_at_601x1013",
-                              601,
-                              1013,
-                              1068,
-                              7,
-                              7,
-                              "0,0 0,1 1,0 3,3 3,4 6,6 5,6 6,2",
-                              {0, 2}},
-                    FrameCase{"shaped_14x14_at_1080x2400",
-                              1080,
-                              2400,
-                              1068,
-                              14,
-                              14,
-                              "0,0 0,1 0,2 1,0 1,1 2,0 6,6 6,7 7,6 13,13 13,12 12,13 13,0 9,9",
-                              {0, 3}}),
+    testing::Values(
+        // The cursor over the left outline, on three cells of the first column and their
+        // neighbours.
+        FrameCase{"guide_4x4_130_5px_at_540x960", 540, 960, 1064, 4, 4, "", {1, 0}, {0.3f, 0.0f}},
+        // Over the hole at (2,2), from the dot right of it.
+        FrameCase{
+            "holes_5x5_104_8px_at_540x960", 540, 960, 1068, 5, 5, "2,2 0,4", {2, 3}, {-0.4f, 0.4f}},
+        // Into the notched corner above and left of the dot.
+        FrameCase{"shaped_7x7_at_601x1013",
+                  601,
+                  1013,
+                  1068,
+                  7,
+                  7,
+                  "0,0 0,1 1,0 3,3 3,4 6,6 5,6 6,2",
+                  {0, 2},
+                  {-0.4f, 0.4f}},
+        FrameCase{"shaped_14x14_at_1080x2400",
+                  1080,
+                  2400,
+                  1068,
+                  14,
+                  14,
+                  "0,0 0,1 0,2 1,0 1,1 2,0 6,6 6,7 7,6 13,13 13,12 12,13 13,0 9,9",
+                  {0, 3},
+                  {-0.4f, 0.4f}}),
     [](const testing::TestParamInfo<FrameCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
