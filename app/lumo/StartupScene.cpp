@@ -9,10 +9,10 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoSystem.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo::app {
 
