@@ -38,6 +38,13 @@ void LumoHeaderController::onDestroy() {
     if (instance == this) LumoGameUtils::redrawHeaderBalance = [](int) {};
 }
 
+std::optional<engine::Vec2> LumoHeaderController::BalancePosition() {
+    const LumoHeaderController* header = instance;
+    const engine::GameObject* balance = header ? header->cashBalance.get() : nullptr;
+    if (!balance || !balance->activeInHierarchy()) return std::nullopt;
+    return balance->worldPosition();
+}
+
 void LumoHeaderController::UpdateCashBalance() {
     if (engine::Text* text = topCashBalance.get()) LumoGameUtils::SetCashBalance(*text, false);
 }
@@ -189,11 +196,12 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     GameObject* newbie = AddEntry(*entries, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
     newbie->addComponent<FakeController>(FakeType::None);
     auto* newbieEntry = newbie->addComponent<NewbieWithdrawEntry>();
-    // The programme's countdown rides on the entry, on a small pill under its picture.
-    // No wider than the room between its neighbours.
-    ui::AddBox(*newbie, "TimingBack", {156, 40}, {0, -50}, Color::hex(0x000000, 0.6f),
+    // The programme's countdown rides on the entry, on a small pill under its picture, in the
+    // smallest readable size. It fills the room between its neighbours, the balance on its left
+    // and the lucky draw on its right (the Chinese countdown is the widest).
+    ui::AddBox(*newbie, "TimingBack", {172, 40}, {-8, -50}, Color::hex(0x000000, 0.6f),
                Shape::RoundedRect, 20.0f);
-    ui::AddLabel(*newbie, "TimingTxt", "", 21.0f, Color::hex(0xFFD166), {156, 40}, {0, -50}, true)
+    ui::AddLabel(*newbie, "TimingTxt", "", 24.0f, Color::hex(0xFFD166), {172, 40}, {-8, -50}, true)
         ->gameObject()
         .addComponent<Timing>();
     newbieEntry->icon = newbie->findChild("icon");
