@@ -9,9 +9,9 @@
 // counts only when it has searched everything. The frontier programme (FrontierSolver) is
 // fastest while the frontiers between decided and undecided cells stay few, as on boards with
 // many short lines; on open boards with few long lines their number explodes. The SAT encoding
-// (SatSolver) does not care about either. The portfolio asks the search up to a node budget, then
-// the frontier programme up to a state budget, and hands the board to the SAT solver past both.
-// All give the same verdicts.
+// (SatSolver) does not care about either. The portfolio asks the search when given a node budget
+// for it (none by default), then the frontier programme up to a state budget, and hands the board
+// to the SAT solver past both. All give the same verdicts.
 
 #include <cstddef>
 #include <optional>
@@ -67,7 +67,8 @@ struct SolveOptions {
     /// Stop the SAT solver after this many conflicts (0: no limit).
     std::size_t maxConflicts = 0;
     /// Nodes the portfolio lets the forced-move search spend before the frontier programme
-    /// (0: it does not ask it). With `method` Search: its node limit (0: none).
+    /// (0: it does not ask it; measured on the hard boards, a budget seldom paid for itself).
+    /// With `method` Search: its node limit (0: none).
     std::size_t searchBudget = 0;
 };
 
