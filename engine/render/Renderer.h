@@ -70,13 +70,14 @@ class Renderer {
     virtual void drawIntoLayer(bool /*on*/) {}
     virtual void endLayer() {}
     /// Starts the scaled layer `id`: what is drawn until endScaledLayer, drawn at full size,
-    /// makes one picture that is shown scaled by `scale` about `pivot` (output pixels) and
-    /// faded by `alpha`; the renderer keeps the picture while the same things are drawn into it,
-    /// so an object that scales in is not drawn anew at every size. Returns false when the
-    /// renderer does not take one now (then nothing changes and the caller draws as usual).
-    /// Scaled layers do not nest, and no other layer opens inside one.
+    /// makes one picture that is shown scaled by `scale` about `pivot` (output pixels), moved by
+    /// `offset` pixels and faded by `alpha`; the renderer keeps the picture while the same
+    /// things are drawn into it, so an object that scales in or slides is not drawn anew at
+    /// every size and place. Returns false when the renderer does not take one now (then nothing
+    /// changes and the caller draws as usual). Scaled layers do not nest, and no other layer
+    /// opens inside one.
     virtual bool beginScaledLayer(const void* /*id*/, float /*scale*/, Vec2 /*pivot*/,
-                                  float /*alpha*/) {
+                                  float /*alpha*/, Vec2 /*offset*/ = {}) {
         return false;
     }
     virtual void endScaledLayer() {}

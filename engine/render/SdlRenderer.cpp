@@ -234,11 +234,30 @@ void SdlRenderer::beginFrame(Color clear) {
     layerId_ = nullptr;
     intoLayer_ = false;
     layerRenders_ = 0;
+    layerUpdates_ = 0;
     inFrame_ = true;
 }
 
+namespace {
+
+// Colours divided by their alpha again: what SDL's textures, in straight alpha, take.
+void unpremultiply(std::vector<Uint32>& pixels) {
+    for (Uint32& p : pixels) {
+        const Uint32 a = p >> 24;
+        if (a == 0 || a == 255) continue;
+        auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
+        p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
+    }
+}
+
+}  // namespace
+
 SdlRenderer::IRect SdlRenderer::currentClip() const {
-    return clips_.empty() ? IRect{0, 0, w_, h_} : clips_.back();
+    if (!clips_.empty()) return clips_.back();
+    // A scaled layer's content is its own picture, wherever it lies: a page that slides in
+    // from beyond the window is drawn whole.
+    if (scaledId_) return IRect{-4 * w_, -4 * h_, 5 * w_, 5 * h_};
+    return IRect{0, 0, w_, h_};
 }
 
 // --- 3. Recording a frame: shapes, pictures, texts, clips ----------------------------------------
@@ -365,6 +384,7 @@ void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h,
     const int stride = w + 2;
     pixels.w = w;
     pixels.h = h;
+    pixels.opaque = {};
     pixels.data.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
     for (int y = 0; y < h; ++y) {
         uint32_t* out = pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
@@ -782,12 +802,17 @@ void SdlRenderer::endFrame() {
     stats_ = {};
     stats_.commands = static_cast<int>(current_.commands.size());
     stats_.layerRenders = layerRenders_;
+    stats_.layerUpdates = layerUpdates_;
     std::vector<IRect> dirty;
     const size_t stable = collectDirty(dirty);
     findBackdrop(stable, dirty.size() == 1 && dirty[0] == IRect{0, 0, w_, h_});
     if (!dirty.empty() && (surface_ || work_)) {
         SDL_SetRenderTarget(renderer_, work_);
         direct_ = surface_ != nullptr;
+        if (direct_) {
+            target_ = static_cast<Uint32*>(surface_->pixels);
+            targetPitch_ = surface_->pitch / 4;
+        }
         for (const IRect& area : dirty) {
             redraw(area);
             stats_.dirtyPixels += area.area();
@@ -826,16 +851,16 @@ void SdlRenderer::redraw(const IRect& area) {
                     area.x0,
                 backdrop_.data() + static_cast<ptrdiff_t>(y) * w_ + area.x0, area.x1 - area.x0,
                 toSdl(dim.color));
-        replay(current_.commands, area, static_cast<size_t>(dimCommand_) + 1);
+        replayVisible(area, static_cast<size_t>(dimCommand_) + 1);
         return;
     }
     SDL_RenderFillRect(renderer_, &all);
     if (!takeBackdrop_) {
-        replay(current_.commands, area);
+        replayVisible(area, 0);
         return;
     }
     const auto dim = static_cast<size_t>(dimCommand_);
-    replay(current_.commands, area, 0, dim);
+    replayVisible(area, 0, dim);
     SDL_RenderFlush(renderer_);
     backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
     for (int y = 0; y < h_; ++y)
@@ -845,6 +870,100 @@ void SdlRenderer::redraw(const IRect& area) {
             static_cast<size_t>(w_) * 4);
     backdropValid_ = true;
     replay(current_.commands, area, dim);
+}
+
+void SdlRenderer::replayVisible(const IRect& area, size_t from, size_t to) {
+    // The last picture of a scaled layer in [from, to), drawn at full size, unclipped and at
+    // full strength, whose opaque part covers some of `area`: below it, only what lies outside
+    // that part is drawn (a page over the board hides the board).
+    const auto& commands = current_.commands;
+    to = std::min(to, commands.size());
+    size_t cover = SIZE_MAX;
+    IRect inside;
+    int depth = 0;
+    for (size_t i = 0; i < to; ++i) {
+        const Command& c = commands[i];
+        if (c.kind == Command::Kind::PushClip) ++depth;
+        if (c.kind == Command::Kind::PopClip) depth = std::max(0, depth - 1);
+        if (i < from || depth > 0 || c.kind != Command::Kind::Scaled || !c.pixels ||
+            c.pixels->opaque.empty() || toSdl(c.color).a != 255 ||
+            c.r.w != static_cast<float>(c.texW) || c.r.h != static_cast<float>(c.texH) ||
+            c.r.x != std::floor(c.r.x) || c.r.y != std::floor(c.r.y))
+            continue;
+        const IRect& o = c.pixels->opaque;
+        const int x = static_cast<int>(c.r.x), y = static_cast<int>(c.r.y);
+        const IRect part{
+            std::max({area.x0, x + o.x0, c.bounds.x0}), std::max({area.y0, y + o.y0, c.bounds.y0}),
+            std::min({area.x1, x + o.x1, c.bounds.x1}), std::min({area.y1, y + o.y1, c.bounds.y1})};
+        if (part.empty()) continue;
+        cover = i;
+        inside = part;
+    }
+    if (cover == SIZE_MAX || !directTarget()) {
+        replay(commands, area, from, to);
+        return;
+    }
+    for (const IRect& rest :
+         {IRect{area.x0, area.y0, area.x1, inside.y0}, IRect{area.x0, inside.y1, area.x1, area.y1},
+          IRect{area.x0, inside.y0, inside.x0, inside.y1},
+          IRect{inside.x1, inside.y0, area.x1, inside.y1}})
+        if (!rest.empty()) replayVisible(rest, from, to);
+    replay(commands, inside, cover, to);
+}
+
+void SdlRenderer::findOpaque(Pixels& pixels, const std::vector<IRect>* parts) {
+    const int stride = pixels.w + 2;
+    auto opaqueIn = [&](const IRect& r) {
+        for (int y = r.y0; y < r.y1; ++y) {
+            const uint32_t* row = pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
+            for (int x = r.x0; x < r.x1; ++x)
+                if ((row[x] >> 24) != 255) return false;
+        }
+        return true;
+    };
+    if (!parts) {
+        // The longest run of rows that are opaque but for a few pixels at each end (an edge
+        // drawn smooth), within the widest of those ends.
+        constexpr int kMaxEdge = 16;
+        IRect best, run{kMaxEdge, 0, pixels.w - kMaxEdge, 0};
+        int runStart = -1, left = 0, right = 0;
+        for (int y = 0; y <= pixels.h; ++y) {
+            bool rowOpaque = false;
+            int l = 0, r = 0;
+            if (y < pixels.h) {
+                const uint32_t* row =
+                    pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
+                while (l < pixels.w && (row[l] >> 24) != 255) ++l;
+                while (r < pixels.w - l && (row[pixels.w - 1 - r] >> 24) != 255) ++r;
+                rowOpaque = l <= kMaxEdge && r <= kMaxEdge && l + r < pixels.w;
+                for (int x = l; rowOpaque && x < pixels.w - r; ++x)
+                    rowOpaque = (row[x] >> 24) == 255;
+            }
+            if (rowOpaque) {
+                if (runStart < 0) {
+                    runStart = y;
+                    left = l;
+                    right = r;
+                }
+                left = std::max(left, l);
+                right = std::max(right, r);
+                continue;
+            }
+            if (runStart >= 0) {
+                run = {left, runStart, pixels.w - right, y};
+                if (run.area() > best.area()) best = run;
+                runStart = -1;
+            }
+        }
+        pixels.opaque = best;
+        return;
+    }
+    for (const IRect& part : *parts) {
+        const IRect& o = pixels.opaque;
+        const IRect r{std::max(part.x0, o.x0), std::max(part.y0, o.y0), std::min(part.x1, o.x1),
+                      std::min(part.y1, o.y1)};
+        if (!r.empty() && !opaqueIn(r)) pixels.opaque = {};
+    }
 }
 
 void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
@@ -1015,7 +1134,8 @@ constexpr int kMaxScaledChurn = 3;
 
 }  // namespace
 
-bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) {
+bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha,
+                                   Vec2 offset) {
     if (!inFrame_ || scaledId_ || layerId_ || scale <= 0.0f) return false;
     if (auto it = scaled_.find(id); it != scaled_.end() && it->second.churn >= kMaxScaledChurn) {
         it->second.lastUsed = frame_;
@@ -1024,6 +1144,7 @@ bool SdlRenderer::beginScaledLayer(const void* id, float scale, Vec2 pivot, floa
     scaledId_ = id;
     scaledScale_ = scale;
     scaledPivot_ = pivot;
+    scaledOffset_ = offset;
     scaledAlpha_ = alpha;
     scaledCommands_.clear();
     // Drawn at full size, its content is clipped by its own clips only.
@@ -1065,17 +1186,45 @@ void SdlRenderer::endScaledLayer() {
                    ? current_.strings[static_cast<size_t>(c.index)]
                    : none;
     };
-    bool same = picture.texture && picture.w == w && picture.h == h &&
-                picture.commands.size() == own.size();
-    for (size_t i = 0; same && i < own.size(); ++i) {
+    // Compared command by command: where only a few drawing commands changed (a ticker, a
+    // counter) the picture is drawn again in their areas alone.
+    const bool comparable = (picture.texture || !picture.pixels.empty()) && picture.w == w &&
+                            picture.h == h && picture.commands.size() == own.size();
+    bool same = comparable;
+    std::vector<IRect> parts;
+    int64_t partArea = 0;
+    for (size_t i = 0; comparable && i < own.size(); ++i) {
         const Command a = moved(own[i]);
         const Command& b = picture.commands[i];
-        same = a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
-               a.color == b.color && a.param == b.param && a.texture == b.texture &&
-               a.texX == b.texX && a.texY == b.texY && a.texW == b.texW && a.texH == b.texH &&
-               nameOf(own[i]) == picture.strings[i];
+        if (a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
+            a.color == b.color && a.param == b.param && a.texture == b.texture &&
+            a.texX == b.texX && a.texY == b.texY && a.texW == b.texW && a.texH == b.texH &&
+            nameOf(own[i]) == picture.strings[i])
+            continue;
+        same = false;
+        // A changed clip changes what everything under it draws: the picture is drawn whole.
+        if (a.kind == Command::Kind::PushClip || a.kind == Command::Kind::PopClip ||
+            a.kind != b.kind) {
+            partArea = int64_t{w} * h;
+            break;
+        }
+        for (IRect r : {a.bounds, b.bounds}) {
+            r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w), std::min(r.y1, h)};
+            if (r.empty()) continue;
+            parts.push_back(r);
+            partArea += r.area();
+        }
     }
-    if (!same) {
+    if (!same && comparable && !parts.empty() && partArea * 4 < int64_t{w} * h &&
+        parts.size() <= kMaxDirtyRects * 2) {
+        for (size_t i = 0; i < own.size(); ++i) {
+            picture.strings[i] = nameOf(own[i]);
+            picture.commands[i] = moved(own[i]);
+        }
+        renderScaled(picture, &parts);
+        picture.version = ++layerVersions_;
+        ++layerUpdates_;
+    } else if (!same) {
         picture.strings.clear();
         for (Command& c : own) {
             picture.strings.push_back(nameOf(c));
@@ -1090,7 +1239,7 @@ void SdlRenderer::endScaledLayer() {
         picture.lastRendered = frame_;
         ++layerRenders_;
     }
-    if (!picture.texture) return;
+    if (!picture.texture && picture.pixels.empty()) return;
     const float s = scaledScale_;
     const Vec2 p = scaledPivot_;
     Command c;
@@ -1101,6 +1250,14 @@ void SdlRenderer::endScaledLayer() {
     c.r = {p.x + (static_cast<float>(box.x0) - p.x) * s,
            p.y + (static_cast<float>(box.y0) - p.y) * s, static_cast<float>(w) * s,
            static_cast<float>(h) * s};
+    if (s == 1.0f) {
+        // Moved at full size, it goes by whole pixels: blended as it is, not resampled.
+        c.r.x = static_cast<float>(box.x0) + std::round(scaledOffset_.x);
+        c.r.y = static_cast<float>(box.y0) + std::round(scaledOffset_.y);
+    } else {
+        c.r.x += scaledOffset_.x;
+        c.r.y += scaledOffset_.y;
+    }
     c.color = Color{1.0f, 1.0f, 1.0f, scaledAlpha_};
     c.texW = w;
     c.texH = h;
@@ -1109,8 +1266,97 @@ void SdlRenderer::endScaledLayer() {
     record(c);
 }
 
-void SdlRenderer::renderScaled(ScaledPicture& picture) {
+bool SdlRenderer::drawsDirect(const std::vector<Command>& commands) {
+    for (const Command& c : commands) {
+        switch (c.kind) {
+            case Command::Kind::Shape:
+            case Command::Kind::PushClip:
+            case Command::Kind::PopClip:
+                continue;
+            case Command::Kind::Sprite:
+            case Command::Kind::Text:
+            case Command::Kind::Layer:
+            case Command::Kind::Scaled:
+                if (!c.pixels) return false;
+                continue;
+        }
+    }
+    return true;
+}
+
+void SdlRenderer::replayInto(Pixels& picture, const std::vector<Command>& commands,
+                             const IRect& area) {
+    const int stride = picture.w + 2;
+    const bool wasDirect = direct_;
+    uint32_t* const wasTarget = target_;
+    const int wasPitch = targetPitch_;
+    const IRect wasClip = clipNow_;
+    direct_ = true;
+    intoPicture_ = true;
+    target_ = picture.data.data() + stride + 1;
+    targetPitch_ = stride;
+    for (int y = area.y0; y < area.y1; ++y)
+        std::fill(target_ + static_cast<ptrdiff_t>(y) * stride + area.x0,
+                  target_ + static_cast<ptrdiff_t>(y) * stride + area.x1, 0u);
+    replay(commands, area);
+    direct_ = wasDirect;
+    intoPicture_ = false;
+    target_ = wasTarget;
+    targetPitch_ = wasPitch;
+    clipNow_ = wasClip;
+}
+
+void SdlRenderer::renderScaled(ScaledPicture& picture, const std::vector<IRect>* parts) {
     const int w = picture.w, h = picture.h;
+    if (surface_ && drawsDirect(picture.commands)) {
+        // Blended by our own code straight into the kept pixels, premultiplied, as the frame
+        // is: no texture, no read-back.
+        if (picture.texture) {
+            SDL_DestroyTexture(picture.texture);
+            picture.texture = nullptr;
+        }
+        Pixels& pixels = picture.pixels;
+        if (!parts || pixels.w != w || pixels.h != h || pixels.empty()) {
+            pixels.w = w;
+            pixels.h = h;
+            pixels.data.assign(static_cast<size_t>(w + 2) * static_cast<size_t>(h + 2), 0);
+            replayInto(pixels, picture.commands, {0, 0, w, h});
+            findOpaque(pixels, nullptr);
+            return;
+        }
+        for (const IRect& part : *parts) replayInto(pixels, picture.commands, part);
+        findOpaque(pixels, parts);
+        return;
+    }
+    if (parts && picture.texture && !picture.pixels.empty()) {
+        // Only where commands changed: cleared, drawn again, read back and kept.
+        SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+        SDL_SetRenderTarget(renderer_, picture.texture);
+        std::vector<Uint32> pixels;
+        for (const IRect& part : *parts) {
+            const SDL_Rect rect{part.x0, part.y0, part.x1 - part.x0, part.y1 - part.y0};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+            SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+            SDL_RenderFillRect(renderer_, &rect);
+            replay(picture.commands, part);
+            pixels.resize(static_cast<size_t>(rect.w) * static_cast<size_t>(rect.h));
+            if (SDL_RenderReadPixels(renderer_, &rect, SDL_PIXELFORMAT_ARGB8888, pixels.data(),
+                                     rect.w * 4) != 0)
+                continue;
+            const int stride = w + 2;
+            for (int y = 0; y < rect.h; ++y)
+                std::memcpy(picture.pixels.data.data() +
+                                static_cast<ptrdiff_t>(rect.y + y + 1) * stride + rect.x + 1,
+                            pixels.data() + static_cast<ptrdiff_t>(y) * rect.w,
+                            static_cast<size_t>(rect.w) * 4);
+            unpremultiply(pixels);
+            SDL_UpdateTexture(picture.texture, &rect, pixels.data(), rect.w * 4);
+        }
+        SDL_RenderSetClipRect(renderer_, nullptr);
+        SDL_SetRenderTarget(renderer_, previous);
+        return;
+    }
     if (picture.texture) {
         int tw = 0, th = 0;
         SDL_QueryTexture(picture.texture, nullptr, nullptr, &tw, &th);
@@ -1141,12 +1387,7 @@ void SdlRenderer::renderScaled(ScaledPicture& picture) {
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
         keepPixels(picture.pixels, pixels.data(), w, h, false);
-        for (Uint32& p : pixels) {
-            const Uint32 a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
-            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-        }
+        unpremultiply(pixels);
         SDL_UpdateTexture(picture.texture, nullptr, pixels.data(), w * 4);
     } else {
         picture.pixels = {};
@@ -1227,10 +1468,54 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
     }
 }
 
+// out[x] = the pair of `row` at columns[x] / 256 mixed by its fraction, for `n` columns: the
+// horizontal half of a bilinear sample, exactly as mixed() gives it, four columns at a time.
+void sampleRow(Uint32* out, const Uint32* row, const int* columns, int n) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    auto one = [&](int u) {
+        const Uint32 f = static_cast<Uint32>(u & 255);
+        const __m128i pair =
+            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (u >> 8)));  // a, b
+        const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - f)),
+                                                   _mm_set1_epi16(static_cast<short>(f)));
+        const __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights);
+        return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);  // low half
+    };
+    for (; x + 4 <= n; x += 4) {
+        const __m128i lo = _mm_unpacklo_epi64(one(columns[x]), one(columns[x + 1]));
+        const __m128i hi = _mm_unpacklo_epi64(one(columns[x + 2]), one(columns[x + 3]));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
+    for (; x < n; ++x) {
+        const int u = columns[x];
+        out[x] = mixed(row[u >> 8], row[(u >> 8) + 1], static_cast<Uint32>(u & 255));
+    }
+}
+
+}  // namespace
+
+namespace {
+
+// Each colour channel of `n` premultiplied pixels times that of `rgb` / 255, as a tinted
+// texture is drawn.
+void tintRow(Uint32* out, const Uint32* in, int n, Uint32 rgb) {
+    const Uint32 r = (rgb >> 16) & 255, g = (rgb >> 8) & 255, b = rgb & 255;
+    for (int i = 0; i < n; ++i) {
+        const Uint32 p = in[i];
+        auto mul = [](Uint32 v, Uint32 m) { return (v * m + 127) / 255; };
+        out[i] = (p & 0xFF000000u) | (mul((p >> 16) & 255, r) << 16) |
+                 (mul((p >> 8) & 255, g) << 8) | mul(p & 255, b);
+    }
+}
+
 }  // namespace
 
 void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float alphaF,
-                                   const IRect& bounds) {
+                                   const IRect& bounds, uint32_t tint) {
+    tint &= 0xFFFFFFu;
     // Bilinear samples of the premultiplied picture, blended over the frame: each row of the
     // picture pair mixed once, then sampled along the row, then blended. A picture drawn at its
     // own size on whole pixels is blended as it is.
@@ -1240,18 +1525,20 @@ void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float
     if (area.empty() || dst.w <= 0.0f || dst.h <= 0.0f) return;
     const Uint32 alpha = static_cast<Uint32>(std::lround(std::clamp(alphaF, 0.0f, 1.0f) * 256.0f));
     const Uint32* src = picture.data.data();
-    auto* pixels = static_cast<Uint8*>(surface_->pixels);
     if (dst.w == static_cast<float>(w) && dst.h == static_cast<float>(h) &&
         dst.x == std::floor(dst.x) && dst.y == std::floor(dst.y)) {
         const int x0 = static_cast<int>(dst.x), y0 = static_cast<int>(dst.y);
         const int ax0 = std::max(area.x0, x0), ax1 = std::min(area.x1, x0 + w);
         const int ay0 = std::max(area.y0, y0), ay1 = std::min(area.y1, y0 + h);
+        if (tint != 0xFFFFFFu) sampledRow_.resize(static_cast<size_t>(std::max(ax1 - ax0, 0)));
         for (int y = ay0; y < ay1 && ax0 < ax1; ++y) {
-            auto* row =
-                reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
-            blendPremultiplied(row + ax0,
-                               src + static_cast<ptrdiff_t>(y - y0 + 1) * stride + 1 + (ax0 - x0),
-                               ax1 - ax0, alpha);
+            Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
+            const Uint32* from = src + static_cast<ptrdiff_t>(y - y0 + 1) * stride + 1 + (ax0 - x0);
+            if (tint != 0xFFFFFFu) {
+                tintRow(sampledRow_.data(), from, ax1 - ax0, tint);
+                from = sampledRow_.data();
+            }
+            blendPremultiplied(row + ax0, from, ax1 - ax0, alpha);
         }
         return;
     }
@@ -1277,13 +1564,9 @@ void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float
         const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
         mixRows(mixedRow_.data() + first, r0 + first, r0 + stride + first, last - first + 1,
                 static_cast<Uint32>(v & 255));
-        const Uint32* m = mixedRow_.data();
-        for (int x = 0; x < n; ++x) {
-            const int u = columns_[static_cast<size_t>(x)];
-            sampledRow_[static_cast<size_t>(x)] =
-                mixed(m[u >> 8], m[(u >> 8) + 1], static_cast<Uint32>(u & 255));
-        }
-        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
+        sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), n);
+        if (tint != 0xFFFFFFu) tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
+        Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
         blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
     }
 }
@@ -1314,12 +1597,7 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_ARGB8888, pixels.data(), w * 4) ==
         0) {
         if (surface_) keepPixels(layer.pixels, pixels.data(), w, h, false);
-        for (Uint32& p : pixels) {
-            const Uint32 a = p >> 24;
-            if (a == 0 || a == 255) continue;
-            auto un = [a](Uint32 v) { return std::min<Uint32>(255, (v * 255 + a / 2) / a); };
-            p = (a << 24) | (un((p >> 16) & 255) << 16) | (un((p >> 8) & 255) << 8) | un(p & 255);
-        }
+        unpremultiply(pixels);
         SDL_UpdateTexture(layer.texture, nullptr, pixels.data(), w * 4);
     }
     SDL_SetRenderTarget(renderer_, previous);
@@ -1458,9 +1736,12 @@ void SdlRenderer::drawCommand(const Command& command) {
         case Command::Kind::Sprite: {
             flush();
             const SDL_Color c = toSdl(command.color);
-            if (directTarget() && command.pixels && c.r == 255 && c.g == 255 && c.b == 255) {
+            // Tinted ones too into a picture of our own (the frame keeps SDL's tinting).
+            if (directTarget() && command.pixels &&
+                ((c.r == 255 && c.g == 255 && c.b == 255) || intoPicture_)) {
                 SDL_RenderFlush(renderer_);
-                drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds);
+                drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds,
+                                 (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
                 return;
             }
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
@@ -1526,17 +1807,20 @@ void SdlRenderer::blendRect(const IRect& r, uint32_t argb) {
     if (part.empty()) return;
     const SDL_Color c{static_cast<Uint8>(argb >> 16), static_cast<Uint8>(argb >> 8),
                       static_cast<Uint8>(argb), static_cast<Uint8>(argb >> 24)};
-    auto* pixels = static_cast<Uint8*>(surface_->pixels);
     for (int y = part.y0; y < part.y1; ++y) {
-        auto* row = reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch);
-        blendSpan(row + part.x0, row + part.x0, part.x1 - part.x0, c);
+        Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
+        if (c.a == 255)
+            std::fill(row + part.x0, row + part.x1, argb | 0xFF000000u);
+        else
+            blendSpan(row + part.x0, row + part.x0, part.x1 - part.x0, c);
     }
 }
 
 void SdlRenderer::flushRects() {
     if (batch_->rects.empty()) return;
-    if (directTarget() && batch_->rectColor.a < 255) {
-        // SDL blends a fill one pixel at a time; ours takes four at once.
+    if (directTarget()) {
+        // SDL blends a fill one pixel at a time; ours takes four at once (and fills a picture
+        // of our own, which SDL does not draw into).
         SDL_RenderFlush(renderer_);
         const SDL_Color c = batch_->rectColor;
         const uint32_t argb =
@@ -1588,12 +1872,9 @@ void SdlRenderer::blendCoverage(const ShapePlace& place, uint32_t argb) {
     if (part.empty()) return;
     const Uint32 ca = argb >> 24;
     const Uint32 cr = (argb >> 16) & 255, cg = (argb >> 8) & 255, cb = argb & 255;
-    auto* pixels = static_cast<Uint8*>(surface_->pixels);
     const int n = part.x1 - part.x0;
     for (int y = part.y0; y < part.y1; ++y) {
-        auto* row =
-            reinterpret_cast<Uint32*>(pixels + static_cast<ptrdiff_t>(y) * surface_->pitch) +
-            part.x0;
+        Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_ + part.x0;
         const uint8_t* cov = shape.coverage.data() + static_cast<ptrdiff_t>(y - place.y) * shape.w +
                              (part.x0 - place.x);
         int i = 0;

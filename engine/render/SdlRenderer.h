@@ -63,7 +63,8 @@ class SdlRenderer final : public Renderer {
     void beginLayer(const void* id, float alpha) override;
     void drawIntoLayer(bool on) override { intoLayer_ = on && layerId_; }
     void endLayer() override;
-    bool beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha) override;
+    bool beginScaledLayer(const void* id, float scale, Vec2 pivot, float alpha,
+                          Vec2 offset = {}) override;
     void endScaledLayer() override;
     /// Scaled layers kept as pictures; one unused for `kTextKeepFrames` frames is dropped.
     size_t cachedScaledCount() const { return scaled_.size(); }
@@ -77,6 +78,7 @@ class SdlRenderer final : public Renderer {
         int64_t dirtyPixels = 0;    ///< their area in pixels
         int geometryCalls = 0;      ///< SDL calls that drew the shapes
         int layerRenders = 0;       ///< layers whose picture was drawn anew
+        int layerUpdates = 0;       ///< scaled layers drawn again where their content changed
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
     };
     const FrameStats& lastFrameStats() const { return stats_; }
@@ -113,6 +115,7 @@ class SdlRenderer final : public Renderer {
     struct Pixels {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
+        IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
         bool empty() const { return data.empty(); }
     };
     // One recorded drawing call.
@@ -223,8 +226,14 @@ class SdlRenderer final : public Renderer {
     bool sameCommand(const Command& a, const Command& b) const;
     static bool sameShape(const Command& a, const Command& b);
     void renderLayer(Layer& layer, int w, int h);
-    void renderScaled(ScaledPicture& picture);
-    void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds);
+    // Draws the picture anew, whole, or only within `parts` (its own pixels) where given.
+    void renderScaled(ScaledPicture& picture, const std::vector<IRect>* parts = nullptr);
+    // Whether our own blending draws every one of `commands` (into a picture of our own).
+    static bool drawsDirect(const std::vector<Command>& commands);
+    // Clears `area` of `picture` and draws `commands` there by our own blending.
+    void replayInto(Pixels& picture, const std::vector<Command>& commands, const IRect& area);
+    void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds,
+                          uint32_t tint = 0xFFFFFFu);
     static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
     static void keepSurface(Pixels& pixels, SDL_Surface* surface);
     std::vector<Command>& recording();
@@ -236,8 +245,11 @@ class SdlRenderer final : public Renderer {
     bool diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd, std::vector<uint32_t>& gone,
                    std::vector<uint32_t>& came);
     void redraw(const IRect& area);
+    // replay() of this frame's commands, but what lies under an opaque picture is not drawn.
+    void replayVisible(const IRect& area, size_t from, size_t to = SIZE_MAX);
+    static void findOpaque(Pixels& pixels, const std::vector<IRect>* parts);
     void findBackdrop(size_t stableDrawn, bool wholeWindow);
-    bool directTarget() const { return surface_ && direct_; }
+    bool directTarget() const { return direct_ && target_; }
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
@@ -272,12 +284,15 @@ class SdlRenderer final : public Renderer {
     // starts from that picture. Offscreen pictures only, whose pixels are ours to touch.
     std::vector<uint32_t> backdrop_;
     bool backdropValid_ = false;
-    size_t backdropDrawn_ = 0;   // the fill's place among the drawing commands
-    int dimCommand_ = -1;        // the fill in this frame's commands, or -1
-    bool useBackdrop_ = false;   // this frame starts from the kept picture
-    bool takeBackdrop_ = false;  // this frame keeps the picture under the fill
-    bool direct_ = false;        // drawing into the offscreen surface itself
-    IRect clipNow_;              // the clip replay applies
+    size_t backdropDrawn_ = 0;    // the fill's place among the drawing commands
+    int dimCommand_ = -1;         // the fill in this frame's commands, or -1
+    bool useBackdrop_ = false;    // this frame starts from the kept picture
+    bool takeBackdrop_ = false;   // this frame keeps the picture under the fill
+    bool direct_ = false;         // drawing into target_ by our own blending
+    uint32_t* target_ = nullptr;  // the offscreen surface's pixels, or a picture's
+    int targetPitch_ = 0;         // in pixels
+    bool intoPicture_ = false;    // target_ is a picture's, not the surface's
+    IRect clipNow_;               // the clip replay applies
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;
@@ -290,7 +305,8 @@ class SdlRenderer final : public Renderer {
     size_t layerStart_ = 0;          // its first command
     float layerAlpha_ = 1.0f;
     uint64_t layerVersions_ = 0;
-    int layerRenders_ = 0;                // in the frame being recorded
+    int layerRenders_ = 0;  // in the frame being recorded
+    int layerUpdates_ = 0;
     std::vector<Command> layerCommands_;  // recorded into the open layer
     bool intoLayer_ = false;
 
@@ -298,6 +314,7 @@ class SdlRenderer final : public Renderer {
     const void* scaledId_ = nullptr;  // the scaled layer being recorded
     float scaledScale_ = 1.0f;
     Vec2 scaledPivot_;
+    Vec2 scaledOffset_;
     float scaledAlpha_ = 1.0f;
     std::vector<Command> scaledCommands_;  // recorded into it
     std::vector<IRect> outerClips_;        // the clips outside it

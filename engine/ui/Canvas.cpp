@@ -6,6 +6,7 @@
 
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/ScaledLayer.h"
 
 namespace engine {
 namespace {
@@ -92,32 +93,49 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
     const Vec2 ref{
         (lerp(rt.anchorMin.x, rt.anchorMax.x, rt.pivot.x) - parentPivot.x) * parentSize.x,
         (lerp(rt.anchorMin.y, rt.anchorMax.y, rt.pivot.y) - parentPivot.y) * parentSize.y};
-    const Vec2 pivotWorld = parentPivotWorld + (ref + rt.position) * parentScale;
+    Vec2 pivotWorld = parentPivotWorld + (ref + rt.position) * parentScale;
 
     bool clip = false;
     bool layer = false;
-    bool scaledLayer = false;
+    ScaledLayer* scaledLayer = nullptr;
     for (const auto& c : node.components()) {
         if (!c->enabled()) continue;
         alpha *= c->subtreeAlpha();
         clip = clip || c->clipsChildren();
         layer = layer || c->cachesLayer();
-        scaledLayer = scaledLayer || c->scalesAsLayer();
+        if (c->scalesAsLayer() && !scaledLayer) scaledLayer = dynamic_cast<ScaledLayer*>(c.get());
     }
     if (alpha <= 0.0005f) return;
 
     // A scaled layer: the subtree is drawn at the object's full size, at full strength, and
-    // the renderer shows the picture scaled and faded.
+    // the renderer shows the picture scaled and faded. While the object moves its subtree is
+    // drawn where the move began and the picture is shown moved, so it stays one picture.
     Vec2 ownScale = rt.scale;
     bool opensScaled = false;
-    if (scaledLayer && !inScaledLayer_ && layerAlpha <= 0.0f && rt.scale.x == rt.scale.y &&
-        std::abs(rt.scale.x - 1.0f) > 1e-4f && rt.scale.x > 0.0f) {
-        const Vec2 pivotPx = canvasToPixel(pivotWorld, renderer.width(), renderer.height());
-        opensScaled = renderer.beginScaledLayer(&node, rt.scale.x, pivotPx, alpha);
-        if (opensScaled) {
-            ownScale = {1.0f, 1.0f};
-            alpha = 1.0f;
-            inScaledLayer_ = true;
+    if (scaledLayer) {
+        ScaledLayer::Motion& motion = scaledLayer->motion;
+        bool moved = motion.drawn && !(motion.last == pivotWorld);
+        motion.last = pivotWorld;
+        motion.drawn = true;
+        if (moved && !motion.moving) motion.origin = pivotWorld;
+        motion.moving = moved;
+        const bool scaling = std::abs(rt.scale.x - 1.0f) > 1e-4f;
+        // Only a subtree at full strength moves as a picture: one that also fades keeps fading
+        // part by part, as it looks at rest.
+        moved = moved && alpha >= 0.999f;
+        if (!inScaledLayer_ && layerAlpha <= 0.0f && rt.scale.x == rt.scale.y &&
+            rt.scale.x > 0.0f && (scaling || moved)) {
+            const Vec2 origin = moved ? motion.origin : pivotWorld;
+            const Vec2 originPx = canvasToPixel(origin, renderer.width(), renderer.height());
+            const Vec2 nowPx = canvasToPixel(pivotWorld, renderer.width(), renderer.height());
+            opensScaled =
+                renderer.beginScaledLayer(&node, rt.scale.x, originPx, alpha, nowPx - originPx);
+            if (opensScaled) {
+                ownScale = {1.0f, 1.0f};
+                alpha = 1.0f;
+                inScaledLayer_ = true;
+                pivotWorld = origin;
+            }
         }
     }
     const Vec2 scale = parentScale * ownScale;

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <vector>
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
@@ -815,6 +816,102 @@ TEST(ScaledLayerTest, AScaledPanelIsOnePictureScaledAndLooksAsDrawnAtThatSize) {
         // Only edges differ, by the resampling: a ring of pixels at most.
         EXPECT_LT(far, static_cast<int>(2.0f * (200 + 150) * scale * 2)) << far;
         EXPECT_LE(maxPlain, 3);
+    }
+}
+
+// A page over a shape, sliding in from the right, with a ticker moving inside a clipped strip.
+struct SlidingPage {
+    std::unique_ptr<Engine> engine;
+    GameObject* page = nullptr;
+    GameObject* ticker = nullptr;
+
+    explicit SlidingPage(bool asLayer) {
+        EngineOptions options;
+        options.headless = true;
+        options.needPicture = true;
+        options.windowWidth = 270;
+        options.windowHeight = 480;
+        std::string error;
+        engine = Engine::create(options, error);
+        if (!engine) {
+            ADD_FAILURE() << error;
+            return;
+        }
+        engine->canvas().clearColor = Color::hex(0x203040);
+        GameObject* under = engine->sceneRoot().addChild("Under");
+        under->rect().sizeDelta = {900.0f, 900.0f};
+        under->addComponent<Image>(Color{0.9f, 0.3f, 0.1f, 1}, Shape::Circle);
+        page = engine->sceneRoot().addChild("Page");
+        page->rect().sizeDelta = {1000.0f, 1800.0f};
+        page->addComponent<Image>(Color{0.2f, 0.5f, 0.9f, 1}, Shape::RoundedRect, 40.0f);
+        if (asLayer) page->addComponent<ScaledLayer>();
+        GameObject* card = page->addChild("Card");
+        card->rect().sizeDelta = {700.0f, 500.0f};
+        card->rect().position = {0.0f, -300.0f};
+        card->addComponent<Image>(Color{1, 1, 0.9f, 0.85f}, Shape::RoundedRect, 60.0f);
+        GameObject* title = page->addChild("Title");
+        title->rect().sizeDelta = {800.0f, 200.0f};
+        title->rect().position = {0.0f, 500.0f};
+        title->addComponent<Text>("Lucky", 120.0f);
+        GameObject* strip = page->addChild("Strip");
+        strip->rect().sizeDelta = {900.0f, 120.0f};
+        strip->rect().position = {0.0f, 200.0f};
+        strip->addComponent<Image>(Color{0, 0, 0, 0.4f});
+        strip->addComponent<ClipRect>();
+        ticker = strip->addChild("Ticker");
+        ticker->rect().sizeDelta = {700.0f, 120.0f};
+        ticker->addComponent<Text>("Someone just won", 60.0f);
+    }
+    std::unique_ptr<Picture> at(float pageX, float tickerX) {
+        page->rect().position = {pageX, 0.0f};
+        ticker->rect().position = {tickerX, 0.0f};
+        engine->step();
+        return snapshot(engine->renderer());
+    }
+};
+
+TEST(ScaledLayerTest, ASlidingPageIsOnePictureMovedWithItsTickerDrawnInItAlone) {
+    SlidingPage layered(true), direct(false);
+    ASSERT_TRUE(layered.engine && direct.engine);
+    auto& renderer = dynamic_cast<SdlRenderer&>(layered.engine->renderer());
+    layered.at(0.0f, 0.0f);
+    direct.at(0.0f, 0.0f);
+    // Out of the window on the right, in steps of fractions of a pixel (0.25 px a unit), then
+    // at rest; the ticker moves every frame.
+    const std::vector<float> places{700.0f, 611.3f, 503.7f, 380.1f, 250.9f,
+                                    131.5f, 42.2f,  0.0f,   0.0f,   0.0f};
+    for (size_t i = 0; i < places.size(); ++i) {
+        SCOPED_TRACE(places[i]);
+        const float tickerX = 200.0f - 23.7f * static_cast<float>(i);
+        auto a = layered.at(places[i], tickerX), b = direct.at(places[i], tickerX);
+        ASSERT_TRUE(a && b);
+        const auto& stats = renderer.lastFrameStats();
+        const bool moving = places[i] != (i == 0 ? 0.0f : places[i - 1]);
+        if (moving) {
+            // Drawn whole once, where the slide began; then only the ticker's strip again.
+            EXPECT_EQ(stats.layerRenders, i == 0 ? 1 : 0);
+            EXPECT_EQ(stats.layerUpdates, i == 0 ? 0 : 1);
+        } else {
+            EXPECT_EQ(stats.layerRenders + stats.layerUpdates, 0);
+        }
+        int far = 0, maxInside = 0;
+        for (int y = 0; y < a->h(); ++y)
+            for (int x = 0; x < a->w(); ++x) {
+                const SDL_Color p = a->at(x, y), q = b->at(x, y);
+                const int d =
+                    std::max({std::abs(p.r - q.r), std::abs(p.g - q.g), std::abs(p.b - q.b)});
+                if (!moving) {
+                    ASSERT_EQ(d, 0) << "at rest it is drawn as usual, " << x << "," << y;
+                }
+                far += d > 40;
+                // The page's plain blue between the title and the strip, away from any edge.
+                const int left = 135 + static_cast<int>(places[i] * 0.25f) - 100;
+                if (x >= left && x < left + 200 && y >= 150 && y < 170)
+                    maxInside = std::max(maxInside, d);
+            }
+        // Moved by whole pixels, only its edges and glyphs differ, by under half a pixel.
+        EXPECT_LT(far, 1500) << far;
+        EXPECT_LE(maxInside, 2);
     }
 }
 
