@@ -8,6 +8,7 @@
 #include <string>
 
 #include "app/lumo/GameScene.h"
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextLayout.h"
@@ -84,6 +85,7 @@ int runGallery(const CommandLine& args) {
     }
     // No host and no server: the windows show their sample data and nothing is sent.
     LumoAppInteraction::Configure(RunMode::OtherPlatform, HostPlatform::Other, nullptr);
+    UseLanguageTables();
     applyCountry("us");
     Toast::RegisterTemplate(engine->templates());
     RegisterRewardWindows(engine->templates());

@@ -1,12 +1,12 @@
 #include "app/lumo/LevelPlayScene.h"
 
+#include "app/lumo/SingleLevelPlay.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
-#include "game/board/SingleLevelPlay.h"
 #include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo::app {

@@ -9,11 +9,11 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "app/lumo/LumoRewardStartup.h"
+#include "game/ui/LocalizedText.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoSystem.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/LumoRewardStartup.h"
 
 namespace lumo::app {
 

@@ -8,7 +8,9 @@
 #include "app/lumo/CommandLine.h"
 #include "app/lumo/Gallery.h"
 #include "app/lumo/GameScene.h"
+#include "app/lumo/GameWiring.h"
 #include "app/lumo/LevelPlayScene.h"
+#include "app/lumo/LumoRewardStartup.h"
 #include "app/lumo/StartupScene.h"
 #include "engine/automation/ScriptDriver.h"
 #include "engine/core/Engine.h"
@@ -19,16 +21,15 @@
 #include "game/levels/solver/LevelChecker.h"
 #include "game/screens/PuzzleAutomation.h"
 #include "game/screens/PuzzleAutomationPlayer.h"
+#include "game/ui/DisplayInfo.h"
 #include "game/ui/GameAutomation.h"
 #include "sdk/api/DeploymentSettings.h"
-#include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppConstant.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/StdioHostTransport.h"
 #include "sdk/base/Toast.h"
 #include "sdk/newbwithdraw/NewbWithdrawAutomation.h"
-#include "sdk/rewards/LumoRewardStartup.h"
 #include "sdk/rewards/RewardWindows.h"
 
 namespace {
@@ -122,6 +123,7 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    lumo::app::UseLanguageTables();
     lumo::DisplayInfo::width = args.screenWidth;
     lumo::DisplayInfo::height = args.screenHeight;
     loadDeployment(args.deployment);

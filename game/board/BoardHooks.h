@@ -8,7 +8,7 @@
 
 #include <functional>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 
 namespace lumo {
 

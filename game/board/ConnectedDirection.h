@@ -3,7 +3,7 @@
 
 #include <cstdlib>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 
 namespace lumo {
 

@@ -14,10 +14,10 @@
 #include <vector>
 
 #include "engine/core/Random.h"
-#include "game/board/CellPos.h"
 #include "game/board/ConnectedDirection.h"
+#include "game/board/LevelSaveData.h"
 #include "game/board/PlacedLine.h"
-#include "game/flow/LevelSaveData.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/LevelData.h"
 
 namespace lumo {

@@ -3,7 +3,7 @@
 
 #include <vector>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 
 namespace lumo {
 

@@ -14,8 +14,8 @@
 #include "engine/scene/SoleInstance.h"
 #include "engine/ui/Input.h"
 #include "game/board/BoardHooks.h"
-#include "game/board/CellPos.h"
-#include "game/flow/LevelSaveData.h"
+#include "game/board/LevelSaveData.h"
+#include "game/levels/CellPos.h"
 
 namespace lumo {
 

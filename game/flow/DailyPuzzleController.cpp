@@ -8,10 +8,9 @@
 #include "engine/core/Log.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayRecorder.h"
-#include "game/screens/LevelCompleteController.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalFormats.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalFormats.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/Texts.h"
 
 namespace lumo {
 
@@ -39,7 +38,7 @@ LevelData* DailyPuzzleController::Level() {
 
 void DailyPuzzleController::start() {
     pack_.packId = DailyPuzzle::kPackId;
-    pack_.packName = LanguageController::GetString(1136);
+    pack_.packName = Texts::GetString(1136);
     if (GameManager* flow = GameManager::instance) {
         engine::Ref<DailyPuzzleController> self(this);
         flow->onSideLevelCompleted = [self](int moves) {
@@ -127,17 +126,14 @@ void DailyPuzzleController::StartLevel() {
 }
 
 void DailyPuzzleController::ShowSolvedPopup(int moves) {
-    LevelCompleteController* popup = LevelCompleteController::instance;
-    if (!popup) return;
-    std::string message =
-        moves == 1 ? LanguageController::GetString(1053) : FormatString(1054, moves);
+    std::string message = moves == 1 ? Texts::GetString(1053) : FormatString(1054, moves);
     if (PlayRecorder* recorder = PlayRecorder::instance) {
         PlayerStats stats = recorder->Stats();
         const int streak = stats.DailyStreak(Today());
         message = streak == 1 ? FormatString(1098, stats.BestDailyStreak())
                               : FormatString(1099, streak, stats.BestDailyStreak());
     }
-    popup->Show(LanguageController::GetString(1097), message);
+    GameManager::Screens().showMessagePage(Texts::GetString(1097), message);
 }
 
 }  // namespace lumo

@@ -17,20 +17,10 @@
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManagerController.h"
 #include "game/flow/PlayRecorder.h"
-#include "game/screens/HintButtonController.h"
-#include "game/screens/LevelCompleteController.h"
-#include "game/screens/LevelConfirmController.h"
-#include "game/screens/LevelPackController.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
-#include "sdk/base/LumoSystem.h"
-#include "sdk/base/ToastController.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/AdChannel.h"
-#include "sdk/rewards/LumoController.h"
-#include "sdk/rewards/LumoGameUtils.h"
-#include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
 namespace {
@@ -78,9 +68,18 @@ std::string StatusesText(const std::map<int, int>& statuses) {
 
 }  // namespace
 
+const FlowHooks& GameManager::Hooks() {
+    static const FlowHooks none;
+    return instance ? instance->hooks : none;
+}
+
+const ScreenHooks& GameManager::Screens() {
+    static const ScreenHooks none;
+    return instance ? instance->screenHooks : none;
+}
+
 void GameManager::awake() {
-    LumoGameUtils::SetCurrentLevelSource(
-        [] { return GameManager::instance ? GameManager::instance->GetCurrentLevel() : 0; });
+    progress.isDebugEnvironment = [this] { return hooks.isDebugEnvironment(); };
     Screen::starAmountSource = [] {
         return GameManager::instance ? GameManager::instance->progress.StarAmount : 0;
     };
@@ -118,10 +117,7 @@ void GameManager::onDestroy() {
     if (registeredWith_ && registeredWith_ == SaveManager::instance)
         registeredWith_->Unregister(*this);
     registeredWith_ = nullptr;
-    if (instance == this) {
-        LumoGameUtils::SetCurrentLevelSource([] { return 0; });
-        Screen::starAmountSource = [] { return 0; };
-    }
+    if (instance == this) Screen::starAmountSource = [] { return 0; };
 }
 
 // --- level start and completion ----------------------------------------------------------------
@@ -143,13 +139,7 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     // A real start ends any guide replay: the board is this level's from now on.
     replay_ = GuideReplay{};
     progress.HintAmount = 1;
-    LevelConfirmController* confirm = LevelConfirmController::instance;
-    LevelCompleteController* complete = LevelCompleteController::instance;
-    if ((confirm && confirm->hintDouble) || (complete && complete->hintDouble)) {
-        progress.HintAmount = 3;
-        if (confirm) confirm->hintDouble = false;
-        if (complete) complete->hintDouble = false;
-    }
+    if (screenHooks.takeDoubledHints()) progress.HintAmount = 3;
 
     // Every start begins with an empty board.
     auto record = std::make_shared<LevelSaveData>();
@@ -160,8 +150,8 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     level.undoNumMoves = 0;
     level.undoLastChangedLineIndex = -1;
 
-    if (LumoTimer* timer = LumoTimer::instance) timer->StartGame();
-    if (HintButtonController* hints = HintButtonController::instance) hints->GameStart();
+    hooks.levelTimerStarted();
+    screenHooks.levelStarted();
 
     ActivePackInfo = &pack;
     ActiveLevelData = &level;
@@ -174,9 +164,9 @@ void GameManager::Begin(PackInfo& pack, LevelData& level, bool side) {
     if (!side && progress.NumLevelsTillAd < 1) progress.NumLevelsTillAd = numLevelsBetweenAds;
 
     if (GameGrid* grid = gameGrid.get()) grid->CheckLightBall();
-    if (!side) LumoController::OnLevelEnter();
+    if (!side) hooks.levelEntered();
 
-    const int playing = LumoGameUtils::GetLevelPlaying();
+    const int playing = hooks.levelPlaying();
     // The guide's toggles: a side level numbers 0 too, but is played with the usual buttons.
     const bool guide = playing == 0 && !side;
     if (GameManagerController* helpers = GameManagerController::instance) {
@@ -253,7 +243,7 @@ void GameManager::EndGuideReplay(bool goBack) {
         SendGameEvent(GameEventManager::LevelStarted);
     }
     if (GameManagerController* helpers = GameManagerController::instance) {
-        const bool guide = !was.level || LumoGameUtils::GetLevelPlaying() == 0;
+        const bool guide = !was.level || IsPlayingGuide();
         if (engine::GameObject* buttons = helpers->buttonContainer.get())
             buttons->setActive(!guide);
         if (engine::GameObject* finger = helpers->finger.get()) finger->setActive(false);
@@ -272,7 +262,7 @@ void GameManager::OnActiveLevelComplete(int moves) {
         engine().schedule(kCompletePageDelay * 1.5f, &gameObject(), [this] {
             if (!replay_.active) return;
             EndGuideReplay(true);
-            ToastController::OnShow(LanguageController::GetString(1095));
+            hooks.toast(Texts::GetString(1095));
         });
         return;
     }
@@ -296,11 +286,10 @@ void GameManager::OnActiveLevelComplete(int moves) {
     // complete page, so that leaving or quitting before the page keeps it open.
     if (const PackInfo* pack = PackOfLevel(*level);
         pack && level->LevelIndex() + 1 == static_cast<int>(pack->levelFiles.size()))
-        if (const PackInfo* next = NextPackOf(*pack))
-            LevelPackController::OpenFlag(engine().prefs(), *next);
+        if (const PackInfo* next = NextPackOf(*pack)) screenHooks.openPackFlag(*next);
 
     if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
-    if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
+    screenHooks.levelEnded();
     progress.NumLevelsTillAd -= 1;
     isComplete = true;
     engine::log().info("level completed: pack {} level {} in {} moves ({} lines){}",
@@ -308,7 +297,7 @@ void GameManager::OnActiveLevelComplete(int moves) {
                        starEarned ? ", star earned" : "");
     // The win is pending before the level is saved as won: a quit before the page below runs
     // its win step at the next launch, never losing it.
-    const int playing = LumoController::OnLevelCompleted();
+    const int playing = hooks.levelCompleted();
     // Progress is written at once too, so a crash never loses a finished level.
     if (SaveManager* saves = SaveManager::instance) saves->Save();
     engine().schedule(kCompletePageDelay, &gameObject(), [this, level, playing] {
@@ -316,7 +305,7 @@ void GameManager::OnActiveLevelComplete(int moves) {
         // the win is still told.
         if (!isComplete || ActiveLevelData != level) {
             engine::log().info("complete page skipped: another level has started");
-            LumoController::OnLevelWin(playing);
+            hooks.levelWon(playing);
             return;
         }
         // The page opens only over the board of that level; after a quick exit the win is
@@ -324,7 +313,7 @@ void GameManager::OnActiveLevelComplete(int moves) {
         if (const ScreenManager* screens = ScreenManager::instance;
             screens && screens->CurrentScreenId() != kGameScreenId) {
             engine::log().info("complete page skipped: the level was left");
-            LumoController::OnLevelWin(playing);
+            hooks.levelWon(playing);
             return;
         }
         ShowCompletePage(playing);
@@ -336,7 +325,7 @@ void GameManager::CompleteSideLevel(LevelData& level, int moves) {
     lastLines_ = static_cast<int>(level.LinePositions().size());
     lastStarEarned_ = moves <= lastLines_;
     if (LumoAudio* audio = LumoAudio::instance) audio->OnCompleteAll();
-    if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
+    screenHooks.levelEnded();
     isComplete = true;
     engine::log().info("level completed: {} (apart from the packs) in {} moves", level.Id(), moves);
     const LevelData* played = &level;
@@ -352,18 +341,18 @@ void GameManager::CompleteSideLevel(LevelData& level, int moves) {
 
 void GameManager::ShowCompletePage(int playingLevel) {
     if (SoundManager* sounds = SoundManager::instance) sounds->Play(sounds::kLevelCompleted);
-    LevelCompleteController* popup = LevelCompleteController::instance;
     PackInfo* pack = ActivePackInfo;
     LevelData* level = ActiveLevelData;
     PackInfo* nextActivePack = nullptr;
-    if (pack && level && popup) {
+    if (pack && level) {
         if (LevelData* next = LevelAt(*pack, level->LevelIndex() + 1)) {
-            popup->Show(*pack, *next);
-        } else if (LumoGameUtils::GetLevelPlaying() == 0) {
+            screenHooks.showNextLevelPage(*pack, *next);
+        } else if (IsPlayingGuide()) {
             // The guide level ends: on to the first level of the game.
             if (!bundleInfos.empty() && !bundleInfos.front().PackInfos().empty()) {
                 PackInfo& first = bundleInfos.front().PackInfos().front();
-                if (LevelData* firstLevel = LevelAt(first, 0)) popup->Show(first, *firstLevel);
+                if (LevelData* firstLevel = LevelAt(first, 0))
+                    screenHooks.showNextLevelPage(first, *firstLevel);
             }
         } else if (PackInfo* nextPack = NextPackOf(*pack); !nextPack) {
             // The last pack of its bundle: the bundle is complete only when every pack is.
@@ -375,21 +364,18 @@ void GameManager::ShowCompletePage(int playingLevel) {
                              [this](const PackInfo& p) { return progress.IsPackFinished(p); }))
                        : 0;
             if (finished == packs)
-                popup->Show();
+                screenHooks.showBundleCompletePage();
             else
-                popup->Show(LevelCompleteController::kPackCompleteTitle,
-                            FormatString(1065, bundle->BundleName(), finished, packs));
-        } else if (progress.IsPackLocked(*nextPack) ||
-                   LevelPackController::IsShut(engine().prefs(), *nextPack)) {
+                screenHooks.showPackCompletePage(
+                    FormatString(1065, bundle->BundleName(), finished, packs));
+        } else if (progress.IsPackLocked(*nextPack) || screenHooks.isPackShut(*nextPack)) {
             // The next pack waits for more than this pack: the level list, and why.
-            popup->Show(LevelCompleteController::kPackCompleteTitle,
-                        LevelPackController::ShutReason(progress, engine().prefs(), *nextPack));
+            screenHooks.showPackCompletePage(screenHooks.packShutReason(*nextPack));
         } else if (LevelData* firstLevel = LevelAt(*nextPack, 0)) {
-            nextActivePack = nextPack;
-            popup->Show(*nextPack, *firstLevel);
+            if (screenHooks.showNextLevelPage(*nextPack, *firstLevel)) nextActivePack = nextPack;
         }
     }
-    LumoController::OnLevelWin(playingLevel);
+    hooks.levelWon(playingLevel);
     if (nextActivePack) ActivePackInfo = nextActivePack;
 }
 
@@ -436,19 +422,12 @@ void GameManager::ShowHint() {
     if (SolutionPlayer* solution = SolutionPlayer::instance; solution && solution->IsActive())
         return;
     if (progress.HintAmount < 1 && !freeHints) {
-        LumoSystem* system = LumoSystem::instance;
-        if (!system) {
-            engine::log().warn("hint: no LumoSystem to ask for a video");
-            return;
-        }
         if (hintVideo_.IsOpen()) return;  // the video asked for still plays
         engine::Ref<GameManager> self(this);
-        hintVideo_ = system->GameShowRewardVideoAd(ToString(AdChannel::custom_hint_ad_reward),
-                                                   [self](int isSuccess, const std::string&) {
-                                                       if (isSuccess != 1) return;
-                                                       if (GameManager* flow = self.get())
-                                                           flow->GiveHints(2);
-                                                   });
+        hintVideo_ = hooks.rewardedVideo(VideoFor::Hint, [self](bool watched) {
+            if (!watched) return;
+            if (GameManager* flow = self.get()) flow->GiveHints(2);
+        });
         return;
     }
     progress.HintAmount = std::max(progress.HintAmount - 1, 0);

@@ -25,12 +25,13 @@
 #include "engine/formats/Json.h"
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "game/flow/LevelSaveData.h"
+#include "game/board/LevelSaveData.h"
+#include "game/flow/FlowHooks.h"
 #include "game/flow/Progress.h"
+#include "game/flow/ScreenHooks.h"
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/ui/SaveManager.h"
-#include "sdk/base/RewardVideoRequest.h"
 
 namespace engine {
 class Text;
@@ -59,6 +60,13 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     engine::Ref<engine::Text> hintAmountText;
     /// Taking a hint never asks for a video.
     bool freeHints = false;
+    /// The flow's calls out to the world (filled by the program that assembles the game) and
+    /// to its screens (filled by the scene).
+    FlowHooks hooks;
+    ScreenHooks screenHooks;
+    /// The live flow's hooks, or do-nothing ones when there is no flow.
+    static const FlowHooks& Hooks();
+    static const ScreenHooks& Screens();
     /// When above 0, the star count is set to it at every start, after loading.
     int startingStars = 0;
 
@@ -86,6 +94,8 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     void StartSideLevel(PackInfo& pack, LevelData& level);
     /// Whether the level on the board is a side level.
     bool IsSideLevel() const { return sideLevel_; }
+    /// Whether the guide is being played: the playing level number is 0.
+    bool IsPlayingGuide() const { return hooks.levelPlaying() == 0; }
     /// Whether the level on the board is the guide level (outside the bundles, no side level).
     bool IsGuideLevel() const { return ActiveLevelData && !sideLevel_ && GetCurrentLevel() == 0; }
     /// The side level's complete page, with the move count.
@@ -179,7 +189,7 @@ class GameManager : public engine::SoleInstance<GameManager>, public ISaver {
     int lastLines_ = 0;
     bool sideLevel_ = false;
     // The hint video of the level in play; a new level withdraws it.
-    RewardVideoRequest hintVideo_;
+    PendingVideo hintVideo_;
 };
 
 }  // namespace lumo

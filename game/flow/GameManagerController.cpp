@@ -5,8 +5,6 @@
 #include "engine/tween/TweenManager.h"
 #include "game/board/GameGrid.h"
 #include "game/flow/GameManager.h"
-#include "sdk/base/LoadingController.h"
-#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
@@ -15,7 +13,7 @@ void GameManagerController::awake() {
 }
 
 void GameManagerController::start() {
-    if (!LoadingController::isFirstLogin || guidePlayed) return;
+    if (!GameManager::Hooks().isFirstLaunch() || guidePlayed) return;
     guidePlayed = true;
     engine().schedule(kGuideDelay, &gameObject(), [this] { StartGuideLevel(); });
 }
@@ -46,7 +44,7 @@ void GameManagerController::ShowFingerGuide() {
     GameGrid* grid = GameGrid::instance;
     if (!hand || !grid) return;
     // The guide ends when its level does.
-    if (LumoGameUtils::GetLevelPlaying() != 0 || !hand->activeSelf()) return;
+    if (GameManager::Hooks().levelPlaying() != 0 || !hand->activeSelf()) return;
     const PlacedLine* open = nullptr;
     for (const auto& line : grid->placedLines())
         if (!line.IsConnected()) {

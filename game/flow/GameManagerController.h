@@ -4,7 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/PackInfo.h"
 
 namespace lumo {

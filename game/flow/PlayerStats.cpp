@@ -7,7 +7,7 @@
 
 #include "engine/storage/PrefsStore.h"
 #include "game/flow/Progress.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
 
 namespace lumo {
 namespace {

@@ -3,16 +3,7 @@
 #include <algorithm>
 #include <limits>
 
-#include "sdk/base/LumoAppEnvironment.h"
-
 namespace lumo {
-namespace {
-
-bool IsDebugEnvironment() {
-    return LumoAppEnvironment::environment == "debug";
-}
-
-}  // namespace
 
 const std::vector<BundleInfo>& Progress::Bundles() const {
     static const std::vector<BundleInfo> none;
@@ -172,11 +163,11 @@ bool Progress::IsPackFinished(const PackInfo& pack) const {
 }
 
 bool Progress::UnlockAllPacksApplies() const {
-    return unlockAllPacks && IsDebugEnvironment();
+    return unlockAllPacks && isDebugEnvironment();
 }
 
 bool Progress::UnlockAllLevelsApplies() const {
-    return unlockAllLevels && IsDebugEnvironment();
+    return unlockAllLevels && isDebugEnvironment();
 }
 
 int Progress::GlobalLevelNumber(const PackInfo& pack, int levelIndex) const {

@@ -4,13 +4,14 @@
 // rules read from them (which levels and packs are open, the global level number). No scene:
 // the level flow owns one and saves it, the selection screens and the automation state read it.
 
+#include <functional>
 #include <map>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "game/flow/LevelSaveData.h"
+#include "game/board/LevelSaveData.h"
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 
@@ -44,6 +45,8 @@ class Progress {
     /// Developer switches, honoured only while the environment is "debug".
     bool unlockAllPacks = false;
     bool unlockAllLevels = false;
+    /// Whether the environment is "debug" now (the level flow asks its hooks).
+    std::function<bool()> isDebugEnvironment = [] { return false; };
 
     /// Marks `level` completed with `status`: the pack's last completed index only grows and a
     /// level's status never drops.

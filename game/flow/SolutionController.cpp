@@ -6,7 +6,6 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerController.h"
 #include "game/flow/PlayerStats.h"
-#include "game/screens/LevelCompleteController.h"
 #include "game/ui/ScreenManager.h"
 
 namespace lumo {
@@ -62,7 +61,7 @@ bool SolutionController::Show() {
     // A level just completed waits for (or shows) its popup; any other must have earned it.
     completedLevel_ = GameManager::isComplete;
     if (!completedLevel_ && !CanShow(*level)) return false;
-    if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Hide();
+    GameManager::Screens().hideCompletePage();
     if (!p->Play(*level)) return false;
     ShowButtons(false);
     SetShown(offer, false);
@@ -80,7 +79,7 @@ void SolutionController::Close() {
     if (completedLevel_) {
         // The board keeps the whole solution under the popup until the next level takes it.
         p->Finish();
-        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Reopen();
+        GameManager::Screens().reopenCompletePage();
         return;
     }
     ShowButtons(true);

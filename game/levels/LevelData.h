@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "engine/resources/Resources.h"
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/LevelFile.h"
 
 namespace lumo {

@@ -15,7 +15,7 @@
 #include <string_view>
 #include <vector>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 
 namespace lumo {
 

@@ -1,8 +1,8 @@
 #include "game/screens/BottomBar.h"
 
 #include "engine/scene/GameObject.h"
+#include "game/ui/DisplayInfo.h"
 #include "game/ui/ScreenManager.h"
-#include "sdk/base/DisplayInfo.h"
 
 namespace lumo {
 

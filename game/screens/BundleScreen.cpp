@@ -11,13 +11,12 @@
 #include "game/screens/LevelBundleTab.h"
 #include "game/screens/LevelPackController.h"
 #include "game/screens/PackListItem.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/UiAnimations.h"
 #include "game/ui/VerticalLayout.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/ToastController.h"
-#include "sdk/common/LocalizedText.h"
 
 namespace lumo {
 namespace {
@@ -164,7 +163,7 @@ void BundleScreen::OnPackItemSelected(int /*index*/, const PackInfo& data) {
                     });
             popups->Show(kPackLockedPopup);
         } else {
-            ToastController::OnShow(why);
+            GameManager::Hooks().toast(why);
         }
         return;
     }

@@ -6,7 +6,7 @@
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzleController.h"
 #include "game/flow/PlayerStats.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
 
 namespace lumo {
 

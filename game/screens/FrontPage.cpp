@@ -13,9 +13,8 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelPackController.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 namespace {
@@ -55,7 +54,7 @@ void FrontPage::start() {
             GameEventManager::LevelStarted,
             [this](const GameEventData&) {
                 const GameManager* flow = GameManager::instance;
-                if (!flow || !flow->ActivePackInfo || LumoGameUtils::GetLevelPlaying() == 0) return;
+                if (!flow || !flow->ActivePackInfo || flow->IsPlayingGuide()) return;
                 engine().prefs().setString(kLastPackKey, flow->ActivePackInfo->packId);
             },
             &gameObject());

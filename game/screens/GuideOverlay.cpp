@@ -7,7 +7,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
 
 namespace lumo {
 namespace {

@@ -3,9 +3,6 @@
 #include "engine/scene/GameObject.h"
 #include "game/flow/GameManager.h"
 #include "game/ui/ScreenManager.h"
-#include "sdk/rewards/LumoController.h"
-#include "sdk/rewards/LumoGameUtils.h"
-#include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
 namespace {
@@ -44,7 +41,7 @@ void HintButtonController::GameExit() {
 
 void HintButtonController::HideAni() {
     _playingAni = false;
-    if (LumoTimer* timer = LumoTimer::instance) timer->GameOpt();
+    GameManager::Hooks().playerActed();
     if (engine::GameObject* glow = tipGlow.get()) glow->setActive(false);
 }
 
@@ -57,10 +54,7 @@ void HintButtonController::update(float) {
     if (!_isStrart || _playingAni) return;
     if (++_updateTimes < kCheckEveryFrames) return;
     _updateTimes = 0;
-    LumoTimer* timer = LumoTimer::instance;
-    if (!timer) return;
-    if (LumoGameUtils::GetTimeSpanSub(timer->GetLastOptTime(), LumoGameUtils::Now()) > kIdleSeconds)
-        ShowAni();
+    if (GameManager::Hooks().secondsSinceLastAction() > kIdleSeconds) ShowAni();
 }
 
 void HintButtonController::ExitGame() {
@@ -68,7 +62,7 @@ void HintButtonController::ExitGame() {
     exitPending_ = false;
     // A level played apart from the packs (the daily puzzle) is not the reward layer's.
     if (GameManager::instance && GameManager::instance->IsSideLevel()) return;
-    LumoController::OnLevelExit();
+    GameManager::Hooks().levelExited();
 }
 
 }  // namespace lumo

@@ -15,14 +15,10 @@
 #include "game/flow/SolutionController.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/LumoSystem.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/AdChannel.h"
-#include "sdk/rewards/LumoController.h"
-#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 
@@ -40,7 +36,7 @@ void LevelCompleteController::ShowOutcome() {
     const PackInfo* wonPack = flow && won ? flow->PackOfLevel(*won) : nullptr;
     // A side level (the daily puzzle) numbers 0 like the guide, but earns no star.
     const bool side = flow && flow->IsSideLevel();
-    const bool guide = won && !side && LumoGameUtils::GetLevelPlaying() == 0;
+    const bool guide = won && !side && flow->IsPlayingGuide();
     const bool starEarned = flow && !side && flow->LastStarEarned();
 
     if (engine::Text* name = levelNameText.get()) {
@@ -66,13 +62,10 @@ void LevelCompleteController::ShowOutcome() {
     const int lastLines = flow ? flow->LastLines() : 0;
     LocalizedText::Bind(resultText.get(), [flow, side, starEarned, lastMoves] {
         if (!flow) return std::string();
-        if (side)
-            return lastMoves == 1 ? LanguageController::GetString(1053)
-                                  : FormatString(1054, lastMoves);
+        if (side) return lastMoves == 1 ? Texts::GetString(1053) : FormatString(1054, lastMoves);
         if (starEarned)
-            return lastMoves == 1 ? LanguageController::GetString(1055)
-                                  : FormatString(1056, lastMoves);
-        return LanguageController::GetString(1057);
+            return lastMoves == 1 ? Texts::GetString(1055) : FormatString(1056, lastMoves);
+        return Texts::GetString(1057);
     });
     LocalizedText::Bind(movesText.get(), [flow, starEarned, side, lastMoves, lastLines] {
         if (!flow || starEarned || side) return std::string();
@@ -174,15 +167,13 @@ void LevelCompleteController::Show(const std::string& title, const std::string& 
     // their own words in their place.
     const bool allPacks = title == kBundleCompleteTitle;
     if (engine::Text* text = lastOneTitle.get()) {
-        LocalizedText::Bind(text, [title] {
-            return title == kPackCompleteTitle ? LanguageController::GetString(1061) : title;
-        });
+        LocalizedText::Bind(
+            text, [title] { return title == kPackCompleteTitle ? Texts::GetString(1061) : title; });
         text->gameObject().setActive(!allPacks);
     }
     if (engine::Text* text = lastOneMessage.get()) {
         LocalizedText::Bind(text, [message] {
-            return message == kBundleCompleteMessage ? LanguageController::GetString(1060)
-                                                     : message;
+            return message == kBundleCompleteMessage ? Texts::GetString(1060) : message;
         });
         text->gameObject().setActive(!allPacks);
     }
@@ -192,8 +183,7 @@ void LevelCompleteController::Show(const std::string& title, const std::string& 
     }
     if (engine::Text* text = lastOneBody.get()) {
         LocalizedText::Bind(text, [message] {
-            return message == kBundleCompleteMessage ? LanguageController::GetString(1063)
-                                                     : message;
+            return message == kBundleCompleteMessage ? Texts::GetString(1063) : message;
         });
         text->gameObject().setActive(allPacks);
     }
@@ -224,23 +214,22 @@ void LevelCompleteController::Play() {
     if (!flow || !_packInfo || !_levelData) return;
     flow->StartLevel(*_packInfo, *_levelData);
     // Asked after the start, so it is judged by the new level's number.
-    LumoController::GameShowInterstitialAd(AdChannel::click_nextbtn_ad_playcount);
+    GameManager::Hooks().nextLevelInterstitial();
 }
 
 void LevelCompleteController::GetTip() {
-    if (!IsShown() || !_packInfo || !_levelData || !LumoSystem::instance) return;
+    if (!IsShown() || !_packInfo || !_levelData) return;
     if (tipVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<LevelCompleteController> self(this);
-    tipVideo_ = LumoSystem::instance->GameShowRewardVideoAd(
-        ToString(AdChannel::custom_freetips_ad_reward), [self](int isSuccess, const std::string&) {
-            LevelCompleteController* popup = self.get();
-            if (isSuccess != 1 || !popup || !popup->IsShown()) return;
-            popup->Hide();
-            popup->hintDouble = true;
-            if (GameManager* flow = GameManager::instance;
-                flow && popup->_packInfo && popup->_levelData)
-                flow->StartLevel(*popup->_packInfo, *popup->_levelData);
-        });
+    tipVideo_ = GameManager::Hooks().rewardedVideo(VideoFor::FreeTips, [self](bool watched) {
+        LevelCompleteController* popup = self.get();
+        if (!watched || !popup || !popup->IsShown()) return;
+        popup->Hide();
+        popup->hintDouble = true;
+        if (GameManager* flow = GameManager::instance;
+            flow && popup->_packInfo && popup->_levelData)
+            flow->StartLevel(*popup->_packInfo, *popup->_levelData);
+    });
 }
 
 void LevelCompleteController::ShowSolution() {

@@ -9,7 +9,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "sdk/base/RewardVideoRequest.h"
+#include "game/flow/FlowHooks.h"
 
 namespace engine {
 class Text;
@@ -102,7 +102,7 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
   private:
     void onDisable() override;
 
-    RewardVideoRequest tipVideo_;  // withdrawn when the popup hides
+    PendingVideo tipVideo_;  // withdrawn when the popup hides
     void Open();
     void ShowOutcome();
 };

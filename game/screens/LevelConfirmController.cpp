@@ -3,12 +3,10 @@
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/LumoSystem.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/AdChannel.h"
 
 namespace lumo {
 
@@ -51,19 +49,18 @@ void LevelConfirmController::Play() {
 }
 
 void LevelConfirmController::GetTip() {
-    if (!IsShown() || !LumoSystem::instance) return;
+    if (!IsShown()) return;
     if (tipVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<LevelConfirmController> self(this);
-    tipVideo_ = LumoSystem::instance->GameShowRewardVideoAd(
-        ToString(AdChannel::custom_freetips_ad_reward), [self](int isSuccess, const std::string&) {
-            LevelConfirmController* popup = self.get();
-            if (isSuccess != 1 || !popup || !popup->IsShown()) return;
-            popup->Hide();
-            popup->hintDouble = true;
-            if (GameManager* flow = GameManager::instance;
-                flow && popup->_packInfo && popup->_levelData)
-                flow->StartLevel(*popup->_packInfo, *popup->_levelData);
-        });
+    tipVideo_ = GameManager::Hooks().rewardedVideo(VideoFor::FreeTips, [self](bool watched) {
+        LevelConfirmController* popup = self.get();
+        if (!watched || !popup || !popup->IsShown()) return;
+        popup->Hide();
+        popup->hintDouble = true;
+        if (GameManager* flow = GameManager::instance;
+            flow && popup->_packInfo && popup->_levelData)
+            flow->StartLevel(*popup->_packInfo, *popup->_levelData);
+    });
 }
 
 }  // namespace lumo

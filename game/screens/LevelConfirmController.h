@@ -4,7 +4,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "sdk/base/RewardVideoRequest.h"
+#include "game/flow/FlowHooks.h"
 
 namespace engine {
 class Button;
@@ -45,7 +45,7 @@ class LevelConfirmController : public engine::SoleInstance<LevelConfirmControlle
   private:
     void onDisable() override;
 
-    RewardVideoRequest tipVideo_;  // withdrawn when the popup hides
+    PendingVideo tipVideo_;  // withdrawn when the popup hides
 };
 
 }  // namespace lumo

@@ -8,7 +8,7 @@
 #include "game/flow/PlayerStats.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
-#include "sdk/common/LanguageController.h"
+#include "game/ui/Texts.h"
 
 namespace lumo {
 namespace {
@@ -65,9 +65,9 @@ std::string LevelListItem::GradeTileText(int grade) {
     std::string text;
     for (int k = 0; k < marks; ++k) text += "\u2022";
     return text + " " +
-           (marks == 1   ? LanguageController::GetString(2100)    // easy
-            : marks == 2 ? LanguageController::GetString(2101)    // medium
-                         : LanguageController::GetString(2102));  // expert
+           (marks == 1   ? Texts::GetString(2100)    // easy
+            : marks == 2 ? Texts::GetString(2101)    // medium
+                         : Texts::GetString(2102));  // expert
 }
 
 void LevelListItem::ShowGrade(const LevelData& levelData) {

@@ -13,7 +13,6 @@
 #include "game/screens/LevelConfirmController.h"
 #include "game/screens/LevelListItem.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/ToastController.h"
 
 namespace lumo {
 

@@ -9,7 +9,7 @@
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/UnlockBundleController.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
 
 namespace lumo {
 

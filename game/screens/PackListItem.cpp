@@ -8,7 +8,7 @@
 #include "game/flow/GameManager.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelPackController.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
 
 namespace lumo {
 namespace {

@@ -13,7 +13,6 @@
 #include "game/ui/LayoutCheck.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
-#include "sdk/rewards/LumoGameUtils.h"
 
 namespace lumo {
 namespace {
@@ -191,7 +190,7 @@ void LevelFlowState(engine::Json& state) {
         screens && screens->CurrentScreenId() == kGameScreen && flow->ActiveLevelData;
     state["level"] = onBoard ? engine::Json(flow->GetCurrentLevel()) : engine::Json(nullptr);
     state["playing"] =
-        onBoard ? engine::Json(LumoGameUtils::GetLevelPlaying()) : engine::Json(nullptr);
+        onBoard ? engine::Json(GameManager::Hooks().levelPlaying()) : engine::Json(nullptr);
     state["stars"] = flow->progress.StarAmount;
     state["hints"] = onBoard ? engine::Json(flow->progress.HintAmount) : engine::Json(nullptr);
     state["complete"] = onBoard && GameManager::isComplete;

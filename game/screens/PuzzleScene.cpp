@@ -8,6 +8,7 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/resources/Resources.h"
+#include "engine/scene/Scene.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
@@ -18,7 +19,6 @@
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
 #include "game/board/SolutionPlayer.h"
-#include "game/flow/BoardWiring.h"
 #include "game/flow/DailyPuzzleController.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
@@ -46,19 +46,16 @@
 #include "game/screens/TopBar.h"
 #include "game/screens/UnlockBundleController.h"
 #include "game/screens/WinCelebration.h"
+#include "game/ui/DisplayInfo.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Popup.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/SaveManager.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/SoundManager.h"
+#include "game/ui/Texts.h"
 #include "game/ui/VerticalLayout.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/DisplayInfo.h"
-#include "sdk/base/LoadingController.h"
-#include "sdk/base/ToastController.h"
-#include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/LumoTimer.h"
 
 namespace lumo {
 namespace {
@@ -341,7 +338,7 @@ engine::Text* AddCounter(GameObject& parent, const std::string& name, int labelN
         false;
     LocalizedText::Bind(
         ui::AddLabel(*box, "Label", "", fonts::kSmall, colors::kMuted, {280, 50}, {0, 38}),
-        [labelNumber] { return LanguageController::GetString(labelNumber); });
+        [labelNumber] { return Texts::GetString(labelNumber); });
     return ui::AddLabel(*box, "Value", "", 60.0f, colors::kText, {280, 80}, {0, -22}, true);
 }
 
@@ -485,8 +482,7 @@ void SetToggleLabel(engine::Button& button, const std::string& what, bool on) {
     const bool music = what == "Music";
     const int number = music ? (on ? TextNumber(1016) : TextNumber(1017))
                              : (on ? TextNumber(1018) : TextNumber(1019));
-    LocalizedText::Bind(ui::ButtonLabel(button),
-                        [number] { return LanguageController::GetString(number); });
+    LocalizedText::Bind(ui::ButtonLabel(button), [number] { return Texts::GetString(number); });
     if (GameObject* icon = button.gameObject().findChild("Icon"))
         if (auto* image = icon->getComponent<engine::Image>())
             image->sprite = what + (on ? "" : "Off");
@@ -733,7 +729,7 @@ GameObject* AddSheetRow(GameObject& rows, const std::string& name, int labelNumb
         false;
     LocalizedText::Bind(Left(ui::AddLabel(*row, "Label", "", fonts::kBody, colors::kText, {500, 80},
                                           {-60, 0}, true)),
-                        [labelNumber] { return LanguageController::GetString(labelNumber); });
+                        [labelNumber] { return Texts::GetString(labelNumber); });
     return row;
 }
 
@@ -775,10 +771,9 @@ void BuildStatistics(GameObject& place) {
                                 ->gameObject();
         view->values.push_back(ui::AddLabel(*card, "Value", figures[i].value, 40.0f, colors::kText,
                                             {kCardWidth - 10, 50}, {0, 12}, true));
-        LocalizedText::Bind(
-            ui::AddLabel(*card, "Label", "", 22.0f, colors::kMuted, {kCardWidth - 10, 32},
-                         {0, -27}),
-            [number = figures[i].labelNumber] { return LanguageController::GetString(number); });
+        LocalizedText::Bind(ui::AddLabel(*card, "Label", "", 22.0f, colors::kMuted,
+                                         {kCardWidth - 10, 32}, {0, -27}),
+                            [number = figures[i].labelNumber] { return Texts::GetString(number); });
     }
 }
 
@@ -862,9 +857,8 @@ void BuildFrameworkPopups(GameObject& root) {
          {std::pair{"Panel/Title", TextNumber(1047)}, std::pair{"Panel/Message", TextNumber(1048)},
           std::pair{"Panel/CloseButton/Label", TextNumber(1064)}})
         if (GameObject* part = locked->gameObject().find(path))
-            LocalizedText::Bind(part->getComponent<engine::Text>(), [number = number] {
-                return LanguageController::GetString(number);
-            });
+            LocalizedText::Bind(part->getComponent<engine::Text>(),
+                                [number = number] { return Texts::GetString(number); });
     BuildSettingsSheet(*object);
 
     // Deleting the progress asks first.
@@ -907,7 +901,8 @@ void BuildFrameworkPopups(GameObject& root) {
                        if (Popup* p = popupRef.get()) p->Close();
                        // The scene starts afresh without a save, so what is played from now on
                        // is saved again.
-                       if (e) e->scenes().loadScene(LoadingController::kGameSceneIndex);
+                       if (engine::Scene* scene = e ? e->scenes().activeScene() : nullptr)
+                           e->scenes().loadScene(scene->buildIndex());
                    });
     ui::SetOnClick(
         *Localize(1043, ui::AddButton(*panel, "CancelButton", "", {340, 130}, {190, -190})),
@@ -955,24 +950,81 @@ void BuildSolutionParts(GameObject& gameScreen, SolutionController& solution) {
     bar->setActive(false);
 }
 
+// What the flow tells its screens, and asks of them.
+void WireScreenHooks(GameManager& flow) {
+    ScreenHooks& hooks = flow.screenHooks;
+    hooks.levelStarted = [] {
+        if (HintButtonController* hints = HintButtonController::instance) hints->GameStart();
+    };
+    hooks.levelEnded = [] {
+        if (HintButtonController* hints = HintButtonController::instance) hints->GameExit();
+    };
+    // A free-tips video of either popup earns the level it starts two more hints, once.
+    hooks.takeDoubledHints = [] {
+        LevelConfirmController* confirm = LevelConfirmController::instance;
+        LevelCompleteController* complete = LevelCompleteController::instance;
+        if (!(confirm && confirm->hintDouble) && !(complete && complete->hintDouble)) return false;
+        if (confirm) confirm->hintDouble = false;
+        if (complete) complete->hintDouble = false;
+        return true;
+    };
+    hooks.showNextLevelPage = [](PackInfo& pack, LevelData& level) {
+        LevelCompleteController* popup = LevelCompleteController::instance;
+        if (popup) popup->Show(pack, level);
+        return popup != nullptr;
+    };
+    hooks.showBundleCompletePage = [] {
+        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Show();
+    };
+    hooks.showPackCompletePage = [](const std::string& message) {
+        if (LevelCompleteController* popup = LevelCompleteController::instance)
+            popup->Show(LevelCompleteController::kPackCompleteTitle, message);
+    };
+    hooks.showMessagePage = [](const std::string& title, const std::string& message) {
+        if (LevelCompleteController* popup = LevelCompleteController::instance)
+            popup->Show(title, message);
+    };
+    hooks.hideCompletePage = [] {
+        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Hide();
+    };
+    hooks.reopenCompletePage = [] {
+        if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Reopen();
+    };
+    // The packs' flags are stored in the flow's engine.
+    engine::Ref<GameManager> self(&flow);
+    hooks.openPackFlag = [self](const PackInfo& pack) {
+        if (GameManager* f = self.get())
+            LevelPackController::OpenFlag(f->gameObject().engine().prefs(), pack);
+    };
+    hooks.isPackShut = [self](const PackInfo& pack) {
+        GameManager* f = self.get();
+        return f && LevelPackController::IsShut(f->gameObject().engine().prefs(), pack);
+    };
+    hooks.packShutReason = [self](const PackInfo& pack) {
+        GameManager* f = self.get();
+        return f ? LevelPackController::ShutReason(f->progress, f->gameObject().engine().prefs(),
+                                                   pack)
+                 : std::string();
+    };
+}
+
 // The content's names and descriptions in the player's language, where the content numbers them.
 void LocalizeContent(std::vector<BundleInfo>& bundles, PackInfo& guide) {
     auto pack = [](PackInfo& p) {
-        if (p.packNameText > 0) p.packName = LanguageController::GetString(p.packNameText);
-        if (p.packDescriptionText > 0)
-            p.packDescription = LanguageController::GetString(p.packDescriptionText);
+        if (p.packNameText > 0) p.packName = Texts::GetString(p.packNameText);
+        if (p.packDescriptionText > 0) p.packDescription = Texts::GetString(p.packDescriptionText);
     };
     for (BundleInfo& bundle : bundles) {
         if (bundle.bundleNameText > 0)
-            bundle.SetBundleName(LanguageController::GetString(bundle.bundleNameText));
+            bundle.SetBundleName(Texts::GetString(bundle.bundleNameText));
         for (PackInfo& p : bundle.PackInfos()) pack(p);
     }
     pack(guide);
 }
 
 void ShowContentError(GameObject& root, const std::string& error) {
-    ui::AddLabel(root, "ContentError", LanguageController::GetString(1046) + "\n" + error,
-                 fonts::kBody, colors::kAccent, {1000, 600})
+    ui::AddLabel(root, "ContentError", Texts::GetString(1046) + "\n" + error, fonts::kBody,
+                 colors::kAccent, {1000, 600})
         ->wrap = true;
 }
 
@@ -1016,7 +1068,7 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
 
     SaveManager* saves = root.addChild("SaveManager")->addComponent<SaveManager>();
     // A full disk must not go unnoticed: the player is told once, and every save point retries.
-    saves->onSaveFailed = [] { ToastController::OnShow(LanguageController::GetString(90)); };
+    saves->onSaveFailed = [] { GameManager::Hooks().toast(Texts::GetString(90)); };
     auto* sounds = root.addChild("SoundManager")->addComponent<SoundManager>();
     // After a progress reset there is no save yet: the switches are those the player had.
     if (auto& kept = SoundSettingsKeptByReset()) {
@@ -1024,9 +1076,9 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
         sounds->SetSoundEffectsOn(kept->isSoundEffectsOn);
         kept.reset();
     }
-    LumoTimer* timer = root.addChild("LumoTimer")->addComponent<LumoTimer>();
     LumoAudio* audio = root.addChild("LumoAudio")->addComponent<LumoAudio>();
     auto* flow = root.addChild("GameManager")->addComponent<GameManager>();
+    flow->hooks = std::move(options.flowHooks);
     flow->bundleInfos = std::move(options.content->bundles);
     LocalizeContent(flow->bundleInfos, options.content->guidePack);
     flow->startingHints = options.startingHints;
@@ -1044,13 +1096,16 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
 
     GameObject* screensObject = root.addChild("Screens");
     Stretch(*screensObject);
-    screensObject->addComponent<ScreenManager>();
+    screensObject->addComponent<ScreenManager>()->logEvent = [](const std::string& eventName) {
+        GameManager::Hooks().analyticsEvent(eventName);
+    };
     BuildBundleScreen(*screensObject, flow->bundleInfos);
     BuildLevelListScreen(*screensObject);
     const GameScreenParts game = BuildGameScreen(*screensObject, *helpers);
     flow->gameGrid = game.grid;
     flow->hintAmountText = game.hintAmount;
-    game.grid->hooks = MakeBoardHooks(audio, timer);
+    game.grid->hooks = options.boardHooks(audio);
+    WireScreenHooks(*flow);
     game.grid->hooks.isLevelComplete = [] { return GameManager::isComplete; };
     game.grid->hooks.guideStartCell = [] { return GameManagerController::startCellPos; };
     game.grid->hooks.hideHintGlow = [] {

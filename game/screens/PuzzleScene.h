@@ -7,14 +7,26 @@
 // progress before the screens ask for locks), the game event manager comes last (events sent
 // while the scene starts wait for it, so every listener has registered by then).
 
+#include <functional>
 #include <optional>
 
 #include "engine/scene/GameObject.h"
+#include "game/board/BoardHooks.h"
+#include "game/flow/FlowHooks.h"
 #include "game/levels/ContentConfig.h"
 
 namespace lumo {
 
+class LumoAudio;
+
 struct PuzzleSceneOptions {
+    /// The puzzle's calls out to the world (see FlowHooks): the program fills them.
+    FlowHooks flowHooks;
+    /// The board's outward calls, with its sounds played on `audio`; the level flow's own
+    /// questions (complete, the guide's start cell, the in-level helpers) are set over them.
+    std::function<BoardHooks(LumoAudio* audio)> boardHooks = [](LumoAudio*) {
+        return BoardHooks();
+    };
     /// Room left below the top bar for a header strip of the reward layer (canvas units): the
     /// screens' content moves down by it and the lists give it up at their bottom.
     float headerRoom = 0.0f;

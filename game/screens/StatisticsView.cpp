@@ -4,8 +4,8 @@
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzle.h"
 #include "game/flow/GameManager.h"
-#include "sdk/common/LocalFormats.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalFormats.h"
+#include "game/ui/LocalizedText.h"
 
 namespace lumo {
 

@@ -6,13 +6,12 @@
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/HintButtonController.h"
+#include "game/ui/DisplayInfo.h"
+#include "game/ui/LocalFormats.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/Texts.h"
 #include "game/ui/UiAnimations.h"
-#include "sdk/base/DisplayInfo.h"
-#include "sdk/base/LumoAppEnvironment.h"
-#include "sdk/common/LocalFormats.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/LumoHeaderController.h"
 
 namespace lumo {
 namespace {
@@ -53,13 +52,10 @@ void TopBar::start() {
 
 void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
                                 const std::string& toScreenId) {
-    LumoHeaderController* header = LumoHeaderController::instance;
     if (toScreenId == kBundlesScreen || toScreenId == kLevelListScreen) {
         if (engine::GameObject* game = gameHeader.get()) game->setActive(false);
-        if (header) header->exitGame();
     } else if (toScreenId == kGameScreen) {
         if (engine::GameObject* game = gameHeader.get()) game->setActive(true);
-        if (header) header->startGame();
     }
     const bool home = toScreenId == ScreenManager::kHomeScreenId;
     if (engine::GameObject* back = backButton.get()) back->setActive(!home);
@@ -70,9 +66,9 @@ void TopBar::OnSwitchingScreens(const std::string& /*fromScreenId*/,
 }
 
 void TopBar::update(float) {
-    if (country_ == LumoAppEnvironment::country) return;
+    if (country_ == Texts::CurrentLanguage()) return;
     const bool first = country_.empty();
-    country_ = LumoAppEnvironment::country;
+    country_ = Texts::CurrentLanguage();
     if (first) return;  // written by the screen switches from here on
     const ScreenManager* screens = ScreenManager::instance;
     const std::string current = screens ? screens->CurrentScreenId() : "";
@@ -89,7 +85,7 @@ void TopBar::UpdateHeaderText(const std::string& toScreenId) {
     if (toScreenId == "main")
         ui::SwapText(*text, "", true);
     else if (toScreenId == kBundlesScreen)
-        ui::SwapText(*text, LanguageController::GetString(1000), true);
+        ui::SwapText(*text, Texts::GetString(1000), true);
     else if (toScreenId == kLevelListScreen)
         ui::SwapText(*text, selectedBundleInfo ? selectedBundleInfo->BundleName() : "", true);
 }

@@ -5,12 +5,10 @@
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelPackController.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/RewardWindow.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/LumoSystem.h"
-#include "sdk/common/LocalizedText.h"
-#include "sdk/rewards/AdChannel.h"
 
 namespace lumo {
 
@@ -51,23 +49,17 @@ bool UnlockBundleController::IsShown() const {
 
 void UnlockBundleController::OnUnlockBtnClick() {
     if (!IsShown()) return;
-    LumoSystem* system = LumoSystem::instance;
-    if (!system) {
-        engine::log().warn("unlock: no LumoSystem to ask for a video");
-        return;
-    }
     if (unlockVideo_.IsOpen()) return;  // the video asked for still plays
     engine::Ref<UnlockBundleController> self(this);
-    unlockVideo_ = system->GameShowRewardVideoAd(
-        ToString(AdChannel::custom_unlock_ad_reward), [self](int isSuccess, const std::string&) {
-            UnlockBundleController* popup = self.get();
-            if (isSuccess != 1 || !popup) return;
-            popup->OnCloseBtnClick();
-            if (LevelPackController* row = popup->lc.get()) {
-                row->Unlock();
-                row->CheckLock();
-            }
-        });
+    unlockVideo_ = GameManager::Hooks().rewardedVideo(VideoFor::Unlock, [self](bool watched) {
+        UnlockBundleController* popup = self.get();
+        if (!watched || !popup) return;
+        popup->OnCloseBtnClick();
+        if (LevelPackController* row = popup->lc.get()) {
+            row->Unlock();
+            row->CheckLock();
+        }
+    });
 }
 
 }  // namespace lumo

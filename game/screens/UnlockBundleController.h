@@ -3,7 +3,7 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
-#include "sdk/base/RewardVideoRequest.h"
+#include "game/flow/FlowHooks.h"
 
 namespace engine {
 class Text;
@@ -36,7 +36,7 @@ class UnlockBundleController : public engine::SoleInstance<UnlockBundleControlle
   private:
     void onDisable() override;
 
-    RewardVideoRequest unlockVideo_;  // withdrawn when the popup hides
+    PendingVideo unlockVideo_;  // withdrawn when the popup hides
 };
 
 }  // namespace lumo

@@ -3,8 +3,8 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
+#include "game/ui/DisplayInfo.h"
 #include "game/ui/ScreenManager.h"
-#include "sdk/base/DisplayInfo.h"
 
 namespace lumo {
 

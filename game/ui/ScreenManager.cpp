@@ -7,7 +7,6 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "game/ui/PopupManager.h"
-#include "sdk/base/LumoAppInteraction.h"
 
 namespace lumo {
 namespace {
@@ -25,9 +24,6 @@ bool ScreenManager::DrawnAbove(const engine::GameObject& a, const engine::GameOb
 }
 
 ScreenManager::ScreenManager() {
-    logEvent = [](const std::string& eventName) {
-        LumoAppInteraction::GameLogEvent(eventName, "");
-    };
     quitApp = [this] { engine().quit(); };
 }
 

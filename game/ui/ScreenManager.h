@@ -37,8 +37,8 @@ class ScreenManager : public engine::SoleInstance<ScreenManager> {
     using SwitchListener =
         std::function<void(const std::string& fromScreenId, const std::string& toScreenId)>;
 
-    /// Sends an analytics event (GameLogEvent with an empty argument unless replaced).
-    std::function<void(const std::string& eventName)> logEvent;
+    /// Sends an analytics event; the scene points it at the host (does nothing until then).
+    std::function<void(const std::string& eventName)> logEvent = [](const std::string&) {};
     /// Ends the app (the back key on the home screen); quits the engine unless replaced.
     std::function<void()> quitApp;
 

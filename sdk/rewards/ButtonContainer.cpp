@@ -1,7 +1,7 @@
 #include "sdk/rewards/ButtonContainer.h"
 
 #include "engine/scene/GameObject.h"
-#include "sdk/base/DisplayInfo.h"
+#include "game/ui/DisplayInfo.h"
 #include "sdk/base/LumoAppInteraction.h"
 
 namespace lumo {

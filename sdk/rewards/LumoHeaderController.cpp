@@ -4,9 +4,9 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/DisplayInfo.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RemoteConfigController.h"
@@ -32,6 +32,13 @@ void LumoHeaderController::start() {
 
 void LumoHeaderController::onDestroy() {
     if (instance == this) LumoGameUtils::redrawHeaderBalance = [](int) {};
+}
+
+std::optional<engine::Vec2> LumoHeaderController::BalancePosition() {
+    const LumoHeaderController* header = instance;
+    const engine::GameObject* balance = header ? header->cashBalance.get() : nullptr;
+    if (!balance || !balance->activeInHierarchy()) return std::nullopt;
+    return balance->worldPosition();
 }
 
 void LumoHeaderController::UpdateCashBalance() {

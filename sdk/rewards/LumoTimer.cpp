@@ -1,7 +1,7 @@
 #include "sdk/rewards/LumoTimer.h"
 
 #include "engine/core/Engine.h"
-#include "sdk/base/DisplayInfo.h"
+#include "game/ui/DisplayInfo.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"

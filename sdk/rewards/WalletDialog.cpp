@@ -231,12 +231,13 @@ Switch* AddSwitchCard(GameObject& parent, const std::string& fieldName, const st
     GameObject* card = ui::AddObject(parent, fieldName + "Card", {420, 170}, {x, 0});
     card->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 36.0f)->blocksPointer =
         false;
-    GameObject* picture = ui::AddObject(*card, "icon", {70, 70}, {-150, 0});
+    // Icon, label and switch stand apart with 20 units between them.
+    GameObject* picture = ui::AddObject(*card, "icon", {70, 70}, {-160, 0});
     auto* image = picture->addComponent<engine::Image>(colors::kAccent);
     image->sprite = icon;
     image->blocksPointer = false;
     engine::Text* label =
-        AddTableLabel(*card, "label", labelNumber, 40.0f, colors::kText, {170, 80}, {-35, 0}, true);
+        AddTableLabel(*card, "label", labelNumber, 40.0f, colors::kText, {140, 80}, {-35, 0}, true);
     label->align = engine::TextAlign::Left;
     GameObject* toggle = ui::AddObject(*card, fieldName, {150, 84}, {120, 0});
     auto* button = toggle->addComponent<engine::Button>();

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/lumo/BoardWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/formats/Json.h"
 #include "engine/resources/Resources.h"
@@ -13,7 +14,6 @@
 #include "game/board/GameGrid.h"
 #include "game/board/LineModel.h"
 #include "game/board/LumoAudio.h"
-#include "game/flow/BoardWiring.h"
 #include "game/levels/ContentConfig.h"
 #include "sdk/rewards/LumoGameUtils.h"
 

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/formats/Json.h"
 #include "engine/resources/Resources.h"
@@ -30,8 +31,8 @@ std::unique_ptr<engine::Engine> MakeLevelList(bool draw) {
     std::string error;
     auto engine = engine::Engine::create(options, error);
     if (!engine) return nullptr;
-    engine->scenes().registerScene(1, "Game",
-                                   [](engine::Scene& scene) { BuildPuzzleScene(scene.root()); });
+    engine->scenes().registerScene(
+        1, "Game", [](engine::Scene& scene) { app::BuildWiredPuzzleScene(scene.root()); });
     engine->scenes().loadSceneNow(1);
     for (int i = 0; i < 3; ++i) engine->step();
     GameManager* flow = GameManager::instance;

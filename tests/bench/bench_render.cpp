@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/ScrollView.h"
@@ -37,8 +38,8 @@ std::unique_ptr<engine::Engine> MakeGame(const benchmark::State& state) {
     std::string error;
     auto engine = engine::Engine::create(options, error);
     if (!engine) return nullptr;
-    engine->scenes().registerScene(1, "Game",
-                                   [](engine::Scene& scene) { BuildPuzzleScene(scene.root()); });
+    engine->scenes().registerScene(
+        1, "Game", [](engine::Scene& scene) { app::BuildWiredPuzzleScene(scene.root()); });
     engine->scenes().loadSceneNow(1);
     for (int i = 0; i < 3; ++i) engine->step();
     if (!GameManager::instance || !ScreenManager::instance) return nullptr;

@@ -10,6 +10,7 @@
 #include <memory>
 #include <string>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelCompleteController.h"
@@ -50,7 +51,7 @@ struct Game {
         Toast::RegisterTemplate(engine->templates());
         RegisterRewardWindows(engine->templates());
         engine->scenes().registerScene(
-            1, "Game", [](engine::Scene& scene) { BuildPuzzleScene(scene.root()); });
+            1, "Game", [](engine::Scene& scene) { app::BuildWiredPuzzleScene(scene.root()); });
         engine->scenes().loadSceneNow(1);
         Settle(3);
         GameManager* flow = GameManager::instance;

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PrefsStore.h"
@@ -16,8 +17,8 @@
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerController.h"
 #include "game/screens/PuzzleScene.h"
+#include "game/ui/DisplayInfo.h"
 #include "game/ui/ScreenManager.h"
-#include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LoadingController.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
@@ -63,7 +64,7 @@ class FlowTest : public EngineFixture {
         if (!options.content) options.content = MakeContent();
         // Each load builds from a copy: the scene may be loaded again (the progress reset).
         engine().scenes().registerScene(1, "Game", [options](engine::Scene& scene) {
-            ASSERT_TRUE(BuildPuzzleScene(scene.root(), options));
+            ASSERT_TRUE(app::BuildWiredPuzzleScene(scene.root(), options));
         });
         engine().scenes().loadSceneNow(1);
         frames(2);

@@ -15,8 +15,8 @@
 #include "engine/formats/Json.h"
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
+#include "game/board/LevelSaveData.h"
 #include "game/board/LineModel.h"
-#include "game/flow/LevelSaveData.h"
 #include "game/levels/LevelData.h"
 #include "sdk/rewards/LumoGameUtils.h"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "engine/formats/Json.h"
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 
 namespace lumo::test {
 

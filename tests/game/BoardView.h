@@ -5,12 +5,12 @@
 #include <memory>
 #include <string>
 
+#include "app/lumo/BoardWiring.h"
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioBackend.h"
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
-#include "game/flow/BoardWiring.h"
 #include "game/flow/GameEventManager.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoTimer.h"

@@ -7,8 +7,8 @@
 #include <unordered_map>
 
 #include "engine/core/Log.h"
-#include "game/board/CellPos.h"
-#include "game/flow/LevelSaveData.h"
+#include "game/board/LevelSaveData.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
 

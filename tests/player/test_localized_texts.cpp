@@ -6,10 +6,10 @@
 #include "engine/ui/Text.h"
 #include "game/flow/PlayerStats.h"
 #include "game/screens/DailyPuzzleEntry.h"
+#include "game/ui/LocalFormats.h"
+#include "game/ui/LocalizedText.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/common/LocalFormats.h"
-#include "sdk/common/LocalizedText.h"
 #include "support/EngineFixture.h"
 
 namespace lumo::test {

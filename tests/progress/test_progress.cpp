@@ -16,7 +16,11 @@ namespace {
 
 class ProgressRules : public ::testing::Test {
   protected:
-    void SetUp() override { LumoAppEnvironment::environment = "debug"; }
+    void SetUp() override {
+        LumoAppEnvironment::environment = "debug";
+        // The flow asks the environment as the game's wiring does.
+        progress.isDebugEnvironment = [] { return LumoAppEnvironment::environment == "debug"; };
+    }
     void TearDown() override { LumoAppEnvironment::environment = "debug"; }
 
     PackInfo& pack(int bundle, int index) {

@@ -10,13 +10,13 @@
 #include <filesystem>
 #include <memory>
 
+#include "app/lumo/BoardWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/render/SdlRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
-#include "game/flow/BoardWiring.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "tests/game/BoardFixtures.h"
 

@@ -3,9 +3,9 @@
 #include <gtest/gtest.h>
 
 #include "engine/ui/Button.h"
+#include "game/ui/DisplayInfo.h"
 #include "game/ui/RewardWindow.h"
 #include "rewards/RewardsFixture.h"
-#include "sdk/base/DisplayInfo.h"
 #include "sdk/base/RemoteConfigController.h"
 #include "sdk/base/Toast.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivity.h"

@@ -5,8 +5,8 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Engine.h"
+#include "game/ui/DisplayInfo.h"
 #include "rewards/HooksFixture.h"
-#include "sdk/base/DisplayInfo.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsManager.h"

@@ -4,13 +4,13 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lumo/LumoRewardStartup.h"
 #include "engine/core/Engine.h"
 #include "rewards/HooksFixture.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoHeaderController.h"
-#include "sdk/rewards/LumoRewardStartup.h"
 
 namespace lumo::test {
 namespace {

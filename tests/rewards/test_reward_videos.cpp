@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "app/lumo/LumoRewardStartup.h"
 #include "rewards/RewardWindowFixture.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/rewards/CommonReward.h"
-#include "sdk/rewards/LumoRewardStartup.h"
 #include "sdk/rewards/WalletDialog.h"
 
 namespace lumo::test {

@@ -6,6 +6,7 @@
 
 #include <memory>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 
@@ -21,6 +22,8 @@ class EngineFixture : public ::testing::Test {
         std::string error;
         engine_ = engine::Engine::create(options, error);
         ASSERT_TRUE(engine_) << error;
+        // The screens read the game's own tables, as in the game.
+        app::UseLanguageTables();
         engine::setLogCapture(true);
         engine::clearCapturedLog();
     }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/ui/FadeGroup.h"
 #include "game/screens/PuzzleScene.h"
 #include "support/EngineFixture.h"
@@ -65,8 +66,8 @@ TEST_F(FirstFrameTest, ScreensAndPopupsAreHiddenInTheFrameThatBuildsThem) {
 }
 
 TEST_F(FirstFrameTest, TheGameSceneShowsOnlyItsHomeScreenInItsFirstFrame) {
-    engine().scenes().registerScene(1, "Game",
-                                    [](engine::Scene& scene) { BuildPuzzleScene(scene.root()); });
+    engine().scenes().registerScene(
+        1, "Game", [](engine::Scene& scene) { app::BuildWiredPuzzleScene(scene.root()); });
     engine().scenes().loadScene(1);
     frames(1);
     ASSERT_NE(engine().scenes().activeScene(), nullptr);

@@ -3,12 +3,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Input.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
-#include "sdk/base/DisplayInfo.h"
+#include "game/ui/DisplayInfo.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "support/EngineFixture.h"
 #include "ui/ScreenScene.h"
@@ -274,6 +275,9 @@ TEST(ScreenManagerAnalytics, EnterGameMapIsSentBeforeEveryShowOfBundles) {
     auto engine = engine::Engine::create(options, error);
     ASSERT_TRUE(engine) << error;
     scene.load(*engine);
+    // As the game wires it: the manager's events go to the host.
+    FlowHooks hooks = app::MakeFlowHooks(nullptr);
+    scene.manager->logEvent = hooks.analyticsEvent;
     auto frames = [&](int n) {
         for (int i = 0; i < n; ++i) engine->step();
     };

@@ -34,13 +34,13 @@
 #include <memory>
 #include <sstream>
 
+#include "app/lumo/SingleLevelPlay.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/formats/Json.h"
 #include "engine/ui/Input.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
-#include "game/board/SingleLevelPlay.h"
 #include "game/flow/GameEventManager.h"
 #include "game/screens/PuzzleAutomation.h"
 #include "sdk/base/HostLine.h"

@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/solver/LevelPuzzle.h"
 
 namespace lumo::levels {

@@ -4,7 +4,7 @@
 #include <array>
 #include <vector>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/LevelFile.h"
 
 namespace lumo::levels {

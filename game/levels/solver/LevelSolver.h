@@ -14,7 +14,7 @@
 #include <optional>
 #include <vector>
 
-#include "game/board/CellPos.h"
+#include "game/levels/CellPos.h"
 #include "game/levels/solver/LevelPuzzle.h"
 
 namespace lumo::levels {

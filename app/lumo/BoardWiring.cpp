@@ -1,4 +1,4 @@
-#include "game/flow/BoardWiring.h"
+#include "app/lumo/BoardWiring.h"
 
 #include "engine/scene/ObjectRef.h"
 #include "game/board/LumoAudio.h"

@@ -1,9 +1,9 @@
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Text.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
-#include "sdk/base/LumoAppEnvironment.h"
 
 namespace lumo {
 
@@ -18,7 +18,7 @@ LocalizedText* LocalizedText::Bind(engine::Text* text, Make make) {
 }
 
 engine::Text* Localize(int number, engine::Text* text) {
-    LocalizedText::Bind(text, [number] { return LanguageController::GetString(number); });
+    LocalizedText::Bind(text, [number] { return Texts::GetString(number); });
     return text;
 }
 
@@ -28,7 +28,7 @@ engine::Button* Localize(int number, engine::Button* button) {
 }
 
 void LocalizedText::Refresh() {
-    country_ = LumoAppEnvironment::country;
+    language_ = Texts::CurrentLanguage();
     if (!make_) return;
     if (auto* text = gameObject().getComponent<engine::Text>()) {
         std::string made = make_();
@@ -37,11 +37,11 @@ void LocalizedText::Refresh() {
 }
 
 void LocalizedText::onEnable() {
-    if (country_ != LumoAppEnvironment::country) Refresh();
+    if (language_ != Texts::CurrentLanguage()) Refresh();
 }
 
 void LocalizedText::update(float) {
-    if (country_ != LumoAppEnvironment::country) Refresh();
+    if (language_ != Texts::CurrentLanguage()) Refresh();
 }
 
 }  // namespace lumo

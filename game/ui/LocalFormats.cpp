@@ -1,10 +1,10 @@
-#include "sdk/common/LocalFormats.h"
+#include "game/ui/LocalFormats.h"
 
 #include <locale>
 #include <sstream>
 
-#include "sdk/base/LumoAppEnvironment.h"
-#include "sdk/common/LocalizedText.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/Texts.h"
 
 namespace lumo {
 namespace {
@@ -29,8 +29,7 @@ std::string LocalFormats::Grouping(const std::string& country) {
 
 std::string LocalFormats::Count(long long value) {
     std::ostringstream out;
-    out.imbue(
-        std::locale(std::locale::classic(), new Grouped(Grouping(LumoAppEnvironment::country))));
+    out.imbue(std::locale(std::locale::classic(), new Grouped(Grouping(Texts::CurrentLanguage()))));
     out << value;
     return out.str();
 }
@@ -41,7 +40,7 @@ std::string LocalFormats::Date(int year, int month, int day) {
                                       TextNumber(1146), TextNumber(1147), TextNumber(1148),
                                       TextNumber(1149), TextNumber(1150), TextNumber(1151)};
     const int m = month < 1 || month > 12 ? 1 : month;
-    return FormatString(1138, year, LanguageController::GetString(kMonths[m - 1]), day);
+    return FormatString(1138, year, Texts::GetString(kMonths[m - 1]), day);
 }
 
 }  // namespace lumo

@@ -1,8 +1,8 @@
 #pragma once
 // Dates and counts as people write them in the user's language: "December 24, 2026",
 // "24 दिसंबर 2026", "2026年12月24日"; counts grouped "12,345" in English and Chinese and by
-// lakh ("1,23,456") in Hindi. The words come from the numbered tables, the grouping from the
-// C++ library's numpunct.
+// lakh ("1,23,456") in Hindi. The words come from the numbered tables (Texts), the grouping from
+// the C++ library's numpunct.
 
 #include <string>
 

@@ -1,9 +1,9 @@
-#include "game/board/SingleLevelPlay.h"
+#include "app/lumo/SingleLevelPlay.h"
 
+#include "app/lumo/BoardWiring.h"
 #include "engine/scene/GameObject.h"
 #include "game/board/GameGrid.h"
 #include "game/board/LumoAudio.h"
-#include "game/flow/BoardWiring.h"
 #include "game/flow/GameEventManager.h"
 #include "sdk/rewards/LumoTimer.h"
 

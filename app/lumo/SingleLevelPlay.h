@@ -10,7 +10,7 @@
 
 #include "engine/core/Math.h"
 #include "engine/scene/Component.h"
-#include "game/flow/LevelSaveData.h"
+#include "game/board/LevelSaveData.h"
 #include "game/levels/LevelData.h"
 
 namespace engine {

@@ -1,4 +1,4 @@
-#include "sdk/rewards/LumoRewardStartup.h"
+#include "app/lumo/LumoRewardStartup.h"
 
 #include "engine/core/Log.h"
 #include "sdk/base/LoadingController.h"

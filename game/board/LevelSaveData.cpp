@@ -1,4 +1,4 @@
-#include "game/flow/LevelSaveData.h"
+#include "game/board/LevelSaveData.h"
 
 #include "engine/formats/JsonFields.h"
 

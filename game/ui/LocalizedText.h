@@ -1,7 +1,7 @@
 #pragma once
 // Keeps a text element in the user's language: the element shows what its maker returns (a
-// numbered text, or a format of one), and is remade whenever the country changes, so a screen
-// built before the host's user info arrived is redrawn in the right language.
+// numbered text, or a format of one), and is remade whenever the language changes (see Texts), so a
+// screen built before the host's user info arrived is redrawn in the right language.
 //
 // Numbers are written as literals at the call (Localize(1003, label), FormatString(1050, ...),
 // or TextNumber(1085) where a number is kept for later) so the content test can find them.
@@ -13,7 +13,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/Component.h"
-#include "sdk/common/LanguageController.h"
+#include "game/ui/Texts.h"
 
 namespace engine {
 class Button;
@@ -31,7 +31,7 @@ constexpr int TextNumber(int number) {
 /// a valid format is shown as it is, and the error logged.
 template <typename... Args>
 std::string FormatString(int number, const Args&... args) {
-    const std::string pattern = LanguageController::GetString(number);
+    const std::string pattern = Texts::GetString(number);
     try {
         return fmt::format(fmt::runtime(pattern), args...);
     } catch (const fmt::format_error& e) {
@@ -56,7 +56,7 @@ class LocalizedText : public engine::Component {
 
   private:
     Make make_;
-    std::string country_;  // the language the text was made in
+    std::string language_;  // the language the text was made in
 };
 
 /// Binds `text` to numbered text `number` (see LocalizedText::Bind); returns `text`.
