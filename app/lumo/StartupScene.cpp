@@ -4,12 +4,12 @@
 
 #include <cmath>
 
+#include "app/lumo/LumoRewardStartup.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "app/lumo/LumoRewardStartup.h"
 #include "game/ui/LocalizedText.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LoadingController.h"
