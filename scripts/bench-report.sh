@@ -51,9 +51,14 @@ start_mib=$(printf '%s\n' "${starts[@]}" | awk '{printf "%.1f\n", $2 / 1024}' | 
 # Proofs of the hard set, one child process per board.
 proofs=$("$bin/tools/lumo-levels" bench tests/fixtures/solver-hard 2>&1 || true)
 proofs_total=$(printf '%s\n' "$proofs" | tail -n 1)
+# The same open and extreme boards proven from their dots, beside our single-solution search.
+compare=$("$bin/tools/lumo-levels" bench --compare --seconds 20 tests/fixtures/solver-hard/open \
+  tests/fixtures/solver-hard/extreme 2>&1 || true)
+compare_total=$(printf '%s\n' "$compare" | tail -n 1)
 
 summary="Measured by \`scripts/bench-report.sh\` on $date, commit $commit$dirty: start-up (one frame,
-offscreen driver) ${start_ms} ms and ${start_mib} MiB peak; proofs of the hard set: $proofs_total.
+offscreen driver) ${start_ms} ms and ${start_mib} MiB peak; proofs of the hard set: $proofs_total;
+beside a single solve: $compare_total.
 Every figure: [docs/figures.md](docs/figures.md)."
 
 report="# Measured figures
@@ -74,6 +79,16 @@ median of the whole process (to the first frame and out): **${start_ms} ms**, pe
 
 \`\`\`
 $proofs
+\`\`\`
+
+## Proofs beside a single solve (\`lumo-levels bench --compare\` on the open and extreme boards)
+
+The proof starts from the dots alone; the single solve is our own plain forced-move search
+(\`--method solve-only\`), a stand-in for a solver that only finds one solution. A board whose
+single solve hit the time limit counts with its time at the limit.
+
+\`\`\`
+$compare
 \`\`\`
 "
 

@@ -3,8 +3,8 @@
 // the guide's start cell, whether the level waits for its complete page), the sounds it asks
 // for, what it reports (completion, a hint used, undo and reset) and the in-level helpers it
 // drives. Each starts as a do-nothing callback or a neutral answer, so a bare board plays on
-// its own; the code that builds a scene wires them once (MakeBoardHooks for the game's usual
-// wiring).
+// its own; the code that builds a scene wires them once (app/lumo's MakeBoardHooks for the game's
+// usual wiring).
 
 #include <functional>
 

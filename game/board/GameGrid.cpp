@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CachedLayer.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -17,6 +18,11 @@ namespace {
 
 constexpr float kCursorAlpha = 0.35f;
 constexpr float kCursorCells = 1.6f;
+
+// A width in board units as whole output pixels, at least `least`.
+int WholePixels(float units, float pixelsPerUnit, int least) {
+    return std::max(least, static_cast<int>(std::lround(units * pixelsPerUnit)));
+}
 
 }  // namespace
 
@@ -28,10 +34,19 @@ void GameGrid::Initialize() {
         cellRoot_->rect().stretchToParent();
         // The cells' backgrounds, grid and outline, drawn below lines, dots and lights.
         cellRoot_->addComponent<engine::CachedLayer>();
+        // The cursor marker reaches into the cells around the pointer's: one disc for each of
+        // them, clipped to that cell, so that it shows on open cells only and never covers the
+        // outline or a hole.
         cursor_ = gameObject().addChild("Cursor");
-        cursorImage_ = cursor_->addComponent<engine::Image>(
-            engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
-        cursorImage_->blocksPointer = false;
+        for (size_t k = 0; k < cursorPieces_.size(); ++k) {
+            CursorPiece& piece = cursorPieces_[k];
+            piece.clip = cursor_->addChild("Clip" + std::to_string(k));
+            piece.clip->addComponent<engine::ClipRect>();
+            piece.disc = piece.clip->addChild("Disc");
+            piece.image = piece.disc->addComponent<engine::Image>(
+                engine::Color::white().withAlpha(kCursorAlpha), engine::Shape::Circle);
+            piece.image->blocksPointer = false;
+        }
         cursor_->setActive(false);
     }
     while (pool_.size() + views_.size() < static_cast<size_t>(kInitialPoolSize)) {
@@ -92,10 +107,9 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     const int rows = level.GridRows();
     const int cols = level.GridCols();
     const auto& kinds = level.GridCells();
-    const engine::Vec2 area = gameObject().size();
-    // The renderer puts every rectangle's edges on whole pixels, and SnapToPixels the grid's
-    // corner, so cells of a fraction of a pixel still meet without a seam.
-    const float s = std::min(area.x / cols, area.y / rows);
+    // The outline lies around the cells: the cells take the area less its band on each side.
+    const engine::Vec2 area = gameObject().size() - engine::Vec2{2 * kFrameWidth, 2 * kFrameWidth};
+    const float s = std::max(0.0f, std::min(area.x / cols, area.y / rows));
     currentCellSize_ = s;
     auto blank = [&](int r, int c) {
         return r < 0 || c < 0 || r >= rows || c >= cols || kinds[r][c] == CELL_BLANK;
@@ -131,6 +145,7 @@ bool GameGrid::SetupLevel(LevelData& level, LevelSaveData& record) {
     SetUndoEnabled(model_.CanUndo());
     UpdateMoveCounter();
     UpdateLineAndFillCounters();
+    laidOutPixels_ = {};
     SnapToPixels();
     return true;
 }
@@ -153,17 +168,54 @@ void GameGrid::SnapToPixels() {
     // Canvas y runs up, pixel y down.
     shift = {(std::round(px.x) - px.x) / ppu / parentScale.x,
              -(std::round(px.y) - px.y) / ppu / parentScale.y};
+    const engine::Vec2 pixels = parentScale * ppu;
+    if (!(pixels == laidOutPixels_)) LayOutCells(pixels);
+}
+
+void GameGrid::LayOutCells(engine::Vec2 pixels) {
+    laidOutPixels_ = pixels;
+    const float s = currentCellSize_;
+    const int rows = model_.rows(), cols = model_.cols();
+    // Every cell edge is a whole number of pixels from the grid's corner (itself on a pixel),
+    // rounded once per edge: neighbours share their edge exactly and the outline meets it,
+    // whatever fraction of a pixel the cell size has. A cell is thus up to a pixel wider or
+    // taller than the next; its picture stretches by that much.
+    auto edge = [](int k, float cellPixels) {
+        return std::round(static_cast<float>(k) * cellPixels);
+    };
+    const float cellX = s * pixels.x, cellY = s * pixels.y;
+    const int frame = WholePixels(kFrameWidth, pixels.x, 1);
+    const int gridLine = WholePixels(kGridLineWidth, pixels.x, 1);
+    const engine::Vec2 corner{-s * cols / 2.0f, s * rows / 2.0f};
+    for (int r = 0; r < rows; ++r) {
+        const float top = edge(r, cellY), bottom = edge(r + 1, cellY);
+        for (int c = 0; c < cols; ++c) {
+            GridCell* view = CellView(CellPos(r, c));
+            if (!view) continue;
+            const float left = edge(c, cellX), right = edge(c + 1, cellX);
+            engine::RectTransform& rt = view->RectT();
+            const float viewSide = std::max(rt.sizeDelta.x, rt.sizeDelta.y);
+            if (viewSide <= 0.0f) continue;
+            rt.position = corner + engine::Vec2{(left + right) / 2.0f / pixels.x,
+                                                -(top + bottom) / 2.0f / pixels.y};
+            rt.scale = {(right - left) / pixels.x / viewSide, (bottom - top) / pixels.y / viewSide};
+            view->SetPixelSize({right - left, bottom - top}, frame, gridLine);
+        }
+    }
 }
 
 // --- input -----------------------------------------------------------------------------------
 
-std::optional<CellPos> GameGrid::PointerToCell(engine::Vec2 canvasPosition) const {
-    if (!model_.HasLevel() || currentCellSize_ <= 0.0f || !cellRoot_) return std::nullopt;
+CellPos GameGrid::GridPosition(engine::Vec2 canvasPosition) const {
     const engine::Vec2 local = cellRoot_->worldToLocal(canvasPosition);
     const float s = currentCellSize_;
-    const int row = static_cast<int>(std::floor(-local.y / s + model_.rows() / 2.0f));
-    const int col = static_cast<int>(std::floor(local.x / s + model_.cols() / 2.0f));
-    const CellPos cell(row, col);
+    return CellPos(static_cast<int>(std::floor(-local.y / s + model_.rows() / 2.0f)),
+                   static_cast<int>(std::floor(local.x / s + model_.cols() / 2.0f)));
+}
+
+std::optional<CellPos> GameGrid::PointerToCell(engine::Vec2 canvasPosition) const {
+    if (!model_.HasLevel() || currentCellSize_ <= 0.0f || !cellRoot_) return std::nullopt;
+    const CellPos cell = GridPosition(canvasPosition);
     if (!model_.OnBoard(cell)) return std::nullopt;
     return cell;
 }
@@ -192,8 +244,12 @@ void GameGrid::OnPointerDown(const engine::PointerEvent& pointer) {
         return;
     }
     if (result.lineActivated) {
-        cursorImage_->color = GetLineColor(model_.activeLineIndex()).withAlpha(kCursorAlpha);
-        cursor_->rect().setSize({currentCellSize_ * kCursorCells, currentCellSize_ * kCursorCells});
+        const engine::Color color = GetLineColor(model_.activeLineIndex()).withAlpha(kCursorAlpha);
+        const float side = currentCellSize_ * kCursorCells;
+        for (CursorPiece& piece : cursorPieces_) {
+            piece.image->color = color;
+            piece.disc->rect().setSize({side, side});
+        }
         cursor_->setActive(true);
         PositionCursor(pointer.position);
         hooks.hideHintGlow();
@@ -377,7 +433,56 @@ void GameGrid::SetDotLabels(bool on) {
 }
 
 void GameGrid::PositionCursor(engine::Vec2 screenPosition) {
-    if (cursor_) cursor_->setWorldPosition(screenPosition);
+    if (!cursor_) return;
+    cursor_->setWorldPosition(screenPosition);
+    for (CursorPiece& piece : cursorPieces_) piece.clip->setActive(false);
+    const engine::Vec2 scale = cursor_->worldScale();
+    if (!cellRoot_ || currentCellSize_ <= 0.0f || scale.x == 0.0f || scale.y == 0.0f) return;
+    // The disc is 1.6 cells wide: it reaches no further than the cells next to the pointer's.
+    // Those of them that are open and within the disc's box, as drawn (on their pixel edges).
+    const CellPos at = GridPosition(screenPosition);
+    const engine::Vec2 reach = cursorPieces_[0].disc->rect().sizeDelta * scale / 2.0f;
+    std::array<engine::Rect, 9> cells{};
+    std::array<bool, 9> covered{};
+    for (size_t k = 0; k < cells.size(); ++k) {
+        const GridCell* view = CellView(
+            CellPos(at.row + static_cast<int>(k / 3) - 1, at.col + static_cast<int>(k % 3) - 1));
+        if (!view || !view->IsOpen()) continue;
+        const engine::Rect cell = view->gameObject().worldRect();
+        cells[k] = cell;
+        covered[k] =
+            screenPosition.x + reach.x > cell.x && screenPosition.x - reach.x < cell.x + cell.w &&
+            screenPosition.y + reach.y > cell.y && screenPosition.y - reach.y < cell.y + cell.h;
+    }
+    // One clipped disc for each rectangle of those cells: a run of a row, with the rows below
+    // that have the same run (on an open stretch of board, one disc under one clip).
+    size_t used = 0;
+    for (int r = 0; r < 3; ++r)
+        for (int c = 0; c < 3; ++c) {
+            if (!covered[r * 3 + c]) continue;
+            int c1 = c;
+            while (c1 + 1 < 3 && covered[r * 3 + c1 + 1]) ++c1;
+            auto sameRun = [&](int row) {
+                for (int k = 0; k < 3; ++k)
+                    if (covered[row * 3 + k] != (k >= c && k <= c1)) return false;
+                return true;
+            };
+            int r1 = r;
+            while (r1 + 1 < 3 && sameRun(r1 + 1)) ++r1;
+            for (int rr = r; rr <= r1; ++rr)
+                for (int k = c; k <= c1; ++k) covered[rr * 3 + k] = false;
+            // Canvas y runs up: the top-left cell's top and the bottom-right one's bottom.
+            const engine::Rect& first = cells[r * 3 + c];
+            const engine::Rect& last = cells[r1 * 3 + c1];
+            const float left = first.x, right = last.x + last.w;
+            const float top = first.y + first.h, bottom = last.y;
+            CursorPiece& piece = cursorPieces_[used++];
+            piece.clip->setActive(true);
+            piece.clip->rect().setSize({(right - left) / scale.x, (top - bottom) / scale.y});
+            piece.clip->setWorldPosition({(left + right) / 2.0f, (top + bottom) / 2.0f});
+            piece.disc->setWorldPosition(screenPosition);
+            c = c1;
+        }
 }
 
 std::vector<std::vector<GameGrid::Cell>> GameGrid::GetCells() const {

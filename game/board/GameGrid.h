@@ -6,6 +6,7 @@
 //
 // Sections: configuration; set-up; input; hint, undo, reset; painting; state.
 
+#include <array>
 #include <functional>
 #include <optional>
 #include <string>
@@ -46,6 +47,11 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     engine::Ref<engine::Button> undoButton;
     /// Number of views the pool starts with.
     static constexpr int kInitialPoolSize = 9;
+    /// The outline around the open cells and the grid line between two, in the board's units:
+    /// one width for every board whatever its cell size, drawn in whole output pixels. The cells
+    /// take the board's area less the outline's band on each side.
+    static constexpr float kFrameWidth = 10.0f;
+    static constexpr float kGridLineWidth = 3.0f;
 
     /// Becomes `instance` and creates the view pool and the cursor marker.
     void Initialize();
@@ -136,14 +142,20 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
                       bool right, bool placed) override;
     void EndPaint() override;
 
+    // The grid position (row, column) under a canvas position, on the board or off it.
+    CellPos GridPosition(engine::Vec2 canvasPosition) const;
     GridCell* TakeView();
     void ReturnViews();
     std::optional<CellPos> GuideStart() const;
     /// The completion check's effects; true when the level is complete.
     bool CheckLevelComplete();
     void HideFillTip();
-    // Moves the cells by less than a pixel so that the grid's corner lies on a pixel.
+    // Moves the cells by less than a pixel so that the grid's corner lies on a pixel, and lays
+    // them out anew when the pixels of a board unit change.
     void SnapToPixels();
+    // Puts every cell's edges on whole output pixels (`pixels`: output pixels per board unit,
+    // across and down) and sizes the outline and grid lines in whole pixels.
+    void LayOutCells(engine::Vec2 pixels);
     void AfterChange(bool checkCompletion);
     void UpdateMoveCounter();
     void UpdateLineAndFillCounters();
@@ -157,11 +169,19 @@ class GameGrid : public engine::SoleInstance<GameGrid>,
     LineModel model_;
     engine::GameObject* cellRoot_ = nullptr;
     engine::GameObject* cursor_ = nullptr;
-    engine::Image* cursorImage_ = nullptr;
+    // The cursor's disc, once for the pointer's cell and each of its eight neighbours.
+    struct CursorPiece {
+        engine::GameObject* clip = nullptr;
+        engine::GameObject* disc = nullptr;
+        engine::Image* image = nullptr;
+    };
+    std::array<CursorPiece, 9> cursorPieces_{};
     std::vector<GridCell*> pool_;
     std::vector<GridCell*> views_;  // the current level's views, row-major
     std::vector<GridCell*> endDirectionViews_;
     float currentCellSize_ = 0.0f;
+    // Pixels per board unit of the last layout; zero: lay out at the next snap.
+    engine::Vec2 laidOutPixels_{};
     std::string movesText_;
     std::string linesText_;
     std::string fillText_;

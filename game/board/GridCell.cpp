@@ -1,5 +1,7 @@
 #include "game/board/GridCell.h"
 
+#include <algorithm>
+
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
@@ -19,8 +21,9 @@ constexpr float kBar = 40.0f;       // width of a line piece
 constexpr float kDot = 70.0f;       // diameter of a dot
 constexpr float kMark = 24.0f;      // diameter of a dot's centre mark
 constexpr float kLineMark = 16.0f;  // the same mark along a line
-constexpr float kInnerLine = 2.0f;  // grid line between two cells (drawn by both)
-constexpr float kBorder = 6.0f;     // the board's outline
+// The outline and grid line of a view drawn kSize pixels large, until the board sizes it.
+constexpr int kDefaultFramePixels = 5;
+constexpr int kDefaultGridLinePixels = 2;
 // How far a line piece reaches past its cell's edge into the neighbour, whose piece of the same
 // line meets it there: the two overlap, so no rounding of the cell edges can open a seam.
 constexpr float kOverlap = 1.5f;
@@ -91,37 +94,28 @@ void GridCell::Build() {
     emptyPulse_ = root.children().back().get();
     emptyPulse_->setActive(false);
 
+    // Grid lines inside the cell on its open sides; the outline outside it, over the blank
+    // neighbour, so that nothing the cell draws (grid lines, tints, lights) reaches the outline
+    // and every edge cell keeps the room of an inner one. Sizes and places are set in whole
+    // output pixels by SetPixelSize.
     const char* lineNames[] = {"topLine", "bottomLine", "leftLine", "rightLine"};
     const char* borderNames[] = {"topBorder", "bottomBorder", "leftBorder", "rightBorder"};
-    // Every grid line first, then the outline over them: where a grid line meets the outline,
-    // the outline stays whole.
     for (int side = 0; side < 4; ++side) {
-        const bool horizontal = side == kTop || side == kBottom;
-        const float sign = (side == kTop || side == kRight) ? 1.0f : -1.0f;
-        const float lineOffset = kHalf - kInnerLine / 2.0f;
-        AddShape(root, lineNames[side], Shape::Rect, kGridLine,
-                 horizontal ? Vec2{kSize, kInnerLine} : Vec2{kInnerLine, kSize},
-                 horizontal ? Vec2{0, sign * lineOffset} : Vec2{sign * lineOffset, 0});
+        AddShape(root, lineNames[side], Shape::Rect, kGridLine, {}, {});
         lines_[side] = root.children().back().get();
     }
     for (int side = 0; side < 4; ++side) {
-        const bool horizontal = side == kTop || side == kBottom;
-        const float sign = (side == kTop || side == kRight) ? 1.0f : -1.0f;
-        const float borderOffset = kHalf - kBorder / 2.0f;
-        AddShape(root, borderNames[side], Shape::Rect, kOutline,
-                 horizontal ? Vec2{kSize, kBorder} : Vec2{kBorder, kSize},
-                 horizontal ? Vec2{0, sign * borderOffset} : Vec2{sign * borderOffset, 0});
+        AddShape(root, borderNames[side], Shape::Rect, kOutline, {}, {});
         borders_[side] = root.children().back().get();
     }
+    // The outline's square corners, in the diagonal neighbour where two sides' bands end.
     const char* cornerNames[] = {"topLeftCorner", "topRightCorner", "bottomLeftCorner",
                                  "bottomRightCorner"};
-    const Vec2 cornerAt[] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
     for (int k = 0; k < 4; ++k) {
-        const float offset = kHalf - kBorder;
-        AddShape(root, cornerNames[k], Shape::RoundedRect, kOutline, {kBorder * 2, kBorder * 2},
-                 {cornerAt[k].x * offset, cornerAt[k].y * offset}, kBorder / 2.0f);
+        AddShape(root, cornerNames[k], Shape::Rect, kOutline, {}, {});
         corners_[k] = root.children().back().get();
     }
+    SetPixelSize({kSize, kSize}, kDefaultFramePixels, kDefaultGridLinePixels);
 
     // The static look goes into the board's cached layer: drawn once, not every frame.
     for (engine::GameObject* part : {background_, block_})
@@ -259,6 +253,35 @@ engine::RectTransform& GridCell::RectT() {
     return gameObject().rect();
 }
 
+void GridCell::SetPixelSize(Vec2 cellPixels, int framePixels, int gridLinePixels) {
+    if (!background_) Build();
+    if (cellPixels.x <= 0.0f || cellPixels.y <= 0.0f) return;
+    // One output pixel in the view's own units, across and down.
+    const float ux = kSize / cellPixels.x, uy = kSize / cellPixels.y;
+    const float fx = static_cast<float>(std::max(framePixels, 0)) * ux;
+    const float fy = static_cast<float>(std::max(framePixels, 0)) * uy;
+    // Two neighbours draw one grid line between them: a view's top and left lines take the
+    // larger half, its bottom and right ones the smaller.
+    const int lead = (std::max(gridLinePixels, 0) + 1) / 2, trail = std::max(gridLinePixels, 0) / 2;
+    auto place = [](engine::GameObject* part, Vec2 size, Vec2 position) {
+        part->rect().setSize(size);
+        part->rect().position = position;
+    };
+    const float top = lead * uy, bottom = trail * uy, left = lead * ux, right = trail * ux;
+    place(lines_[kTop], {kSize, top}, {0, kHalf - top / 2});
+    place(lines_[kBottom], {kSize, bottom}, {0, -kHalf + bottom / 2});
+    place(lines_[kLeft], {left, kSize}, {-kHalf + left / 2, 0});
+    place(lines_[kRight], {right, kSize}, {kHalf - right / 2, 0});
+    place(borders_[kTop], {kSize, fy}, {0, kHalf + fy / 2});
+    place(borders_[kBottom], {kSize, fy}, {0, -kHalf - fy / 2});
+    place(borders_[kLeft], {fx, kSize}, {-kHalf - fx / 2, 0});
+    place(borders_[kRight], {fx, kSize}, {kHalf + fx / 2, 0});
+    const Vec2 cornerAt[] = {{-1, 1}, {1, 1}, {-1, -1}, {1, -1}};
+    for (int k = 0; k < 4; ++k)
+        place(corners_[k], {fx, fy},
+              {cornerAt[k].x * (kHalf + fx / 2), cornerAt[k].y * (kHalf + fy / 2)});
+}
+
 void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank, bool leftBlank,
                      bool rightBlank) {
     if (!background_) Build();
@@ -274,6 +297,7 @@ void GridCell::Setup(bool isBlank, bool isBlock, bool topBlank, bool bottomBlank
     corners_[1]->setActive(open && topBlank && rightBlank);
     corners_[2]->setActive(open && bottomBlank && leftBlank);
     corners_[3]->setActive(open && bottomBlank && rightBlank);
+    open_ = open;
     fillable_ = open && !isBlock;
     StopEmptyPulse();
     HideHintIcon();

@@ -2,7 +2,8 @@
 // The view of one board cell: a fixed stack of child images (background, block, grid lines and
 // the board's outline, the fifteen line pieces, the placed background, the hint mark, the light
 // and its flash). The board decides which are shown and in which colour; the pieces are drawn as
-// plain shapes in the line's colour.
+// plain shapes in the line's colour. Everything but the outline stays inside the cell; the
+// outline lies just outside it, over the blank side, so effects never cover it.
 //
 // Piece changes are kept as state and applied to the child objects in one go, so that a board
 // repaint touches only the images that really change.
@@ -90,10 +91,17 @@ class GridCell : public engine::Component {
     bool IsPulsing() const;
     /// An open cell that a line may cover (neither blank nor a block).
     bool IsFillable() const { return fillable_; }
+    /// A cell of the board (not blank): inside the outline.
+    bool IsOpen() const { return open_; }
     /// Pulses the unconnected dot piece (up to 1.24 and back, 0.25 s each way).
     void ScaleOnPointerDown();
     /// The view's rectangle.
     engine::RectTransform& RectT();
+    /// Sizes the grid lines and the outline in whole output pixels, for a view that the board
+    /// draws `cellPixels` large: `gridLinePixels` is the whole line between two cells (this view
+    /// draws the top and left ones' larger half), `framePixels` the outline's band, which lies
+    /// outside the view over its blank neighbours, with square corners.
+    void SetPixelSize(engine::Vec2 cellPixels, int framePixels, int gridLinePixels);
 
     /// While batching, piece changes wait for EndBatch (a whole-board repaint).
     void BeginBatch() { batching_ = true; }
@@ -158,6 +166,7 @@ class GridCell : public engine::Component {
     bool hintShown_ = false;
     bool batching_ = false;
     bool fillable_ = false;
+    bool open_ = false;
 };
 
 }  // namespace lumo

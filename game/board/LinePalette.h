@@ -1,9 +1,9 @@
 #pragma once
-// The default line styles: 32 distinct colours. The first sixteen are far apart in a perceptual
-// colour space (OKLab) in the order lines use them; the second sixteen resemble colours of the
-// first and so carry a mark (a dark centre or a dark bar) on their dots and along their lines,
-// which tells a pair apart by shape as well as by colour. Levels have up to about 30 lines;
-// colours repeat only beyond 32.
+// The default line styles: 32 distinct colours. The first sixteen look clearly apart on the dark
+// board (CIEDE2000, with normal colour vision and with each dichromacy) in the order lines use
+// them; the second sixteen resemble colours of the first and so carry a mark (a dark centre or a
+// dark bar) on their dots and along their lines, which tells a pair apart by shape as well as by
+// colour. Levels have up to about 30 lines; colours repeat only beyond 32.
 
 #include <vector>
 
@@ -30,16 +30,5 @@ const std::vector<LineStyle>& DefaultLinePalette();
 std::vector<engine::Color> DefaultLineColors();
 /// The dot marks of the default palette, in order.
 std::vector<DotMark> DefaultLineMarks();
-
-/// A colour in OKLab (lightness 0..1 and the two opponent axes).
-struct OkLab {
-    double L = 0.0;
-    double a = 0.0;
-    double b = 0.0;
-};
-/// The OKLab coordinates of an sRGB colour (alpha ignored).
-OkLab ToOkLab(engine::Color color);
-/// Euclidean distance of two colours in OKLab: about 0.02 is just noticeable, 0.1 plainly apart.
-double OkLabDistance(engine::Color a, engine::Color b);
 
 }  // namespace lumo

@@ -7,6 +7,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
 
@@ -44,6 +45,12 @@ engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, cons
     auto* label = object->addComponent<engine::Text>(text, fontSize, color);
     label->bold = bold;
     return label;
+}
+
+engine::Text* AddTableText(engine::GameObject& parent, const std::string& name, int number,
+                           float fontSize, engine::Color color, engine::Vec2 size,
+                           engine::Vec2 position, bool bold) {
+    return Localize(number, AddLabel(parent, name, "", fontSize, color, size, position, bold));
 }
 
 engine::Button* AddButton(engine::GameObject& parent, const std::string& name,

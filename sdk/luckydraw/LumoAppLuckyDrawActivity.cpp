@@ -44,7 +44,7 @@ void BuildMainWindow(engine::GameObject& root, engine::GameObject& main,
     engine::Ref<LumoAppLuckyDrawActivity> self(activity);
 
     AddKeyLabel(main, "title", "activity-title", 84, kGold, {820, 110}, {0, 830}, true);
-    ui::AddCloseDisc(main, "closeBtn", 110.0f, {-455, 830}, kPlum)->onClick = [self] {
+    ui::AddCloseDisc(main, "closeBtn", 110.0f, {-455, 830}, kGold)->onClick = [self] {
         if (auto* live = self.get()) live->OnShowDialogExit();
     };
     AddKeyButton(main, "OnShowRule", "activity-button-rule", {300, 96}, {-250, 710}, kPlum, [self] {

@@ -30,11 +30,12 @@ void NewbieWithdrawEntry::AddHeaderEntry(engine::GameObject& row) {
         LumoHeaderController::AddEntry(row, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
     newbie->addComponent<FakeController>(FakeType::None);
     auto* entry = newbie->addComponent<NewbieWithdrawEntry>();
-    // The programme's countdown rides on the entry, on a small pill under its picture.
-    // No wider than the room between its neighbours.
-    ui::AddBox(*newbie, "TimingBack", {156, 40}, {0, -50}, Color::hex(0x000000, 0.6f),
+    // The programme's countdown rides on the entry, on a small pill under its picture, in the
+    // smallest readable size. It fills the room between its neighbours, the balance on its left
+    // and the lucky draw on its right (the Chinese countdown is the widest).
+    ui::AddBox(*newbie, "TimingBack", {172, 40}, {-8, -50}, Color::hex(0x000000, 0.6f),
                engine::Shape::RoundedRect, 20.0f);
-    ui::AddLabel(*newbie, "TimingTxt", "", 21.0f, Color::hex(0xFFD166), {156, 40}, {0, -50}, true)
+    ui::AddLabel(*newbie, "TimingTxt", "", 24.0f, Color::hex(0xFFD166), {172, 40}, {-8, -50}, true)
         ->gameObject()
         .addComponent<Timing>();
     entry->icon = newbie->findChild("icon");

@@ -18,11 +18,15 @@
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/IconCash.h"
 #include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/LumoHeaderController.h"
 
 namespace lumo {
 namespace {
 
 constexpr engine::Vec2 kIconSize{150.0f, 100.0f};
+// The counter's centre below the balance's: the balance pill (112 high) and the counter's (104)
+// with 22 units between them.
+constexpr float kAreaBelowBalance = 130.0f;
 // The fly runs over the reward popup, which already dims the screen: a light dim of its own.
 constexpr float kFlyDimAlpha = 0.18f;
 
@@ -53,11 +57,21 @@ void CashIncreaseFly::OnShow() {
     const uint64_t flight = ++flight_;
     const int amount = std::max(0, CashIncreaseFlyController::incrByCashAmount);
 
+    // The money flies to the balance where the header draws it (the fixed end lies on the top
+    // bar's star count in our layout); the counter lands just below the balance.
+    engine::Vec2 areaFrom = kAreaFrom, areaTo = kAreaTo;
+    iconEnd_ = kIconEnd;
+    engine::GameObject* layer = main.get();
+    if (const auto balance = LumoHeaderController::BalancePosition(); balance && layer) {
+        iconEnd_ = layer->worldToLocal(*balance);
+        areaTo = iconEnd_ + engine::Vec2{0.0f, -kAreaBelowBalance};
+        areaFrom = areaTo + (kAreaFrom - kAreaTo);
+    }
     if (textCashAmount) textCashAmount->text = CounterText(0.0f);
     if (engine::GameObject* area = cashAmountArea.get()) {
         e.tweens().kill(*area, false);
-        area->rect().position = kAreaFrom;
-        e.tweens().move(*area, kAreaTo, 0.5f);
+        area->rect().position = areaFrom;
+        e.tweens().move(*area, areaTo, 0.5f);
     }
 
     // One generator for the whole flight, seeded from the engine's, so a seeded run repeats.
@@ -88,7 +102,7 @@ void CashIncreaseFly::LaunchIcon(engine::Random& random, int index) {
     const float x = static_cast<float>(MiddleX(random));
     engine::TweenManager& tweens = engine().tweens();
     auto sequence = tweens.sequence(flying);
-    sequence->append(tweens.path(*flying, {{x, 450.0f}, kIconEnd}, 0.65f));
+    sequence->append(tweens.path(*flying, {{x, 450.0f}, iconEnd_}, 0.65f));
     sequence->append(tweens.scale(*flying, 1.2f, 0.1f));
     sequence->append(tweens.scale(*flying, 1.0f, 0.1f));
     engine::ObjectRef ref(flying);

@@ -30,6 +30,8 @@ class CashIncreaseFly : public engine::SoleInstance<CashIncreaseFly, RewardWindo
     /// At most this many icons fly.
     static constexpr int kMaxIcons = 10;
     static constexpr engine::Vec2 kIconStart{0.0f, -200.0f};
+    /// Where the icons end and the counter slides without a header on screen. With the header
+    /// the icons end on its balance, and the counter slides in from the right to just below it.
     static constexpr engine::Vec2 kIconEnd{240.0f, 900.0f};
     static constexpr engine::Vec2 kAreaFrom{800.0f, 900.0f};
     static constexpr engine::Vec2 kAreaTo{400.0f, 900.0f};
@@ -60,6 +62,7 @@ class CashIncreaseFly : public engine::SoleInstance<CashIncreaseFly, RewardWindo
 
     uint64_t flight_ = 0;  // the latest flight; an earlier one's end does not hide a later one
     engine::TweenPtr counter_;
+    engine::Vec2 iconEnd_ = kIconEnd;  // this flight's end, in the overlay's units
 };
 
 }  // namespace lumo

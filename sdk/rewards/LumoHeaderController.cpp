@@ -34,6 +34,13 @@ void LumoHeaderController::onDestroy() {
     if (instance == this) LumoGameUtils::redrawHeaderBalance = [](int) {};
 }
 
+std::optional<engine::Vec2> LumoHeaderController::BalancePosition() {
+    const LumoHeaderController* header = instance;
+    const engine::GameObject* balance = header ? header->cashBalance.get() : nullptr;
+    if (!balance || !balance->activeInHierarchy()) return std::nullopt;
+    return balance->worldPosition();
+}
+
 void LumoHeaderController::UpdateCashBalance() {
     if (engine::Text* text = topCashBalance.get()) LumoGameUtils::SetCashBalance(*text, false);
 }

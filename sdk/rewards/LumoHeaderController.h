@@ -4,6 +4,7 @@
 // withdrawal. During a level only the balance shows; in fake mode the whole header is hidden.
 
 #include <functional>
+#include <optional>
 #include <string>
 
 #include "engine/scene/GameObject.h"
@@ -34,6 +35,9 @@ class LumoHeaderController : public engine::SoleInstance<LumoHeaderController> {
 
     /// Writes the balance as money text without a symbol.
     void UpdateCashBalance();
+    /// Where the balance is drawn (canvas units), while the header and its balance show; the
+    /// cash fly ends there.
+    static std::optional<engine::Vec2> BalancePosition();
     /// The header shows exactly when fake mode is off.
     void UpdateFake();
     /// A level is shown: the balance visible, the other entries hidden.

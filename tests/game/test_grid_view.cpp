@@ -44,7 +44,8 @@ std::string Name(int piece) {
 TEST_F(GridViewTest, PointerPositionsMapToCells) {
     ASSERT_TRUE(Load(test::Crossing4x8()));
     const float s = grid->currentCellSize();
-    EXPECT_FLOAT_EQ(s, 900.0f / 8.0f);
+    // The outline's band lies around the cells, inside the 900-unit area.
+    EXPECT_FLOAT_EQ(s, (900.0f - 2 * GameGrid::kFrameWidth) / 8.0f);
     for (const CellPos cell : {CellPos(0, 0), CellPos(3, 7), CellPos(2, 5)}) {
         EXPECT_EQ(grid->PointerToCell(grid->CellCenter(cell)), cell);
         // Just inside the cell's top-left corner.
@@ -285,7 +286,7 @@ namespace {
 // The grid's corner on a whole output pixel (the renderer puts every rectangle's edges on
 // pixels), and the outline drawn over the grid lines: no seam or notch on any window.
 TEST_F(GridViewTest, TheGridStartsOnAPixelAndTheOutlineLiesOverTheGridLines) {
-    ASSERT_TRUE(Load(test::Crossing4x8()));  // 900 / 8 = 112.5 units a cell
+    ASSERT_TRUE(Load(test::Crossing4x8()));  // (900 - 20) / 8 = 110 units a cell
     engine::Engine& e = engine();
     const engine::Vec2 corner =
         grid->CellCenter(CellPos(0, 0)) +

@@ -31,6 +31,16 @@
 
 namespace lumo::test {
 
+/// Wall time for a wait on the game: a sanitized build runs its frames several times slower, and
+/// a loaded machine slower again, while the game time a window needs stays the same.
+inline std::chrono::seconds WallSeconds(int seconds) {
+#ifdef LUMO_SANITIZED
+    return std::chrono::seconds(seconds * 3);
+#else
+    return std::chrono::seconds(seconds);
+#endif
+}
+
 class LiveGame {
   public:
     /// How the test, as the host, answers a "gameShowRewardVideoAd".
@@ -176,7 +186,7 @@ class LiveGame {
 
     /// Runs frames until `ready(state)` holds; false after `seconds` of real time.
     bool WaitFor(const std::function<bool(const engine::Json&)>& ready, int seconds = 30) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        const auto deadline = Clock::now() + WallSeconds(seconds);
         while (Clock::now() < deadline && Alive()) {
             if (ready(State())) return true;
             Send("frames 6");
@@ -186,7 +196,7 @@ class LiveGame {
     /// Runs frames until the object `suffix` is visible, then one second of game time more
     /// (windows slide and scale in meanwhile, and take no press); false after `seconds`.
     bool WaitVisible(const std::string& suffix, int seconds = 30) {
-        const auto deadline = Clock::now() + std::chrono::seconds(seconds);
+        const auto deadline = Clock::now() + WallSeconds(seconds);
         while (Clock::now() < deadline && Alive()) {
             if (Visible(Dump(), suffix)) {
                 Send("wait 1");

@@ -245,6 +245,39 @@ TEST_F(RewardEndToEnd, DoublingByVideoFliesTwiceAndTheLedgerGrowsByTheAmountOnce
     EXPECT_EQ(r.state(24)["balance"], entries[0].amount + entries[1].amount);
 }
 
+TEST_F(RewardEndToEnd, TheCashFliesToTheBalanceWhereTheHeaderDrawsIt) {
+    run({"frames 3", "settle"}, true);
+    const GameRun r =
+        run({"frames 3", "settle", "wait 0.5", "tap DailyCanvasOversea/main/Hide", "tap Pack_a1",
+             "wait 0.4", "tap Level1", "frames 2", "tap LevelConfirm/Panel/PlayButton", "wait 0.4",
+             "board solve", "wait 1.1", "settle", "wait 1.1", "tap CommonReward/main/OnObtain",
+             "settle",     // the doubling's credit starts the fly
+             "state",      // line 17
+             "wait 0.75",  // the first icon has arrived (0.05 s + 0.65 s)
+             "dump"},      // line 19
+            true);
+    ASSERT_EQ(r.state(17)["windows"], engine::Json::parse(R"(["CommonReward","CashIncreaseFly"])"))
+        << r.log;
+    const engine::Json dump = r.answer(19);
+    const engine::Json* balance = GameRun::object(dump, "cashBalance");
+    const engine::Json* icon = GameRun::object(dump, "CashIncreaseFly/main/icon0");
+    const engine::Json* counter = GameRun::object(dump, "CashIncreaseFly/main/cashAmountArea");
+    ASSERT_TRUE(balance && icon && counter) << dump.dump();
+    const auto centre = [](const engine::Json& o, const char* axis, const char* extent) {
+        return o["rect"][axis].get<double>() + o["rect"][extent].get<double>() / 2;
+    };
+    EXPECT_NEAR(centre(*icon, "x", "w"), centre(*balance, "x", "w"), 2.0)
+        << (*icon).dump() << (*balance).dump();
+    EXPECT_NEAR(centre(*icon, "y", "h"), centre(*balance, "y", "h"), 2.0) << dump.dump();
+    // The counter has landed below the balance, clear of it.
+    EXPECT_NEAR(centre(*counter, "x", "w"), centre(*balance, "x", "w"), 2.0) << dump.dump();
+    const double balanceTop = (*balance)["rect"]["y"].get<double>();
+    const double counterTop = (*counter)["rect"]["y"].get<double>();
+    const double balanceBottom = balanceTop + (*balance)["rect"]["h"].get<double>();
+    const double counterBottom = counterTop + (*counter)["rect"]["h"].get<double>();
+    EXPECT_TRUE(counterTop >= balanceBottom || counterBottom <= balanceTop) << dump.dump();
+}
+
 TEST_F(RewardEndToEnd, WinOfPlayingLevelThreeOpensTheBoxAndSendsNoLevelReward) {
     run({"frames 3", "settle"}, true);
     // Level 1 won before: level 2 is next, and finishing it opens a2, whose first level is 3.

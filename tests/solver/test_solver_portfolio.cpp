@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <set>
@@ -8,6 +9,7 @@
 #include <vector>
 
 #include "game/levels/LevelRules.h"
+#include "game/levels/solver/ForcedSearch.h"
 #include "game/levels/solver/LevelChecker.h"
 #include "game/levels/solver/LevelGenerator.h"
 #include "game/levels/solver/LevelPuzzle.h"
@@ -23,6 +25,8 @@ using lumo::test::MakePuzzle;
 namespace {
 
 const std::filesystem::path kHard = std::filesystem::path(LUMO_TEST_FIXTURES) / "solver-hard";
+// Open boards of the same planting that have several solutions.
+const std::filesystem::path kSeveral = std::filesystem::path(LUMO_TEST_FIXTURES) / "solver-several";
 
 LevelPuzzle ReadPuzzle(const std::filesystem::path& file) {
     std::ifstream in(file, std::ios::binary);
@@ -104,10 +108,9 @@ std::vector<BoardCase> Boards() {
         {"dot_cut_off",
          MakePuzzle(3, 3, {{CellPos(0, 0), CellPos(2, 2)}}, {CellPos(0, 1), CellPos(1, 0)}), 0},
     };
-    // Hard boards of the project's set (several solutions) and levels as shipped (one).
+    // Open boards with several solutions and levels as shipped (one).
     for (const char* name : {"hard-12x12-14", "hard-13x13-06", "hard-13x13-16", "hard-14x14-10"})
-        boards.push_back(
-            {name, ReadPuzzle(kHard / "open" / (std::string(name) + ".txt")), 2, false});
+        boards.push_back({name, ReadPuzzle(kSeveral / (std::string(name) + ".txt")), 2, false});
     for (const char* name : {"level001", "level045", "level089"})
         boards.push_back({name, ReadPuzzle(kHard / "shipped14" / (std::string(name) + ".txt")), 1});
     return boards;
@@ -174,7 +177,7 @@ TEST(SolverPortfolioTest, HalvesAgreeOnRandomSmallPuzzles) {
 }
 
 TEST(SolverPortfolioTest, HandsABoardPastTheBudgetToTheSatSolver) {
-    const auto puzzle = ReadPuzzle(kHard / "open" / "hard-15x15-06.txt");
+    const auto puzzle = ReadPuzzle(kSeveral / "hard-15x15-06.txt");
     SolveOptions options;
     options.frontierBudget = 1000;
     const auto result = LevelSolver::Solve(puzzle, options);
@@ -367,6 +370,146 @@ TEST(GeneratorLinesTest, LengtheningThePlantedLinesLeavesFarFewerLines) {
         EXPECT_TRUE(checked.Ok()) << checked.reason;
     }
     EXPECT_LT(after * 3, before * 2) << before << " lines without, " << after << " with";
+}
+
+}  // namespace
+
+namespace {
+
+// The forced-move search counts by itself: it must agree with the other two on every board, and
+// the node limit must never pass for a verdict.
+TEST(ForcedSearchTest, CountsTheSmallBoardsLikeTheOtherHalves) {
+    for (const auto& board : Boards()) {
+        if (board.puzzle.rows > 5) continue;  // the project's big boards: see below
+        SCOPED_TRACE(board.name);
+        const auto found = ForcedSearch::Count(board.puzzle, 2);
+        ASSERT_FALSE(found.limitHit);
+        EXPECT_EQ(found.solutions, board.solutions);
+        ASSERT_EQ(found.found.size(), static_cast<std::size_t>(board.solutions));
+        for (const auto& solution : found.found) EXPECT_TRUE(Completes(board.puzzle, solution));
+        if (found.found.size() == 2) {
+            EXPECT_NE(found.found[0], found.found[1]);
+        }
+        // Asked for one, it stops at the first.
+        EXPECT_EQ(ForcedSearch::Count(board.puzzle, 1).solutions, std::min(board.solutions, 1));
+    }
+}
+
+TEST(ForcedSearchTest, AgreesWithTheSatCountOnRandomSmallPuzzles) {
+    Rng rng(23);
+    int seen[3] = {};
+    for (int round = 0; round < 1500; ++round) {
+        const auto random = test::RandomSmallPuzzle(rng, 0.1);
+        if (!random) continue;
+        const auto sat = SolveWith(*random, SolverMethod::Sat);
+        const auto found = ForcedSearch::Count(*random, 2);
+        ASSERT_FALSE(found.limitHit) << "round " << round;
+        ASSERT_EQ(found.solutions, sat.solutions) << "round " << round;
+        for (const auto& solution : found.found)
+            ASSERT_TRUE(Completes(*random, solution)) << "round " << round;
+        if (sat.solutions == 1) {
+            ASSERT_EQ(found.found.front(), *sat.solution) << "round " << round;
+        }
+        ++seen[sat.solutions];
+    }
+    EXPECT_GT(seen[0], 0);
+    EXPECT_GT(seen[1], 0);
+    EXPECT_GT(seen[2], 0);
+}
+
+// Bigger boards whose second solution lies far from the first in the search: reporting one of
+// them unique would be the worst fault. One line from corner to corner of an open board has many
+// drawings; so does one whose dots are side by side, which must wind round the whole board.
+TEST(ForcedSearchTest, FindsTheSecondSolutionOnBiggerBoards) {
+    const struct {
+        const char* name;
+        LevelPuzzle puzzle;
+        int solutions;
+    } boards[] = {
+        {"corner_to_corner", MakePuzzle(5, 5, {{CellPos(0, 0), CellPos(4, 4)}}), 2},
+        {"side_by_side", MakePuzzle(6, 6, {{CellPos(2, 2), CellPos(2, 3)}}), 2},
+        {"rows",
+         MakePuzzle(6, 4,
+                    {{CellPos(0, 0), CellPos(0, 3)},
+                     {CellPos(1, 0), CellPos(1, 3)},
+                     {CellPos(2, 0), CellPos(2, 3)},
+                     {CellPos(3, 0), CellPos(3, 3)},
+                     {CellPos(4, 0), CellPos(4, 3)},
+                     {CellPos(5, 0), CellPos(5, 3)}}),
+         1},
+        {"two_rows_free",
+         MakePuzzle(6, 4,
+                    {{CellPos(0, 0), CellPos(0, 3)},
+                     {CellPos(1, 0), CellPos(1, 3)},
+                     {CellPos(2, 0), CellPos(2, 3)},
+                     {CellPos(3, 0), CellPos(5, 3)}}),
+         2},
+    };
+    for (const auto& board : boards) {
+        SCOPED_TRACE(board.name);
+        const auto found = ForcedSearch::Count(board.puzzle, 2);
+        ASSERT_FALSE(found.limitHit);
+        EXPECT_EQ(found.solutions, board.solutions);
+        EXPECT_EQ(SolveWith(board.puzzle, SolverMethod::Sat).solutions, board.solutions);
+        for (const auto& solution : found.found) EXPECT_TRUE(Completes(board.puzzle, solution));
+    }
+    // A shipped level: unique, as the SAT solver proves, and the same drawing.
+    const auto level = ReadPuzzle(kHard / "shipped14" / "level020.txt");
+    const auto found = ForcedSearch::Count(level, 2);
+    ASSERT_FALSE(found.limitHit);
+    EXPECT_EQ(found.solutions, 1);
+    EXPECT_EQ(found.found.front(), *SolveWith(level, SolverMethod::Sat).solution);
+}
+
+TEST(ForcedSearchTest, ANodeLimitGivesNoVerdict) {
+    const auto puzzle = ReadPuzzle(kHard / "shipped14" / "level090.txt");
+    const auto found = ForcedSearch::Count(puzzle, 2, 5);
+    EXPECT_TRUE(found.limitHit);
+    EXPECT_LE(found.nodes, 5u);
+    SolveOptions options;
+    options.method = SolverMethod::Search;
+    options.searchBudget = 5;
+    const auto result = LevelSolver::Solve(puzzle, options);
+    EXPECT_TRUE(result.limitHit);
+    EXPECT_FALSE(result.solution);
+}
+
+// In the portfolio the search answers only what it searched to the end, and a solution other
+// than a given one is another drawing, not the same one with a line the other way round.
+TEST(ForcedSearchTest, ThePortfolioTakesTheSearchesAnswerOnlyWhenItFinished) {
+    const auto snake = MakePuzzle(3, 3, {{CellPos(0, 0), CellPos(2, 2)}});
+    SolveOptions options;
+    options.searchBudget = 1000;
+    const auto both = LevelSolver::Solve(snake, options);
+    EXPECT_EQ(both.method, SolverMethod::Search);
+    EXPECT_EQ(both.solutions, 2);
+    ASSERT_TRUE(both.solution);
+    options.differentFrom = &*both.solution;
+    const auto other = LevelSolver::Solve(snake, options);
+    ASSERT_TRUE(other.otherSolution);
+    EXPECT_NE(*other.otherSolution, *both.solution);
+    EXPECT_TRUE(Completes(snake, *other.otherSolution));
+
+    const auto rows = MakePuzzle(3, 3,
+                                 {{CellPos(0, 0), CellPos(0, 2)},
+                                  {CellPos(1, 0), CellPos(1, 2)},
+                                  {CellPos(2, 0), CellPos(2, 2)}});
+    Solution reversed = *LevelSolver::Solve(rows).solution;
+    std::reverse(reversed[1].begin(), reversed[1].end());
+    options.differentFrom = &reversed;
+    const auto one = LevelSolver::Solve(rows, options);
+    EXPECT_EQ(one.method, SolverMethod::Search);
+    EXPECT_EQ(one.solutions, 1);
+    EXPECT_FALSE(one.otherSolution);
+
+    // Past its budget the board goes on to the other halves, with the same verdict.
+    const auto level = ReadPuzzle(kHard / "shipped14" / "level090.txt");
+    options.differentFrom = nullptr;
+    options.searchBudget = 5;
+    const auto passed = LevelSolver::Solve(level, options);
+    EXPECT_NE(passed.method, SolverMethod::Search);
+    EXPECT_FALSE(passed.limitHit);
+    EXPECT_EQ(passed.solutions, 1);
 }
 
 }  // namespace

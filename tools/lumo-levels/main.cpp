@@ -5,8 +5,9 @@
 //   lumo-levels check FILE... [--content assets/levels/content.json]
 //   lumo-levels solve FILE
 //   lumo-levels grade FILE... [--content assets/levels/content.json]
-//   lumo-levels hard-set --out DIR [--seed S]
-//   lumo-levels bench DIR... [--seconds 60] [--megabytes 4096]
+//   lumo-levels hard-set --out DIR [--seed S] [--attempts N] [--max-conflicts N]
+//   lumo-levels bench DIR... [--method M] [--from-dots] [--compare] [--seconds 60] [--megabytes
+//   4096]
 
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -27,6 +28,7 @@
 #include <thread>
 
 #include "game/levels/ContentConfig.h"
+#include "game/levels/solver/ForcedSearch.h"
 #include "game/levels/solver/LevelChecker.h"
 #include "game/levels/solver/LevelGenerator.h"
 #include "game/levels/solver/LevelGrader.h"
@@ -324,31 +326,75 @@ int RunGrade(const std::vector<std::string>& files, const std::string& content) 
     return failed == 0 ? 0 : 1;
 }
 
-// The project's hard boards: open 12x12 to 15x15 boards with 6 to 16 long, winding lines.
-int RunHardSet(const std::string& out, std::uint64_t seed) {
-    std::error_code ec;
-    fs::create_directories(out, ec);
-    for (int size = 12; size <= 15; ++size)
-        for (int lines = 6; lines <= 16; lines += 2) {
+// The project's hard boards, each proven to have exactly one solution: open 11x11 to 14x14 boards
+// of 6 to 12 long, winding lines ("open"), and 11x11 and 12x12 boards of 6 lines where one line
+// winds through over half of the board ("extreme"). Boards are planted on worker threads, each
+// from its own seed, so the set is the same whatever the thread count; the time is bounded by the
+// candidates per board and the conflicts per proof.
+int RunHardSet(const std::string& out, std::uint64_t seed, int attempts, std::size_t conflicts,
+               int jobs) {
+    struct Slot {
+        std::string folder, name;
+        HardBoardSpec spec;
+        std::optional<LevelFile> level;
+        int tried = 0;
+    };
+    std::vector<Slot> slots;
+    for (int size = 11; size <= 14; ++size)
+        for (char copy : {'a', 'b', 'c'}) {
             char name[32];
-            std::snprintf(name, sizeof name, "hard-%dx%d-%02d", size, size, lines);
-            std::optional<LevelFile> level;
-            for (std::uint64_t attempt = 0; !level && attempt < 100; ++attempt)
-                level = HardSet::Plant(size, size, lines,
-                                       Rng::Mix(seed, Rng::Mix(size * 100 + lines, attempt)));
-            if (!level) {
-                std::cerr << "hard-set: cannot plant " << name << "\n";
-                return 1;
-            }
-            level->id = name;
-            std::ofstream file(fs::path(out) / (std::string(name) + ".txt"),
-                               std::ios::binary | std::ios::trunc);
-            file << level->ToText();
-            if (!file) {
-                std::cerr << "hard-set: cannot write into " << out << "\n";
-                return 1;
-            }
+            std::snprintf(name, sizeof name, "hard-%dx%d-%c", size, size, copy);
+            slots.push_back({"open", name, {size, size, size * size / 9, 0}, std::nullopt, 0});
         }
+    // The extreme kind: one line covers a quarter of an 11x11 board, a fifth of a 12x12 one.
+    for (int size = 11; size <= 12; ++size)
+        for (char copy : {'a', 'b', 'c', 'd'}) {
+            char name[32];
+            std::snprintf(name, sizeof name, "extreme-%dx%d-%c", size, size, copy);
+            slots.push_back({"extreme",
+                             name,
+                             {size, size, size * size / 9, size == 11 ? 0.25 : 0.2},
+                             std::nullopt,
+                             0});
+        }
+    std::atomic<std::size_t> next{0};
+    auto work = [&] {
+        for (std::size_t i; (i = next++) < slots.size();) {
+            auto& slot = slots[i];
+            const auto& spec = slot.spec;
+            const std::uint64_t key = static_cast<std::uint64_t>(spec.rows) * 1000 +
+                                      static_cast<std::uint64_t>(spec.lines) * 10 +
+                                      static_cast<std::uint64_t>(slot.name.back() - 'a');
+            slot.level = HardSet::PlantUnique(
+                spec, Rng::Mix(seed, key + (spec.longestShare > 0 ? 500'000 : 0)), attempts,
+                conflicts, slot.tried);
+        }
+    };
+    const int threads =
+        jobs > 0 ? jobs
+                 : std::max(1, std::min(8, static_cast<int>(std::thread::hardware_concurrency())));
+    std::vector<std::thread> pool;
+    for (int t = 0; t < threads; ++t) pool.emplace_back(work);
+    for (auto& thread : pool) thread.join();
+    // A slot none of whose candidates was proven unique is left out (the same ones every run).
+    for (auto& slot : slots) {
+        if (!slot.level) {
+            std::cerr << "hard-set: no unique " << slot.name << " in " << slot.tried
+                      << " candidates, left out\n";
+            continue;
+        }
+        std::fprintf(stderr, "hard-set: %s unique (candidate %d)\n", slot.name.c_str(), slot.tried);
+        slot.level->id = slot.name;
+        const fs::path folder = fs::path(out) / slot.folder;
+        std::error_code ec;
+        fs::create_directories(folder, ec);
+        std::ofstream file(folder / (slot.name + ".txt"), std::ios::binary | std::ios::trunc);
+        file << slot.level->ToText();
+        if (!file) {
+            std::cerr << "hard-set: cannot write into " << folder.string() << "\n";
+            return 1;
+        }
+    }
     return 0;
 }
 
@@ -356,15 +402,133 @@ struct BenchArgs {
     std::vector<std::string> paths;
     std::string method = "portfolio";
     std::size_t budget = SolveOptions{}.frontierBudget;
+    std::size_t searchBudget = SolveOptions{}.searchBudget;
     int seconds = 60;
     int megabytes = 4096;
+    /// Prove from the dots alone, as a solver that is given no solution does.
+    bool fromDots = false;
+    /// Also time our single-solution search on each board and print the ratios.
+    bool compare = false;
 };
 
-// One proof in a child process, so that each board's peak memory is its own and a board that
+// One measured run: its time, effort and verdict; `capped` when the child hit a limit.
+struct BenchRun {
+    double ms = 0;
+    double peakMb = 0;
+    std::size_t effort = 0;
+    std::string verdict;
+    bool capped = false;
+};
+
+// The work of one run on one level text, in the child process.
+BenchRun Measure(const std::string& text, const std::string& method, const BenchArgs& args) {
+    BenchRun run;
+    const auto started = std::chrono::steady_clock::now();
+    if (method == "solve-only" || method == "search") {
+        // The stand-in for a solver that only solves: one solution of the dots, no proof.
+        std::string reason;
+        const auto level = LevelFile::Parse(text, reason);
+        if (!level) {
+            run.verdict = reason;
+        } else {
+            const int upTo = method == "search" ? 2 : 1;
+            const auto found = ForcedSearch::Count(LevelPuzzle::FromLevel(*level), upTo);
+            run.verdict = found.solutions == 2   ? "several solutions"
+                          : found.solutions == 0 ? "no solution"
+                          : upTo == 2            ? "one solution"
+                                                 : "solved";
+            run.effort = found.nodes;
+        }
+    } else {
+        SolveOptions options;
+        options.method = method == "frontier" ? SolverMethod::Frontier
+                         : method == "sat"    ? SolverMethod::Sat
+                                              : SolverMethod::Portfolio;
+        options.frontierBudget = args.budget;
+        options.searchBudget = args.searchBudget;
+        if (args.fromDots) {
+            std::string reason;
+            const auto level = LevelFile::Parse(text, reason);
+            if (!level) {
+                run.verdict = reason;
+            } else {
+                const auto result = LevelSolver::Solve(LevelPuzzle::FromLevel(*level), options);
+                run.verdict = result.limitHit         ? "limit reached"
+                              : result.solutions == 1 ? "one solution"
+                              : result.solutions == 0 ? "no solution"
+                                                      : "several solutions";
+                if (result.conflicts != 0)
+                    run.verdict += " (sat, " + std::to_string(result.conflicts) + " conflicts)";
+                run.effort = result.states;
+            }
+        } else {
+            const auto result = LevelChecker::CheckText(text, options);
+            run.verdict = result.Ok() ? "one solution" : result.reason;
+            if (result.solverConflicts != 0)
+                run.verdict += " (sat, " + std::to_string(result.solverConflicts) + " conflicts)";
+            run.effort = result.solverStates;
+        }
+    }
+    run.ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - started)
+                 .count();
+    return run;
+}
+
+// One run in a child process, so that each board's peak memory is its own and a board that
 // blows up is stopped at the time or memory limit without taking the run down.
-int RunBench(const BenchArgs& args) {
+std::optional<BenchRun> RunChild(const std::string& text, const std::string& method,
+                                 const BenchArgs& args) {
+    int pipeFd[2];
+    if (pipe(pipeFd) != 0) return std::nullopt;
+    std::fflush(stdout);
+    const pid_t child = fork();
+    if (child < 0) return std::nullopt;
+    if (child == 0) {
+        close(pipeFd[0]);
+        rlimit memory{};
+        memory.rlim_cur = memory.rlim_max = static_cast<rlim_t>(args.megabytes) << 20;
+        setrlimit(RLIMIT_AS, &memory);
+        alarm(static_cast<unsigned>(args.seconds));
+        BenchRun run;
+        try {
+            run = Measure(text, method, args);
+        } catch (const std::bad_alloc&) {
+            _exit(3);
+        }
+        const std::string line =
+            std::to_string(run.ms) + " " + std::to_string(run.effort) + " " + run.verdict;
+        [[maybe_unused]] const auto written = write(pipeFd[1], line.data(), line.size());
+        _exit(0);
+    }
+    close(pipeFd[1]);
+    std::string reply;
+    char buffer[256];
+    for (ssize_t got; (got = read(pipeFd[0], buffer, sizeof buffer)) > 0;)
+        reply.append(buffer, static_cast<std::size_t>(got));
+    close(pipeFd[0]);
+    int status = 0;
+    rusage usage{};
+    wait4(child, &status, 0, &usage);
+    BenchRun run;
+    run.peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        std::istringstream in(reply);
+        in >> run.ms >> run.effort;
+        std::getline(in >> std::ws, run.verdict);
+        return run;
+    }
+    run.capped = true;
+    run.verdict = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM
+                      ? "stopped at the time limit"
+                      : "stopped at the memory limit";
+    run.ms = static_cast<double>(usage.ru_utime.tv_sec) * 1000.0 +
+             static_cast<double>(usage.ru_utime.tv_usec) / 1000.0;
+    return run;
+}
+
+std::vector<fs::path> LevelFiles(const std::vector<std::string>& paths) {
     std::vector<fs::path> files;
-    for (const auto& path : args.paths) {
+    for (const auto& path : paths) {
         if (fs::is_directory(path)) {
             std::vector<fs::path> inDir;
             for (const auto& entry : fs::recursive_directory_iterator(path))
@@ -376,83 +540,77 @@ int RunBench(const BenchArgs& args) {
             files.emplace_back(path);
         }
     }
-    double totalMs = 0, worstMs = 0, worstMb = 0;
+    return files;
+}
+
+// With --compare: per board the proof and the single solve, and the ratio solve / proof (above 1:
+// the proof is faster) in all, over the "extreme" boards and at the worst board.
+int RunCompare(const BenchArgs& args, const std::vector<fs::path>& files) {
+    double proofMs = 0, solveMs = 0, extremeProof = 0, extremeSolve = 0, worst = 1e300;
+    std::string worstName;
     int capped = 0;
-    std::printf("%-44s %9s %8s %10s  %s\n", "board", "ms", "peak MB", "states", "verdict");
+    std::printf("%-44s %9s %9s %7s  %s\n", "board", "proof ms", "solve ms", "ratio", "verdict");
     for (const auto& file : files) {
         const auto text = ReadFile(file);
         if (!text) {
             std::printf("%s: cannot read\n", file.string().c_str());
             continue;
         }
-        int pipeFd[2];
-        if (pipe(pipeFd) != 0) return 1;
-        std::fflush(stdout);
-        const pid_t child = fork();
-        if (child < 0) return 1;
-        if (child == 0) {
-            close(pipeFd[0]);
-            rlimit memory{};
-            memory.rlim_cur = memory.rlim_max = static_cast<rlim_t>(args.megabytes) << 20;
-            setrlimit(RLIMIT_AS, &memory);
-            alarm(static_cast<unsigned>(args.seconds));
-            std::string verdict;
-            std::size_t states = 0;
-            const auto started = std::chrono::steady_clock::now();
-            try {
-                SolveOptions options;
-                options.method = args.method == "frontier" ? SolverMethod::Frontier
-                                 : args.method == "sat"    ? SolverMethod::Sat
-                                                           : SolverMethod::Portfolio;
-                options.frontierBudget = args.budget;
-                const auto result = LevelChecker::CheckText(*text, options);
-                verdict = result.Ok() ? "one solution" : result.reason;
-                if (result.solverConflicts != 0)
-                    verdict += " (sat, " + std::to_string(result.solverConflicts) + " conflicts)";
-                states = result.solverStates;
-            } catch (const std::bad_alloc&) {
-                _exit(3);
-            }
-            const double ms = std::chrono::duration<double, std::milli>(
-                                  std::chrono::steady_clock::now() - started)
-                                  .count();
-            const std::string line =
-                std::to_string(ms) + " " + std::to_string(states) + " " + verdict;
-            [[maybe_unused]] const auto written = write(pipeFd[1], line.data(), line.size());
-            _exit(0);
-        }
-        close(pipeFd[1]);
-        std::string reply;
-        char buffer[256];
-        for (ssize_t got; (got = read(pipeFd[0], buffer, sizeof buffer)) > 0;)
-            reply.append(buffer, static_cast<std::size_t>(got));
-        close(pipeFd[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        const double peakMb = static_cast<double>(usage.ru_maxrss) / 1024.0;
+        const auto proof = RunChild(*text, args.method, args);
+        const auto solve = RunChild(*text, "solve-only", args);
+        if (!proof || !solve) return 1;
         const std::string name = file.string();
-        if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
-            std::istringstream in(reply);
-            double ms = 0;
-            std::size_t states = 0;
-            std::string verdict;
-            in >> ms >> states;
-            std::getline(in >> std::ws, verdict);
-            totalMs += ms;
-            worstMs = std::max(worstMs, ms);
-            worstMb = std::max(worstMb, peakMb);
-            std::printf("%-44s %9.1f %8.1f %10zu  %s\n", name.c_str(), ms, peakMb, states,
-                        verdict.c_str());
-        } else {
-            ++capped;
-            const char* why = WIFSIGNALED(status) && WTERMSIG(status) == SIGALRM
-                                  ? "stopped at the time limit"
-                                  : "stopped at the memory limit";
-            const double cpuMs = static_cast<double>(usage.ru_utime.tv_sec) * 1000.0 +
-                                 static_cast<double>(usage.ru_utime.tv_usec) / 1000.0;
-            std::printf("%-44s %9.1f %8.1f %10s  %s\n", name.c_str(), cpuMs, peakMb, "-", why);
+        if (proof->capped || solve->capped) ++capped;
+        const double ratio = solve->ms / std::max(proof->ms, 1e-3);
+        std::printf("%-44s %9.1f %9.1f %7.2f  %s; %s\n", name.c_str(), proof->ms, solve->ms, ratio,
+                    proof->verdict.c_str(), solve->verdict.c_str());
+        proofMs += proof->ms;
+        solveMs += solve->ms;
+        if (name.find("extreme") != std::string::npos) {
+            extremeProof += proof->ms;
+            extremeSolve += solve->ms;
         }
+        if (ratio < worst) {
+            worst = ratio;
+            worstName = name;
+        }
+    }
+    std::printf(
+        "%zu boards: proofs %.1f ms, single solves %.1f ms, ratio %.2f in all, %.2f on the "
+        "extreme boards, worst %.2f (%s), %d capped\n",
+        files.size(), proofMs, solveMs, solveMs / std::max(proofMs, 1e-3),
+        extremeProof > 0 ? extremeSolve / extremeProof : 0.0, files.empty() ? 0.0 : worst,
+        worstName.c_str(), capped);
+    return capped == 0 ? 0 : 1;
+}
+
+int RunBench(const BenchArgs& args) {
+    const auto files = LevelFiles(args.paths);
+    if (args.compare) return RunCompare(args, files);
+    double totalMs = 0, worstMs = 0, worstMb = 0;
+    int capped = 0;
+    std::printf("%-44s %9s %8s %10s  %s\n", "board", "ms", "peak MB",
+                args.method == "solve-only" ? "nodes" : "states", "verdict");
+    for (const auto& file : files) {
+        const auto text = ReadFile(file);
+        if (!text) {
+            std::printf("%s: cannot read\n", file.string().c_str());
+            continue;
+        }
+        const auto run = RunChild(*text, args.method, args);
+        if (!run) return 1;
+        const std::string name = file.string();
+        if (run->capped) {
+            ++capped;
+            std::printf("%-44s %9.1f %8.1f %10s  %s\n", name.c_str(), run->ms, run->peakMb, "-",
+                        run->verdict.c_str());
+            continue;
+        }
+        totalMs += run->ms;
+        worstMs = std::max(worstMs, run->ms);
+        worstMb = std::max(worstMb, run->peakMb);
+        std::printf("%-44s %9.1f %8.1f %10zu  %s\n", name.c_str(), run->ms, run->peakMb,
+                    run->effort, run->verdict.c_str());
     }
     std::printf(
         "%zu boards: %.1f ms in all, slowest %.1f ms, largest peak %.1f MB, %d capped "
@@ -540,15 +698,33 @@ int main(int argc, char** argv) {
     auto* hardSet = app.add_subcommand("hard-set", "Write the project's hard boards");
     hardSet->add_option("--out", hardOut, "Output folder")->required();
     hardSet->add_option("--seed", hardSeed, "Seed")->capture_default_str();
+    int hardAttempts = 400, hardJobs = 0;
+    std::size_t hardConflicts = 200'000;
+    hardSet->add_option("--attempts", hardAttempts, "Candidates planted per board at most")
+        ->capture_default_str();
+    hardSet->add_option("--max-conflicts", hardConflicts, "SAT conflicts per proof at most")
+        ->capture_default_str();
+    hardSet->add_option("--jobs", hardJobs, "Worker threads (default: up to 8)");
 
     BenchArgs benchArgs;
     auto* bench = app.add_subcommand(
         "bench", "Prove level files one by one: per board time, peak memory and verdict");
     bench->add_option("paths", benchArgs.paths, "Level files or folders")->required();
-    bench->add_option("--method", benchArgs.method, "portfolio, frontier or sat")
-        ->check(CLI::IsMember({"portfolio", "frontier", "sat"}))
+    bench
+        ->add_option("--method", benchArgs.method,
+                     "portfolio, frontier or sat (proofs), solve-only (our single-solution "
+                     "search, a stand-in for a solver that only solves)")
+        ->check(CLI::IsMember({"portfolio", "frontier", "sat", "solve-only", "search"}))
         ->capture_default_str();
+    bench->add_flag("--from-dots", benchArgs.fromDots,
+                    "Prove from the dots alone, without the level's own lines as a first solution");
+    bench->add_flag("--compare", benchArgs.compare,
+                    "Prove from the dots and also solve once with solve-only; print the ratios");
     bench->add_option("--budget", benchArgs.budget, "Frontiers before the portfolio asks SAT")
+        ->capture_default_str();
+    bench
+        ->add_option("--search-budget", benchArgs.searchBudget,
+                     "Nodes of the forced-move search before the frontier programme (0: none)")
         ->capture_default_str();
     bench->add_option("--seconds", benchArgs.seconds, "Time limit per board")
         ->capture_default_str();
@@ -556,8 +732,13 @@ int main(int argc, char** argv) {
         ->capture_default_str();
 
     CLI11_PARSE(app, argc, argv);
-    if (hardSet->parsed()) return RunHardSet(hardOut, hardSeed);
-    if (bench->parsed()) return RunBench(benchArgs);
+    if (hardSet->parsed())
+        return RunHardSet(hardOut, hardSeed, hardAttempts, hardConflicts, hardJobs);
+    if (bench->parsed()) {
+        // The single solve is given the dots only, so the proof it is set beside is too.
+        if (benchArgs.compare) benchArgs.fromDots = true;
+        return RunBench(benchArgs);
+    }
     if (generate->parsed()) return RunGenerate(gen);
     if (check->parsed()) {
         if (files.empty() && content.empty()) {

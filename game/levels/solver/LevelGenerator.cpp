@@ -43,6 +43,9 @@ class Builder {
         SolveOptions proof;
         proof.differentFrom = &out.level.lines;
         proof.maxConflicts = options_.maxProofConflicts;
+        // Without the forced-move search: the difficulty that orders a pack is measured in the
+        // frontier programme's and the SAT solver's effort.
+        proof.searchBudget = 0;
         const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(out.level), proof);
         if (solved.limitHit || solved.solutions != 1) return std::nullopt;
         out.solverWork = LevelGenerator::Work(solved);

@@ -4,11 +4,14 @@
 // two, which is what a uniqueness check needs, and can return one solution and one that differs
 // from a given one. No rule that assumes uniqueness is used.
 //
-// Two methods stand behind it. The frontier programme (FrontierSolver) is fastest while the
-// frontiers between decided and undecided cells stay few, as on boards with many short lines;
-// on open boards with few long lines their number explodes. The SAT encoding (SatSolver) does
-// not care about that. The portfolio runs the frontier programme up to a state budget and hands
-// the board to the SAT solver past it. Both give the same verdicts.
+// Three methods stand behind it. The forced-move search (ForcedSearch) grows the lines from
+// their dots and follows every forced move; it settles many levels in a few thousand steps and
+// counts only when it has searched everything. The frontier programme (FrontierSolver) is
+// fastest while the frontiers between decided and undecided cells stay few, as on boards with
+// many short lines; on open boards with few long lines their number explodes. The SAT encoding
+// (SatSolver) does not care about either. The portfolio asks the search when given a node budget
+// for it (none by default), then the frontier programme up to a state budget, and hands the board
+// to the SAT solver past both. All give the same verdicts.
 
 #include <cstddef>
 #include <optional>
@@ -29,6 +32,8 @@ enum class SolverMethod {
     Frontier,
     /// The SAT solver alone.
     Sat,
+    /// The forced-move search (in the portfolio, within `SolveOptions::searchBudget`).
+    Search,
 };
 
 struct SolveResult {
@@ -61,6 +66,10 @@ struct SolveOptions {
     std::size_t frontierBudget = 5'000;
     /// Stop the SAT solver after this many conflicts (0: no limit).
     std::size_t maxConflicts = 0;
+    /// Nodes the portfolio lets the forced-move search spend before the frontier programme
+    /// (0: it does not ask it; measured on the hard boards, a budget seldom paid for itself).
+    /// With `method` Search: its node limit (0: none).
+    std::size_t searchBudget = 0;
 };
 
 class LevelSolver {
