@@ -18,8 +18,7 @@
 #include "game/levels/PackInfo.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/RewardWindow.h"
-#include "game/ui/ScreenManager.h"
+#include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
@@ -54,7 +53,6 @@ void AddBestAndSolution(engine::GameObject& row, LevelCompleteController& contro
 }  // namespace
 
 void LevelCompleteController::awake() {
-    ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
 }
 
@@ -175,9 +173,7 @@ void LevelCompleteController::ShowOutcome() {
 
 void LevelCompleteController::Open() {
     ShowOutcome();
-    gameObject().setActive(true);
-    RewardWindow::RaiseBelowWindows(gameObject());
-    ui::PopIn(gameObject());
+    if (Popup* popup = gameObject().getComponent<Popup>()) popup->Open();
 }
 
 void LevelCompleteController::Show(PackInfo& pack, LevelData& levelData) {
@@ -226,7 +222,11 @@ void LevelCompleteController::Show(const std::string& title, const std::string& 
 }
 
 void LevelCompleteController::Hide() {
-    gameObject().setActive(false);
+    // Through the popup layer, so its stack stays right; at once.
+    if (Popup* popup = gameObject().getComponent<Popup>())
+        popup->Close();
+    else
+        gameObject().setActive(false);
 }
 
 void LevelCompleteController::onDisable() {
@@ -280,6 +280,7 @@ LevelCompleteController* LevelCompleteController::Build(engine::GameObject& root
     namespace fonts = ui::fonts;
     // Every element has 16 units of room around it.
     engine::GameObject& panel = AddPopupFrame(root, "LevelComplete", {920, 1360});
+    MakeScreenPopup(panel);
     auto* controller = panel.parent()->addComponent<LevelCompleteController>();
 
     // The pack-complete moment: a ribbon over the panel's top edge.

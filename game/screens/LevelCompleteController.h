@@ -80,8 +80,8 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     /// The level the popup will start.
     LevelData* _levelData = nullptr;
 
-    /// Hides the popup; it hides again whenever the screen changes
-    /// under it (build it after the screens).
+    /// Hides the popup until it is shown. It is a framework popup (the component Popup on the
+    /// same object, made by Build) that closes whenever the screen changes under it.
     void awake() override;
 
     /// Shows the normal view offering `levelData` of `pack`.

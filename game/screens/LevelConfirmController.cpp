@@ -6,14 +6,12 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/RewardWindow.h"
-#include "game/ui/ScreenManager.h"
+#include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
 
 void LevelConfirmController::awake() {
-    ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
 }
 
@@ -21,9 +19,7 @@ void LevelConfirmController::Show(int level, PackInfo& pack, LevelData& levelDat
     SetLevel(level + 1);
     _packInfo = &pack;
     _levelData = &levelData;
-    gameObject().setActive(true);
-    RewardWindow::RaiseBelowWindows(gameObject());
-    ui::PopIn(gameObject());
+    if (Popup* popup = gameObject().getComponent<Popup>()) popup->Open();
     hintDouble = false;
 }
 
@@ -32,7 +28,11 @@ void LevelConfirmController::SetLevel(int level) {
 }
 
 void LevelConfirmController::Hide() {
-    gameObject().setActive(false);
+    // Through the popup layer, so its stack stays right; at once.
+    if (Popup* popup = gameObject().getComponent<Popup>())
+        popup->Close();
+    else
+        gameObject().setActive(false);
 }
 
 void LevelConfirmController::onDisable() {
@@ -69,6 +69,7 @@ LevelConfirmController* LevelConfirmController::Build(engine::GameObject& root) 
     namespace colors = ui::colors;
     namespace fonts = ui::fonts;
     engine::GameObject& panel = AddPopupFrame(root, "LevelConfirm", {880, 760});
+    MakeScreenPopup(panel);
     auto* controller = panel.parent()->addComponent<LevelConfirmController>();
     controller->levelSelected = ui::AddLabel(panel, "Title", "", fonts::kTitle, colors::kAccent,
                                              {780, 110}, {0, 270}, true);

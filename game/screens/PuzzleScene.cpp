@@ -1,6 +1,7 @@
 #include "game/screens/PuzzleScene.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <optional>
 
 #include "engine/core/Engine.h"
@@ -50,11 +51,14 @@ namespace {
 using engine::GameObject;
 
 // The framework popups: the locked pack's message, the settings sheet (returned) and the reset
-// question.
-SettingsSheet* BuildFrameworkPopups(GameObject& root) {
+// question; the manager opens and closes `screenPopups` too, which lie below it.
+SettingsSheet* BuildFrameworkPopups(GameObject& root,
+                                    std::initializer_list<engine::Component*> screenPopups) {
     GameObject* object = root.addChild("Popups");
     object->rect().stretchToParent();
-    object->addComponent<PopupManager>();
+    auto* manager = object->addComponent<PopupManager>();
+    for (engine::Component* owner : screenPopups)
+        if (Popup* popup = owner->gameObject().getComponent<Popup>()) manager->Add(*popup);
     Popup* locked = MakeMessagePopup(*object, "pack_locked", "", "", "");
     for (const auto& [path, number] :
          {std::pair{"Panel/Title", TextNumber(1047)}, std::pair{"Panel/Message", TextNumber(1048)},
@@ -262,10 +266,10 @@ bool BuildPuzzleScene(GameObject& root, PuzzleSceneOptions options) {
 
     TopBar::Build(root);
     BottomBar* bottomBar = BottomBar::Build(root);
-    LevelConfirmController::Build(root);
-    LevelCompleteController::Build(root);
-    UnlockBundleController::Build(root);
-    SettingsSheet* sheet = BuildFrameworkPopups(root);
+    // The level popups lie above the bars and below the framework's own popups.
+    SettingsSheet* sheet = BuildFrameworkPopups(
+        root, {LevelConfirmController::Build(root), LevelCompleteController::Build(root),
+               UnlockBundleController::Build(root)});
     grid->SetDotLabels(SettingsSheet::ColourBlindOn(e.prefs()));
     // The bottom bar's switches follow the sheet's.
     sheet->onChanged = [bar = engine::Ref<BottomBar>(bottomBar)] {

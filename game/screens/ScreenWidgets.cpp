@@ -4,6 +4,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
@@ -95,6 +96,17 @@ engine::GameObject& AddPopupFrame(engine::GameObject& parent, const std::string&
     return ui::AddBox(*popup, "Panel", panelSize, {0, 0}, ui::colors::kPanel,
                       engine::Shape::RoundedRect, 48.0f, true)
         ->gameObject();
+}
+
+Popup& MakeScreenPopup(engine::GameObject& panel) {
+    engine::GameObject& object = *panel.parent();
+    auto* popup = object.addComponent<Popup>(object.name());
+    popup->panel = &panel;
+    popup->animationSeconds = 0.18f;
+    popup->fromScale = 0.85f;
+    popup->fadesOut = false;
+    popup->closesOnScreenSwitch = true;
+    return *popup;
 }
 
 }  // namespace lumo

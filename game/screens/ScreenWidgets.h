@@ -18,6 +18,8 @@ class Text;
 
 namespace lumo {
 
+class Popup;
+
 /// The edge of the canvas that a row of in-level controls (the undo, reset and hint buttons, the
 /// guide's instruction, the solution's bar) sits on: their centre's height on the game screen.
 inline constexpr float kInLevelRowY = -745.0f;
@@ -65,5 +67,10 @@ engine::GameObject* AddProgressBar(engine::GameObject& parent, engine::Vec2 size
 /// tap, and a centred panel ("Panel") of `panelSize`, which is returned.
 engine::GameObject& AddPopupFrame(engine::GameObject& parent, const std::string& name,
                                   engine::Vec2 panelSize);
+
+/// Makes the popup built by AddPopupFrame (the parent of `panel`) a framework popup addressed by
+/// its object's name that belongs to the screen it opens over: it pops in from 0.85 in 0.18 s,
+/// goes at once, and closes when the screen changes.
+Popup& MakeScreenPopup(engine::GameObject& panel);
 
 }  // namespace lumo

@@ -8,16 +8,13 @@
 #include "game/screens/LevelPackController.h"
 #include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/RewardWindow.h"
-#include "game/ui/ScreenManager.h"
+#include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
 
 void UnlockBundleController::awake() {
-    // A plain popup, not a framework one: it goes with the screen it was opened over, and the
-    // back key closes it.
-    ScreenManager::HideOnScreenSwitch(*this);
+    // Closed until shown; it goes with the screen it was opened over (see MakeScreenPopup).
     gameObject().setActive(false);
 }
 
@@ -28,9 +25,7 @@ void UnlockBundleController::Show(LevelPackController& l) {
             const GameManager* flow = GameManager::instance;
             return flow ? LevelPackController::UnlockMessage(flow->progress, *pack) : std::string();
         });
-    gameObject().setActive(true);
-    RewardWindow::RaiseBelowWindows(gameObject());
-    ui::PopIn(gameObject());
+    if (Popup* popup = gameObject().getComponent<Popup>()) popup->Open();
 }
 
 void UnlockBundleController::Hide() {
@@ -38,7 +33,11 @@ void UnlockBundleController::Hide() {
 }
 
 void UnlockBundleController::OnCloseBtnClick() {
-    gameObject().setActive(false);
+    // Through the popup layer, so its stack stays right; at once.
+    if (Popup* popup = gameObject().getComponent<Popup>())
+        popup->Close();
+    else
+        gameObject().setActive(false);
 }
 
 void UnlockBundleController::onDisable() {
@@ -69,6 +68,7 @@ UnlockBundleController* UnlockBundleController::Build(engine::GameObject& root) 
     namespace fonts = ui::fonts;
     // Room for the longest message (a pack the stars hold shut as well) above the buttons.
     engine::GameObject& panel = AddPopupFrame(root, "UnlockPopup", {880, 760});
+    MakeScreenPopup(panel);
     auto* controller = panel.parent()->addComponent<UnlockBundleController>();
     Localize(1029, ui::AddLabel(panel, "Title", "", fonts::kTitle, colors::kAccent, {780, 110},
                                 {0, 254}, true));

@@ -24,8 +24,8 @@ class UnlockBundleController : public engine::SoleInstance<UnlockBundleControlle
     /// What the video opens, and what the pack still waits for.
     engine::Ref<engine::Text> messageText;
 
-    /// Hides the popup; it hides again whenever the screen changes
-    /// under it (build it after the screens).
+    /// Hides the popup until it is shown. It is a framework popup (the component Popup on the
+    /// same object, made by Build) that closes whenever the screen changes under it.
     void awake() override;
 
     /// Shows the popup for row `l`.

@@ -64,6 +64,11 @@ engine::Image* AddPicture(engine::GameObject& parent, const std::string& name,
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, engine::Color color, engine::Vec2 size,
                        engine::Vec2 position = {0, 0}, bool bold = false);
+/// A child text showing numbered text `number` of the tables (see Texts), redrawn when the
+/// language changes. Write the number as TextNumber(N) at the call, so the content test finds it.
+engine::Text* AddTableText(engine::GameObject& parent, const std::string& name, int number,
+                           float fontSize, engine::Color color, engine::Vec2 size,
+                           engine::Vec2 position = {0, 0}, bool bold = false);
 /// A rounded button `name` with a centred caption (child "Label") that looks dimmed while not
 /// interactable. Give it its action with SetOnClick.
 engine::Button* AddButton(engine::GameObject& parent, const std::string& name,
@@ -89,9 +94,6 @@ void OnClick(engine::Button& button, T& target, Method method) {
 }
 /// The caption of a button made by AddButton, or null.
 engine::Text* ButtonLabel(engine::Button& button);
-
-/// Shows `popup` with a short fade and its child "Panel" popping in.
-void PopIn(engine::GameObject& popup);
 
 /// Dims its object's picture while the button on the same object is not interactable.
 class ButtonLook : public engine::Component {

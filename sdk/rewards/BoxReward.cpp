@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
 #include "game/ui/Widgets.h"
@@ -29,14 +30,6 @@ namespace {
 constexpr engine::Vec2 kPanelSize{900.0f, 1180.0f};
 constexpr engine::Vec2 kTextOpenNewbie{0.0f, 4.0f};
 constexpr engine::Vec2 kTextOpenVideo{50.0f, 4.0f};
-
-engine::Text* AddNumberedLabel(engine::GameObject& parent, const std::string& name, int number,
-                               float fontSize, engine::Color color, engine::Vec2 size,
-                               engine::Vec2 position, bool bold) {
-    engine::Text* text = ui::AddLabel(parent, name, "", fontSize, color, size, position, bold);
-    text->gameObject().addComponent<LanguageController>()->stringNumber = number;
-    return text;
-}
 
 // The reward answers' members: "reward_amount" (ZED) and "cash_balance" (ZED), read leniently.
 // A balance that is absent or not a whole number from 0 up is not shown.
@@ -195,9 +188,9 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
             ui::AddPicture(main, "box", "Box", {470.0f, 411.0f}, {0.0f, 140.0f});
             engine::Image* ribbon =
                 ui::AddPicture(main, "ribbon", "Ribbon", {700.0f, 184.0f}, {0.0f, 575.0f});
-            AddNumberedLabel(ribbon->gameObject(), "title", 60, 62.0f, engine::Color::white(),
-                             {540.0f, 110.0f}, {0.0f, 10.0f}, true);
-            AddNumberedLabel(main, "subtitle", 62, 46.0f, engine::Color::hex(0xE6DCFF),
+            ui::AddTableText(ribbon->gameObject(), "title", TextNumber(60), 62.0f,
+                             engine::Color::white(), {540.0f, 110.0f}, {0.0f, 10.0f}, true);
+            ui::AddTableText(main, "subtitle", TextNumber(62), 46.0f, engine::Color::hex(0xE6DCFF),
                              {780.0f, 80.0f}, {0.0f, 420.0f}, false);
 
             engine::Text* tip =
@@ -214,7 +207,7 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
             engine::Image* video =
                 ui::AddPicture(*accept, "videoIcon", "VideoMark", {104.0f, 73.0f}, {-170.0f, 4.0f});
             engine::Text* caption =
-                AddNumberedLabel(*accept, "textOpen", 61, 66.0f, engine::Color::white(),
+                ui::AddTableText(*accept, "textOpen", TextNumber(61), 66.0f, engine::Color::white(),
                                  {420.0f, 120.0f}, kTextOpenVideo, true);
 
             engine::Button* refuseButton =

@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/base/LumoAppEnvironment.h"
@@ -104,13 +105,6 @@ Palette PaletteFor(bool oversea) {
             Color::hex(0xF5C6A5), Color::hex(0xF08C00), Color::hex(0x9C5A5A)};
 }
 
-engine::Text* AddTableLabel(GameObject& parent, const std::string& name, int number, float size,
-                            Color color, Vec2 box, Vec2 position, bool bold = false) {
-    engine::Text* text = ui::AddLabel(parent, name, "", size, color, box, position, bold);
-    text->gameObject().addComponent<LanguageController>()->stringNumber = number;
-    return text;
-}
-
 DailyItemController* BuildCell(GameObject& grid, int day, Vec2 size, Vec2 position,
                                const Palette& look) {
     const bool wide = day == DailySystem::kDays;
@@ -156,10 +150,11 @@ void BuildCalendar(GameObject& root, GameObject& panel, const std::string& resou
 
     ui::AddBox(panel, "band", {960, 190}, {0, 655}, look.band, Shape::RoundedRect, 56.0f);
     ui::AddPicture(panel, "titleIcon", "Calendar", {110, 110}, {-330, 660});
-    AddTableLabel(panel, "title", 11, 70.0f, look.title, {560, 110}, {20, 662}, true);
+    ui::AddTableText(panel, "title", TextNumber(11), 70.0f, look.title, {560, 110}, {20, 662},
+                     true);
     engine::Button* close = ui::AddCloseButton(panel, "Hide", 96.0f, {410, 665});
     ui::OnClick(*close, *page, &DailyPageController::Hide);
-    AddTableLabel(panel, "explain", 12, 38.0f, look.muted, {880, 70}, {0, 525});
+    ui::AddTableText(panel, "explain", TextNumber(12), 38.0f, look.muted, {880, 70}, {0, 525});
 
     // Days 1 to 6 in two rows of three, day 7 across the bottom.
     GameObject* grid = ui::AddObject(panel, "days", {900, 1000}, {0, 0});
@@ -185,7 +180,8 @@ void BuildCalendar(GameObject& root, GameObject& panel, const std::string& resou
     ui::OnClick(*normal, *page, &DailyPageController::OnNormalClick);
     GameObject* gray = ui::AddObject(panel, "btnGray", {820, 150}, {0, -645});
     gray->addComponent<engine::Image>(look.gray, Shape::RoundedRect, 45.0f);
-    AddTableLabel(*gray, "Label", 17, 52.0f, look.text.withAlpha(0.8f), {700, 140}, {0, 0}, true);
+    ui::AddTableText(*gray, "Label", TextNumber(17), 52.0f, look.text.withAlpha(0.8f), {700, 140},
+                     {0, 0}, true);
     page->btnGray = gray;
 }
 

@@ -8,6 +8,7 @@
 
 #include "api/ApiTestSupport.h"
 #include "api/RecordingServer.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "sdk/base/LoadingController.h"
@@ -19,7 +20,6 @@
 #include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/LumoTimer.h"
 #include "sdk/rewards/PlayerActivity.h"
-#include "sdk/rewards/RewardWindows.h"
 
 namespace lumo::test {
 

@@ -10,6 +10,7 @@
 
 #include "api/ApiTestSupport.h"
 #include "api/RecordingServer.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -23,7 +24,6 @@
 #include "sdk/rewards/CommonRewardLocalization.h"
 #include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/PlayerActivity.h"
-#include "sdk/rewards/RewardWindows.h"
 
 namespace lumo::test {
 

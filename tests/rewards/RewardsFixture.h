@@ -5,13 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "sdk/BaseFixture.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/rewards/DailySystem.h"
 #include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/PlayerActivity.h"
-#include "sdk/rewards/RewardWindows.h"
 #include "sdk/rewards/Wallet.h"
 #include "ui/TempDir.h"
 

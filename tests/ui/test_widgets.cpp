@@ -3,10 +3,14 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lumo/GameWiring.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Switch.h"
+#include "game/ui/Texts.h"
 #include "game/ui/Widgets.h"
 #include "support/EngineFixture.h"
 
@@ -45,6 +49,24 @@ TEST_F(WidgetsTest, APictureShowsItsSpriteUntintedAndLetsTapsThrough) {
     EXPECT_EQ(picture->gameObject().rect().position, (engine::Vec2{10, -20}));
     const engine::Color tint = engine::Color::hex(0xFFD166);
     EXPECT_EQ(ui::AddPicture(root(), "tinted", "Coin", {10, 10}, {}, tint)->color, tint);
+}
+
+// A table text shows its number's text in the current language at once and again after the
+// language changes.
+TEST_F(WidgetsTest, ATableTextFollowsTheLanguage) {
+    static std::string language = "en";
+    Texts::SetSource([](int number) { return language + ":" + std::to_string(number); },
+                     []() -> const std::string& { return language; });
+    engine::Text* text = ui::AddTableText(root(), "title", TextNumber(11), 40.0f,
+                                          engine::Color::white(), {300, 60}, {0, 100}, true);
+    EXPECT_EQ(text->text, "en:11");
+    EXPECT_TRUE(text->bold);
+    EXPECT_EQ(text->gameObject().name(), "title");
+    language = "hi";
+    frames(2);
+    EXPECT_EQ(text->text, "hi:11");
+    // The game's tables again, for the tests after this one.
+    app::UseLanguageTables();
 }
 
 // The button may outlive the component it drives (a window's controller destroyed first): its

@@ -1,6 +1,7 @@
 #pragma once
 // Every window of the reward layer in one place: registering them adds their templates and
-// their gallery samples. A new window adds its one registration call here.
+// their gallery samples. A new window adds its one registration call here. It is the program's
+// wiring, the one place that knows both the cash path and the programmes built on it.
 
 #include "engine/formats/Json.h"
 #include "engine/scene/Scene.h"

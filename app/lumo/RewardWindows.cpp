@@ -1,4 +1,4 @@
-#include "sdk/rewards/RewardWindows.h"
+#include "app/lumo/RewardWindows.h"
 
 #include "sdk/luckydraw/LuckyDrawGallery.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivity.h"
