@@ -99,7 +99,7 @@ void DailyPuzzleController::Made(const DailyPuzzle::Date& date, std::optional<st
     }
     text_ = std::move(*text);
     // Under the title on the board: the puzzle's date.
-    pack_.packDescription = LocalFormats::Date(date.year, date.month, date.day);
+    pack_.packDescription = LocalFormats::WeekdayDate(date.year, date.month, date.day);
     if (level_) earlier_.push_back(std::move(level_));
     level_ = std::make_unique<LevelData>(engine::TextAsset::fromText(text_), pack_.packId, 0);
     status_ = Status::Ready;

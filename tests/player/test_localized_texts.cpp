@@ -78,10 +78,12 @@ TEST_F(LocalizedTextsTest, DatesAndCountsAreWrittenAsEachLanguageWritesThem) {
         const char* date;
         const char* big;
         const char* small;
+        const char* dayOfPuzzle;  // a Thursday and a Sunday, as the daily puzzle names its day
+        const char* sunday;
     } cases[] = {
-        {"us", "December 24, 2026", "12,345,678", "999"},
-        {"in", "24 दिसंबर 2026", "1,23,45,678", "999"},
-        {"cn", "2026年12月24日", "12,345,678", "999"},
+        {"us", "December 24, 2026", "12,345,678", "999", "Thu, May 7", "Sun, January 3"},
+        {"in", "24 दिसंबर 2026", "1,23,45,678", "999", "गुरु, 7 मई", "रवि, 3 जनवरी"},
+        {"cn", "2026年12月24日", "12,345,678", "999", "5月7日 周四", "1月3日 周日"},
     };
     for (const auto& c : cases) {
         LumoAppEnvironment::country = c.country;
@@ -89,10 +91,13 @@ TEST_F(LocalizedTextsTest, DatesAndCountsAreWrittenAsEachLanguageWritesThem) {
         EXPECT_EQ(LocalFormats::Count(12345678), c.big) << c.country;
         EXPECT_EQ(LocalFormats::Count(999), c.small) << c.country;
         EXPECT_EQ(LocalFormats::Count(-1234), "-1,234") << c.country;
+        EXPECT_EQ(LocalFormats::WeekdayDate(2026, 5, 7), c.dayOfPuzzle) << c.country;
+        EXPECT_EQ(LocalFormats::WeekdayDate(2027, 1, 3), c.sunday) << c.country;
     }
     LumoAppEnvironment::country = "us";
     EXPECT_EQ(LocalFormats::Date(2027, 1, 2), "January 2, 2027");
     EXPECT_EQ(LocalFormats::Date(2027, 13, 2), "January 2, 2027");  // out of range: no crash
+    EXPECT_EQ(LocalFormats::WeekdayDate(2027, 2, 30), "Mon, February 30");  // no such day: no crash
 }
 
 }  // namespace
