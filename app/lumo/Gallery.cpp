@@ -9,6 +9,7 @@
 
 #include "app/lumo/GameScene.h"
 #include "app/lumo/GameWiring.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/text/TextLayout.h"
@@ -18,7 +19,6 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/Toast.h"
-#include "sdk/rewards/RewardWindows.h"
 
 namespace lumo::app {
 namespace {

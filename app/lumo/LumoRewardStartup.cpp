@@ -14,12 +14,17 @@
 #include "sdk/rewards/Wallet.h"
 
 namespace lumo {
-void LumoRewardStartup::Install() {
-    LoadingController::atSequenceStart = AtSequenceStart;
-    LoadingController::beforeInitialize = BeforeInitialize;
-    LoadingController::refreshContinuation = RefreshAfterUserInfo;
+StartupHooks LumoRewardStartup::Hooks() {
+    StartupHooks hooks;
+    hooks.atSequenceStart = AtSequenceStart;
+    hooks.beforeInitialize = BeforeInitialize;
+    hooks.refreshContinuation = RefreshAfterUserInfo;
     // The daily check-in's test aid ("debug" only) runs from the first user info on.
-    LoadingController::afterSceneRequested = [] { DailyCheckIn::AutoAddDay(300); };
+    hooks.afterSceneRequested = [] { DailyCheckIn::AutoAddDay(300); };
+    return hooks;
+}
+
+void LumoRewardStartup::Install() {
     Wallet::SetOnSpeedSuccessCallback(
         [](int /*rewardZED*/, int balanceZED) { LumoGameUtils::CashBalance(balanceZED); });
     // The day is credited already (PayDay): the popup shows it and offers to double it.

@@ -8,13 +8,18 @@
 #include <deque>
 #include <string>
 
+#include "sdk/base/StartupHooks.h"
+
 namespace lumo {
 
 class LumoRewardStartup {
   public:
-    /// Fills the start-up sequence's slots (LoadingController) with the steps below. Called once
+    /// Wires the reward layer's own callbacks (wallet speed-up, check-in popup). Called once
     /// before the start-up scene starts.
     static void Install();
+    /// The start-up sequence's steps (LoadingController's hooks): the ones below, and the daily
+    /// check-in's test aid once the game scene was requested.
+    static StartupHooks Hooks();
 
     /// First step of the sequence: the host's lucky bag hidden.
     static void AtSequenceStart();

@@ -4,6 +4,7 @@
 
 #include <cmath>
 
+#include "app/lumo/LumoRewardStartup.h"
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
@@ -57,7 +58,8 @@ void buildStartupScene(Scene& scene) {
     };
     // The host addresses this object by name; it moves to the persistent root when it wakes.
     root.addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
-    root.addChild("LoadingController")->addComponent<LoadingController>();
+    root.addChild("LoadingController")->addComponent<LoadingController>()->hooks =
+        LumoRewardStartup::Hooks();
 }
 
 }  // namespace lumo::app

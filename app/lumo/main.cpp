@@ -11,6 +11,7 @@
 #include "app/lumo/GameWiring.h"
 #include "app/lumo/LevelPlayScene.h"
 #include "app/lumo/LumoRewardStartup.h"
+#include "app/lumo/RewardWindows.h"
 #include "app/lumo/StartupScene.h"
 #include "engine/automation/ScriptDriver.h"
 #include "engine/core/Engine.h"
@@ -30,7 +31,6 @@
 #include "sdk/base/StdioHostTransport.h"
 #include "sdk/base/Toast.h"
 #include "sdk/newbwithdraw/NewbWithdrawAutomation.h"
-#include "sdk/rewards/RewardWindows.h"
 
 namespace {
 

@@ -9,6 +9,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/ScaledLayer.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/SoundManager.h"
 #include "game/ui/SoundNames.h"
 
@@ -31,6 +32,14 @@ engine::Image* AddBox(engine::GameObject& parent, const std::string& name, engin
     return image;
 }
 
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name,
+                          const std::string& sprite, engine::Vec2 size, engine::Vec2 position,
+                          engine::Color tint) {
+    engine::Image* image = AddBox(parent, name, size, position, tint);
+    image->sprite = sprite;
+    return image;
+}
+
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, engine::Color color, engine::Vec2 size,
                        engine::Vec2 position, bool bold) {
@@ -38,6 +47,12 @@ engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, cons
     auto* label = object->addComponent<engine::Text>(text, fontSize, color);
     label->bold = bold;
     return label;
+}
+
+engine::Text* AddTableText(engine::GameObject& parent, const std::string& name, int number,
+                           float fontSize, engine::Color color, engine::Vec2 size,
+                           engine::Vec2 position, bool bold) {
+    return Localize(number, AddLabel(parent, name, "", fontSize, color, size, position, bold));
 }
 
 engine::Button* AddButton(engine::GameObject& parent, const std::string& name,

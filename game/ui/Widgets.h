@@ -9,6 +9,7 @@
 #include "engine/render/Renderer.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/GameObject.h"
+#include "engine/scene/ObjectRef.h"
 
 namespace engine {
 class Button;
@@ -53,10 +54,21 @@ engine::Image* AddBox(engine::GameObject& parent, const std::string& name, engin
                       engine::Vec2 position, engine::Color color,
                       engine::Shape shape = engine::Shape::Rect, float radius = 0.0f,
                       bool blocksPointer = false);
+/// A child showing sprite `sprite` (drawn as it is unless `tint` says otherwise) that takes no
+/// pointer input.
+engine::Image* AddPicture(engine::GameObject& parent, const std::string& name,
+                          const std::string& sprite, engine::Vec2 size,
+                          engine::Vec2 position = {0, 0},
+                          engine::Color tint = engine::Color::white());
 /// A child text.
 engine::Text* AddLabel(engine::GameObject& parent, const std::string& name, const std::string& text,
                        float fontSize, engine::Color color, engine::Vec2 size,
                        engine::Vec2 position = {0, 0}, bool bold = false);
+/// A child text showing numbered text `number` of the tables (see Texts), redrawn when the
+/// language changes. Write the number as TextNumber(N) at the call, so the content test finds it.
+engine::Text* AddTableText(engine::GameObject& parent, const std::string& name, int number,
+                           float fontSize, engine::Color color, engine::Vec2 size,
+                           engine::Vec2 position = {0, 0}, bool bold = false);
 /// A rounded button `name` with a centred caption (child "Label") that looks dimmed while not
 /// interactable. Give it its action with SetOnClick.
 engine::Button* AddButton(engine::GameObject& parent, const std::string& name,
@@ -72,6 +84,14 @@ engine::Button* AddCloseDisc(engine::GameObject& parent, const std::string& name
                              engine::Vec2 position, engine::Color tint = engine::Color::white());
 /// Makes `action` the button's click, preceded by the click sound.
 void SetOnClick(engine::Button& button, std::function<void()> action);
+/// Makes a click on `button` (with the click sound) call `method` of `target`, and do nothing
+/// once `target` has been destroyed: the button may outlive the component it drives.
+template <class T, class Method>
+void OnClick(engine::Button& button, T& target, Method method) {
+    SetOnClick(button, [ref = engine::Ref<T>(&target), method] {
+        if (T* alive = ref.get()) (alive->*method)();
+    });
+}
 /// The caption of a button made by AddButton, or null.
 engine::Text* ButtonLabel(engine::Button& button);
 

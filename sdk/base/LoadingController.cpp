@@ -25,31 +25,32 @@ void LoadingController::awake() {
 }
 
 void LoadingController::start() {
-    if (auto first = atSequenceStart) first();
+    if (auto first = hooks.atSequenceStart) first();
     RemoteConfigController::InitRemoteConfig();
     LumoSystem* system = LumoSystem::instance;
     if (!system) {
         engine::log().error("start-up: no LumoSystem object; the game scene cannot load");
         return;
     }
-    system->SetOnUserInfoUpdatedCallback([] {
-        LoadNextScene();
-        if (auto after = afterSceneRequested) after();
-    });
-    if (auto wiring = beforeInitialize) wiring();
+    // Copies: the callback outlives this controller, which goes with the start-up scene.
+    system->SetOnUserInfoUpdatedCallback(
+        [refresh = hooks.refreshContinuation, after = hooks.afterSceneRequested] {
+            LoadNextScene(refresh);
+            if (after) after();
+        });
+    if (auto wiring = hooks.beforeInitialize) wiring();
     system->initialize(
         engine::parseJsonObject(InitializeConfig()).value_or(engine::Json::object()));
 }
 
-void LoadingController::LoadNextScene() {
+void LoadingController::LoadNextScene(std::function<void()> refreshContinuation) {
     engine::log().info("加载下一个场景");
     if (_loaded) return;
     _loaded = true;
     if (engine::Engine* engine = engine::Engine::current())
         engine->scenes().loadScene(kGameSceneIndex);
     if (LumoSystem* system = LumoSystem::instance)
-        system->SetOnUserInfoUpdatedCallback([] {
-            auto refresh = refreshContinuation;
+        system->SetOnUserInfoUpdatedCallback([refresh = std::move(refreshContinuation)] {
             if (refresh) refresh();
         });
 }

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "engine/scene/Component.h"
+#include "sdk/base/StartupHooks.h"
 
 namespace lumo {
 
@@ -20,18 +21,9 @@ class LoadingController : public engine::Component {
     static inline bool isFirstLogin = false;
     /// Set once the game scene has been requested.
     static inline bool _loaded = false;
-    /// Run by every user-info message after the game scene was requested; the reward layer
-    /// installs its refresh here. Does nothing until then.
-    static inline std::function<void()> refreshContinuation = [] {};
-    /// Run first when the sequence starts, before the remote-configuration fetch; the reward
-    /// layer hides the lucky bag here. Does nothing until then.
-    static inline std::function<void()> atSequenceStart = [] {};
-    /// Run after the user-info callback is set and before LumoSystem::initialize; the reward
-    /// layer installs its host and popup callbacks here. Does nothing until then.
-    static inline std::function<void()> beforeInitialize = [] {};
-    /// Run by the first continuation right after the game scene was requested; the reward
-    /// layer starts its daily test aid here. Does nothing until then.
-    static inline std::function<void()> afterSceneRequested = [] {};
+    /// The program's steps in this sequence; set by the scene that adds the controller, before
+    /// it starts. Each does nothing until set.
+    StartupHooks hooks;
 
     /// Launch-date bookkeeping.
     void awake() override;
@@ -39,8 +31,8 @@ class LoadingController : public engine::Component {
     void start() override;
 
     /// Logs "加载下一个场景"; the first time, requests the game scene and switches the
-    /// user-info callback to the refresh continuation.
-    static void LoadNextScene();
+    /// user-info callback to `refreshContinuation` (none: later user infos only update).
+    static void LoadNextScene(std::function<void()> refreshContinuation = nullptr);
     /// The country development mode makes up for its user info ("in" unless `--country` says).
     static inline std::string developmentCountry = "in";
     /// The configuration the sequence passes to LumoSystem::initialize.

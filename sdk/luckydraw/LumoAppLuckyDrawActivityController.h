@@ -6,6 +6,10 @@
 
 #include "engine/scene/Component.h"
 
+namespace engine {
+class GameObject;
+}
+
 namespace lumo {
 
 class LumoAppLuckyDrawActivityController : public engine::Component {
@@ -20,6 +24,12 @@ class LumoAppLuckyDrawActivityController : public engine::Component {
     static void Show();
     /// Replaces balanceUpdatedCallback.
     static void SetBalanceUpdatedCallback(BalanceUpdatedCallback callback);
+
+    /// Puts the activity into the header (at start-up): its entry "LotteryEntry" in the row,
+    /// carrying this controller, and the header's lottery click opening it.
+    static void JoinHeader();
+    /// The entry of the header's row (LumoHeaderController::Hooks::addLotteryEntry).
+    static void AddHeaderEntry(engine::GameObject& row);
 };
 
 }  // namespace lumo

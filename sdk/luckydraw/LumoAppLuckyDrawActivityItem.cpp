@@ -12,8 +12,8 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityLocalization.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 namespace {
@@ -122,7 +122,7 @@ void LumoAppLuckyDrawActivityItem::IncrTicket(int incrBy) {
             ToastController::OnShow(
                 Texts::T(now == 1 ? "activity-prize-got-ticket" : "activity-prize-more-ticket"));
             LumoAppLuckyDrawActivityController::balanceUpdatedCallback();
-            NewbWithdraw::IncrTaskProgress(2, 1, true);
+            PlayerActivity::RewardVideoWatched();
         });
 }
 

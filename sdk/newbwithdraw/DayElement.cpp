@@ -24,7 +24,7 @@ void DayElement::Init(int tags) {
     tags_ = tags;
     engine::GameObject& tab = gameObject();
     if (auto* button = tab.getComponent<engine::Button>())
-        ui::SetOnClick(*button, [this] { SetSelectDayTask(); });
+        ui::OnClick(*button, *this, &DayElement::SetSelectDayTask);
     if (engine::GameObject* label = tab.findChild("Text")) {
         dayText = label->getComponent<engine::Text>();
         RedPoint = label->findChild("Point");

@@ -26,7 +26,7 @@ void BuildPopup(const std::string& resourceName, engine::GameObject& window,
     engine::GameObject* root = &panel;
     root->addComponent<engine::Image>(style::kPanel, engine::Shape::RoundedRect, 56.0f);
     ui::AddBox(*root, "Glow", {360, 360}, {0, 270}, style::kPanelTop, engine::Shape::Circle);
-    style::AddPicture(*root, "Icon", {280, 280}, {0, 270}, "NewbiePoints");
+    ui::AddPicture(*root, "Icon", "NewbiePoints", {280, 280}, {0, 270});
     ui::AddLabel(*root, "Title", "", 62.0f, style::kGold, {740, 90}, {0, 40}, true);
     ui::AddLabel(*root, "ProgressBuff", "", 84.0f, style::kCream, {740, 110}, {0, -70}, true);
     ui::AddLabel(*root, "Miaoshu", "", 40.0f, style::kCream, {740, 70}, {0, -170});
@@ -65,8 +65,8 @@ void NewbWithDrawRewardUIWindow::RegisterTemplates(engine::TemplateRegistry& tem
 }
 
 void NewbWithDrawRewardUIWindow::Create() {
-    if (CloseButton) ui::SetOnClick(*CloseButton, [this] { Close(); });
-    if (ObtainButton) ui::SetOnClick(*ObtainButton, [this] { Obtain(); });
+    if (CloseButton) ui::OnClick(*CloseButton, *this, &NewbWithDrawRewardUIWindow::Close);
+    if (ObtainButton) ui::OnClick(*ObtainButton, *this, &NewbWithDrawRewardUIWindow::Obtain);
     if (Title) Title->text = Tables::Entry(Tables::NewbWithdrawRewardUIWindowTextList, 0);
     if (ObtainText) ObtainText->text = Tables::Entry(Tables::NewbWithdrawRewardUIWindowTextList, 3);
     Root = gameObject().findChild("root");

@@ -17,8 +17,11 @@
 #include "sdk/newbwithdraw/NewbWithdrawLocalization.h"
 #include "sdk/newbwithdraw/NewbWithdrawTaskRules.h"
 #include "sdk/newbwithdraw/NewbWithdrawUIWindow.h"
+#include "sdk/newbwithdraw/NewbieWithdrawEntry.h"
 #include "sdk/newbwithdraw/TaskElement.h"
 #include "sdk/newbwithdraw/TaskPanelDev.h"
+#include "sdk/rewards/LumoHeaderController.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 
@@ -32,6 +35,17 @@ void NewbWithdraw::IncrTaskProgress(int taskId, int incrBy, bool accumulate) {
     NewbWithdrawLocalPrefsManager::SetIntData(
         key, static_cast<int>(std::clamp<long long>(value, std::numeric_limits<int>::min(),
                                                     std::numeric_limits<int>::max())));
+}
+
+void NewbWithdraw::JoinCashPath() {
+    PlayerActivity::Listeners listeners;
+    listeners.rewardVideoWatched = [] { IncrTaskProgress(TASK_VIDEOS_WATCHED, 1, true); };
+    listeners.levelWon = [](int level) {
+        IncrTaskProgress(TASK_LEVELS_WON, 1, true);
+        IncrTaskProgress(TASK_LEVEL_REACHED, level, false);
+    };
+    PlayerActivity::Listen(std::move(listeners));
+    LumoHeaderController::hooks.addNewbieEntry = NewbieWithdrawEntry::AddHeaderEntry;
 }
 
 void NewbWithdraw::OnShow() {

@@ -37,6 +37,9 @@ class NewbWithdraw {
     /// Registers the programme's window templates: "en/..." and "cn/..." of the window and
     /// of the reward popup, and "TaskPanelDev".
     static void RegisterTemplates(engine::TemplateRegistry& templates);
+    /// Joins the cash path (at start-up): counts its rewarded videos and level wins as tasks,
+    /// and puts the programme's entry into the header.
+    static void JoinCashPath();
     /// Adds the window gallery's samples: the window on day 0, on day 3 with claimable tasks,
     /// at 130 points, and the claim popup.
     static void AddGalleryEntries();

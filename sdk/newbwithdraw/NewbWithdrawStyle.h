@@ -27,16 +27,6 @@ inline constexpr engine::Color kBarBack = engine::Color::hex(0x741810);
 inline constexpr engine::Color kWithdraw = engine::Color::hex(0xFFC533);
 inline constexpr engine::Color kClose = engine::Color::hex(0x7A1A12);
 
-/// A picture of the art folder (drawn untinted), with a plain shape when it is missing.
-inline engine::Image* AddPicture(engine::GameObject& parent, const std::string& name,
-                                 engine::Vec2 size, engine::Vec2 position,
-                                 const std::string& sprite) {
-    engine::Image* image = ui::AddBox(parent, name, size, position, engine::Color::white(),
-                                      engine::Shape::RoundedRect, 16.0f);
-    image->sprite = sprite;
-    return image;
-}
-
 /// A round close button drawn with the shared "Close" art.
 inline engine::Button* AddCloseButton(engine::GameObject& parent, engine::Vec2 position) {
     return ui::AddCloseButton(parent, "CloseButton", 100.0f, position);

@@ -45,7 +45,7 @@ engine::GameObject* BuildDayTab(engine::GameObject& parent, const std::string& n
     tab->rect().scale = {kTabScale, kTabScale};
     tab->addComponent<engine::Image>(style::kTab, engine::Shape::RoundedRect, 30.0f);
     tab->addComponent<engine::Button>();
-    style::AddPicture(*tab, "Envelope", {80, 80}, {0, 30}, "NewbieDay");
+    ui::AddPicture(*tab, "Envelope", "NewbieDay", {80, 80}, {0, 30});
     engine::Text* label = ui::AddLabel(*tab, "Text", "", 34.0f, DayElement::kReachedColor,
                                        {kTabWidth, 56}, {0, -44}, true);
     ui::AddBox(label->gameObject(), "Point", {30, 30}, {62, 92}, style::kRedDot,
@@ -58,7 +58,7 @@ engine::GameObject* BuildDayTab(engine::GameObject& parent, const std::string& n
 engine::GameObject* BuildTaskRow(engine::GameObject& parent, const std::string& name) {
     engine::GameObject* row = ui::AddObject(parent, name, {900, kRowHeight});
     row->addComponent<engine::Image>(style::kRow, engine::Shape::RoundedRect, 32.0f);
-    style::AddPicture(*row, "Icon", {112, 112}, {-372, 0}, "NewbieTask0");
+    ui::AddPicture(*row, "Icon", "NewbieTask0", {112, 112}, {-372, 0});
     engine::Text* description =
         ui::AddLabel(*row, "TaskDesTxt", "", 40.0f, style::kRowText, {500, 64}, {-60, 32}, true);
     description->align = engine::TextAlign::Left;
@@ -86,7 +86,7 @@ void BuildWindow(const std::string& resourceName, engine::GameObject& root,
                true);
     ui::AddBox(r, "PanelTop", {980, 330}, {0, 585}, style::kPanelTop, engine::Shape::RoundedRect,
                56);
-    style::AddPicture(r, "hongbaoImg", {200, 240}, {-350, 640}, "NewbieEnvelope");
+    ui::AddPicture(r, "hongbaoImg", "NewbieEnvelope", {200, 240}, {-350, 640});
     ui::AddLabel(r, "TitleText", "", 50.0f, style::kGold, {620, 86}, {70, 660}, true);
     engine::Text* rules =
         ui::AddLabel(r, "RuleText", "", 34.0f, style::kCream, {620, 130}, {70, 545});
@@ -114,7 +114,7 @@ void BuildWindow(const std::string& resourceName, engine::GameObject& root,
 
     engine::Button* withdraw =
         ui::AddButton(r, "WithDrawButton", "", {540, 124}, {0, -770}, style::kWithdraw);
-    style::AddPicture(withdraw->gameObject(), "Image", {92, 92}, {-196, 0}, "NewbieCash");
+    ui::AddPicture(withdraw->gameObject(), "Image", "NewbieCash", {92, 92}, {-196, 0});
     if (engine::Text* caption = ui::ButtonLabel(*withdraw)) caption->color = style::kRowText;
 
     ui::AddButton(r, "TaskPanelDevButton", "DEV", {120, 70}, {-410, -770}, style::kClose, 32.0f)
@@ -156,8 +156,9 @@ void NewbWithdrawUIWindow::RegisterTemplates(engine::TemplateRegistry& templates
 }
 
 void NewbWithdrawUIWindow::Create() {
-    if (CloseButton) ui::SetOnClick(*CloseButton, [this] { Close(); });
-    if (WithDrawButton) ui::SetOnClick(*WithDrawButton, [this] { WithDrawClickButton(); });
+    if (CloseButton) ui::OnClick(*CloseButton, *this, &NewbWithdrawUIWindow::Close);
+    if (WithDrawButton)
+        ui::OnClick(*WithDrawButton, *this, &NewbWithdrawUIWindow::WithDrawClickButton);
     Tables::ReadDesInfo();
     for (size_t i = 0; i < textList.size(); ++i)
         if (textList[i])

@@ -46,8 +46,8 @@ void TaskElement::Init(int tags) {
     if (engine::GameObject* icon = row.findChild("Icon"))
         if (auto* image = icon->getComponent<engine::Image>())
             image->sprite = "NewbieTask" + std::to_string(tags);
-    if (GoButton) ui::SetOnClick(*GoButton, [this] { GoPlayTask(); });
-    if (GetButton) ui::SetOnClick(*GetButton, [this] { GetReward(); });
+    if (GoButton) ui::OnClick(*GoButton, *this, &TaskElement::GoPlayTask);
+    if (GetButton) ui::OnClick(*GetButton, *this, &TaskElement::GetReward);
     TaskButtonObjectList = {GoButton ? &GoButton->gameObject() : nullptr,
                             GetButton ? &GetButton->gameObject() : nullptr, DoneGameObect};
 }

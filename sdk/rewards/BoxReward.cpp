@@ -9,18 +9,20 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
-#include "game/board/LumoAudio.h"
+#include "game/ui/LocalizedText.h"
+#include "game/ui/SoundManager.h"
+#include "game/ui/SoundNames.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/LumoSystem.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/PendingReward.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 namespace {
@@ -28,23 +30,6 @@ namespace {
 constexpr engine::Vec2 kPanelSize{900.0f, 1180.0f};
 constexpr engine::Vec2 kTextOpenNewbie{0.0f, 4.0f};
 constexpr engine::Vec2 kTextOpenVideo{50.0f, 4.0f};
-
-engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
-                          engine::Vec2 position, const std::string& sprite) {
-    engine::GameObject* object = ui::AddObject(parent, name, size, position);
-    auto* image = object->addComponent<engine::Image>(engine::Color::white());
-    image->sprite = sprite;
-    image->blocksPointer = false;
-    return image;
-}
-
-engine::Text* AddNumberedLabel(engine::GameObject& parent, const std::string& name, int number,
-                               float fontSize, engine::Color color, engine::Vec2 size,
-                               engine::Vec2 position, bool bold) {
-    engine::Text* text = ui::AddLabel(parent, name, "", fontSize, color, size, position, bold);
-    text->gameObject().addComponent<LanguageController>()->stringNumber = number;
-    return text;
-}
 
 // The reward answers' members: "reward_amount" (ZED) and "cash_balance" (ZED), read leniently.
 // A balance that is absent or not a whole number from 0 up is not shown.
@@ -100,7 +85,8 @@ void BoxReward::OnShow(bool isNewbGuide, int level) {
         });
     }
     if (shortTip) shortTip->text = LumoGameUtils::GetShortTip();
-    if (LumoAudio* audio = LumoAudio::instance) audio->OnBoxReward();
+    if (SoundManager* sounds = SoundManager::instance; sounds && !audioOpen.empty())
+        sounds->Play(audioOpen);
 }
 
 void BoxReward::OnRefuseBtn() {
@@ -157,10 +143,10 @@ void BoxReward::OnAccept() {
 }
 
 void BoxReward::GrantLevelReward(int level, const std::function<void()>& settled) {
-    // The video counts for newbie task 2 as the box becomes a reward to be credited.
-    PendingReward::Update(
-        {{PendingReward::Kind::Box, level}}, {{PendingReward::Kind::BoxReward, level}},
-        [] { NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true); });
+    // The video counts as watched as the box becomes a reward to be credited.
+    PendingReward::Update({{PendingReward::Kind::Box, level}},
+                          {{PendingReward::Kind::BoxReward, level}},
+                          [] { PlayerActivity::RewardVideoWatched(); });
     RequestLevelReward(level, settled);
 }
 
@@ -198,13 +184,13 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
                                                            engine::Shape::RoundedRect, 64.0f);
             panel->sprite = "PanelReward";
 
-            AddPicture(main, "shine", {720.0f, 720.0f}, {0.0f, 150.0f}, "Shine");
-            AddPicture(main, "box", {470.0f, 411.0f}, {0.0f, 140.0f}, "Box");
+            ui::AddPicture(main, "shine", "Shine", {720.0f, 720.0f}, {0.0f, 150.0f});
+            ui::AddPicture(main, "box", "Box", {470.0f, 411.0f}, {0.0f, 140.0f});
             engine::Image* ribbon =
-                AddPicture(main, "ribbon", {700.0f, 184.0f}, {0.0f, 575.0f}, "Ribbon");
-            AddNumberedLabel(ribbon->gameObject(), "title", 60, 62.0f, engine::Color::white(),
-                             {540.0f, 110.0f}, {0.0f, 10.0f}, true);
-            AddNumberedLabel(main, "subtitle", 62, 46.0f, engine::Color::hex(0xE6DCFF),
+                ui::AddPicture(main, "ribbon", "Ribbon", {700.0f, 184.0f}, {0.0f, 575.0f});
+            ui::AddTableText(ribbon->gameObject(), "title", TextNumber(60), 62.0f,
+                             engine::Color::white(), {540.0f, 110.0f}, {0.0f, 10.0f}, true);
+            ui::AddTableText(main, "subtitle", TextNumber(62), 46.0f, engine::Color::hex(0xE6DCFF),
                              {780.0f, 80.0f}, {0.0f, 420.0f}, false);
 
             engine::Text* tip =
@@ -219,9 +205,9 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
             face->sprite = "ButtonOrange";
             auto* acceptButton = accept->addComponent<engine::Button>();
             engine::Image* video =
-                AddPicture(*accept, "videoIcon", {104.0f, 73.0f}, {-170.0f, 4.0f}, "VideoMark");
+                ui::AddPicture(*accept, "videoIcon", "VideoMark", {104.0f, 73.0f}, {-170.0f, 4.0f});
             engine::Text* caption =
-                AddNumberedLabel(*accept, "textOpen", 61, 66.0f, engine::Color::white(),
+                ui::AddTableText(*accept, "textOpen", TextNumber(61), 66.0f, engine::Color::white(),
                                  {420.0f, 120.0f}, kTextOpenVideo, true);
 
             engine::Button* refuseButton =
@@ -233,13 +219,9 @@ void BoxReward::Register(engine::TemplateRegistry& templates) {
             window->shortTip = tip;
             window->videoIcon = engine::ObjectRef(&video->gameObject());
             window->textOpen = engine::ObjectRef(&caption->gameObject());
-            engine::Ref<BoxReward> ref(window);
-            ui::SetOnClick(*acceptButton, [ref] {
-                if (BoxReward* w = ref.get()) w->OnAccept();
-            });
-            ui::SetOnClick(*refuseButton, [ref] {
-                if (BoxReward* w = ref.get()) w->OnRefuseBtn();
-            });
+            window->audioOpen = sounds::kBoxReward;
+            ui::OnClick(*acceptButton, *window, &BoxReward::OnAccept);
+            ui::OnClick(*refuseButton, *window, &BoxReward::OnRefuseBtn);
             refuse->setActive(false);
         });
 

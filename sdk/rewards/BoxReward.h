@@ -36,6 +36,8 @@ class BoxReward : public engine::SoleInstance<BoxReward, RewardWindow> {
     engine::Text* shortTip = nullptr;
     engine::ObjectRef videoIcon;
     engine::ObjectRef textOpen;
+    /// The sound played when the window opens.
+    std::string audioOpen;
 
     /// Shows the window; `isNewbGuide` gives the newbie box, otherwise a regular box paying
     /// playing level `level`'s reward (the level captured at the win).

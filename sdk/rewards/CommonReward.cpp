@@ -19,12 +19,12 @@
 #include "sdk/api/LumoAppApi.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoSystem.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/CashIncreaseFlyController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/CommonRewardLocalization.h"
 #include "sdk/rewards/IconCash.h"
 #include "sdk/rewards/LumoAppCurrency.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 namespace {
@@ -38,15 +38,6 @@ constexpr engine::Color kShadow = engine::Color::hex(0x1A0B40, 0.85f);
 std::string MoneyWithSymbol(int zed) {
     return fmt::format("{0}{1}", LumoAppCurrency::GetSymbol(),
                        LumoAppCurrency::MoneyTextOfZED(zed));
-}
-
-engine::Image* AddPicture(engine::GameObject& parent, const std::string& name, engine::Vec2 size,
-                          engine::Vec2 position, const std::string& sprite) {
-    engine::GameObject* object = ui::AddObject(parent, name, size, position);
-    auto* image = object->addComponent<engine::Image>(engine::Color::white());
-    image->sprite = sprite;
-    image->blocksPointer = false;
-    return image;
 }
 
 // A text with a soft drop shadow: the shadow is a sibling drawn first, kept in step by the
@@ -93,10 +84,12 @@ void CommonReward::BeginShowing() {
     if (engine::GameObject* close = closeBtn.get()) close->setActive(false);
 }
 
-void CommonReward::OnShow() {
+void CommonReward::OnShow(int amountZED, bool doubleByVideo) {
     BeginShowing();
-    const bool dbl = CommonRewardController::isDouble;
-    const int amount = CommonRewardController::cashAmountZED;
+    cashAmountZED_ = amountZED;
+    isDouble_ = doubleByVideo;
+    const bool dbl = doubleByVideo;
+    const int amount = amountZED;
     LumoAppInteraction::ToggleMrec(1, kChannel);
     ShowWindow(true);
     if (SoundManager* sounds = SoundManager::instance; sounds && !audioOpen.empty())
@@ -149,6 +142,8 @@ void CommonReward::RequestBalanceTip(uint64_t showing, int rewardZED) {
 
 void CommonReward::OnContentShow(const std::string& content) {
     BeginShowing();
+    cashAmountZED_ = 0;
+    isDouble_ = false;
     LumoAppInteraction::ToggleMrec(1, kChannel);
     ShowWindow(true);
     if (engine::GameObject* icon = videoIcon.get()) icon->setActive(false);
@@ -164,12 +159,12 @@ void CommonReward::OnObtain() {
     // Once the button has done its work for this reward, further presses do nothing, however
     // fast they come: the amount flies and is credited once.
     if (!IsShown() || obtaining_ || videoPending_) return;
-    const int amount = CommonRewardController::cashAmountZED;
+    const int amount = cashAmountZED_;
     if (amount <= 0) {
         OnClose();
         return;
     }
-    if (!CommonRewardController::isDouble) {
+    if (!isDouble_) {
         obtaining_ = true;
         CashIncreaseFlyController::OnShow(amount);
         CloseLater(showing_);
@@ -198,8 +193,8 @@ void CommonReward::OnVideoResult(uint64_t showing, int isSuccess) {
     if (isSuccess != 1 || doubled_) return;
     doubled_ = true;
     obtaining_ = true;
-    const int amount = CommonRewardController::cashAmountZED;
-    NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_VIDEOS_WATCHED, 1, true);
+    const int amount = cashAmountZED_;
+    PlayerActivity::RewardVideoWatched();
     // The second half flies once the server credited it: the fly shows only what was paid.
     engine::Ref<CommonReward> self(this);
     LumoAppApi::obtainCashReward(amount, [self, showing, amount](const ApiResponse& response) {
@@ -247,13 +242,13 @@ void CommonReward::Register(engine::TemplateRegistry& templates) {
                                                            engine::Shape::RoundedRect, 64.0f);
             panel->sprite = "PanelReward";
 
-            AddPicture(main, "shine", {680.0f, 680.0f}, {0.0f, 190.0f}, "Shine");
-            engine::Image* cash = AddPicture(main, "cashIcon", {390.0f, 260.0f}, {0.0f, 190.0f},
-                                             IconCash::SpriteFor("us"));
+            ui::AddPicture(main, "shine", "Shine", {680.0f, 680.0f}, {0.0f, 190.0f});
+            engine::Image* cash = ui::AddPicture(main, "cashIcon", IconCash::SpriteFor("us"),
+                                                 {390.0f, 260.0f}, {0.0f, 190.0f});
             cash->gameObject().addComponent<IconCash>();
 
             engine::Image* ribbon =
-                AddPicture(main, "ribbon", {700.0f, 184.0f}, {0.0f, 575.0f}, "Ribbon");
+                ui::AddPicture(main, "ribbon", "Ribbon", {700.0f, 184.0f}, {0.0f, 575.0f});
             engine::Text* title =
                 ui::AddLabel(ribbon->gameObject(), "title", "", 66.0f, engine::Color::white(),
                              {520.0f, 110.0f}, {0.0f, 10.0f}, true);
@@ -279,7 +274,7 @@ void CommonReward::Register(engine::TemplateRegistry& templates) {
             engine::GameObject* group =
                 ui::AddObject(*obtain, "ObtainText", {560.0f, 130.0f}, kObtainTextPosition);
             engine::Image* video =
-                AddPicture(*group, "videoIcon", {104.0f, 73.0f}, {-170.0f, 0.0f}, "VideoMark");
+                ui::AddPicture(*group, "videoIcon", "VideoMark", {104.0f, 73.0f}, {-170.0f, 0.0f});
             engine::Text* caption =
                 ui::AddLabel(*group, "buttonText", "", 66.0f, engine::Color::white(),
                              {420.0f, 120.0f}, kButtonTextDoubled, true);
@@ -297,13 +292,8 @@ void CommonReward::Register(engine::TemplateRegistry& templates) {
             window->videoIcon = engine::ObjectRef(&video->gameObject());
             window->ObtainText = engine::ObjectRef(group);
             window->vector3 = group->rect().position;
-            engine::Ref<CommonReward> ref(window);
-            ui::SetOnClick(*obtainButton, [ref] {
-                if (CommonReward* w = ref.get()) w->OnObtain();
-            });
-            ui::SetOnClick(*closeButton, [ref] {
-                if (CommonReward* w = ref.get()) w->OnClose();
-            });
+            ui::OnClick(*obtainButton, *window, &CommonReward::OnObtain);
+            ui::OnClick(*closeButton, *window, &CommonReward::OnClose);
             close->setActive(false);
         });
 

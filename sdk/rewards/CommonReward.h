@@ -44,8 +44,9 @@ class CommonReward : public engine::SoleInstance<CommonReward, RewardWindow> {
     /// ObtainText's local position when the window was made.
     engine::Vec2 vector3;
 
-    /// Shows the window for the controller's amount and flag.
-    void OnShow();
+    /// Shows the window for `cashAmountZED` (ZED), offering to double it by video when
+    /// `isDouble`; both hold for this showing.
+    void OnShow(int cashAmountZED, bool isDouble);
     /// Shows the window with a free text instead of an amount; its button only closes it.
     void OnContentShow(const std::string& content);
     /// The obtain button.
@@ -63,6 +64,10 @@ class CommonReward : public engine::SoleInstance<CommonReward, RewardWindow> {
     uint64_t Showing() const { return showing_; }
     /// Whether the doubling of this showing was credited.
     bool Doubled() const { return doubled_; }
+    /// The amount of this showing in ZED (0 for a free text).
+    int CashAmountZED() const { return cashAmountZED_; }
+    /// Whether this showing offers to double its amount by video.
+    bool IsDouble() const { return isDouble_; }
 
     void onDestroy() override;
 
@@ -76,6 +81,8 @@ class CommonReward : public engine::SoleInstance<CommonReward, RewardWindow> {
     void CloseLater(uint64_t showing);
 
     uint64_t showing_ = 0;
+    int cashAmountZED_ = 0;      // the amount of this showing
+    bool isDouble_ = false;      // this showing offers the doubling
     bool obtaining_ = false;     // the obtain button did its work for this showing
     bool doubled_ = false;       // the doubling of this showing was credited
     bool videoPending_ = false;  // a video was asked for and has not answered

@@ -11,9 +11,9 @@
 namespace lumo {
 namespace {
 
-void ShowWindow() {
+void ShowWindow(int cashAmountZED, bool isDouble) {
     CommonRewardController::InstanceCheck();
-    if (CommonReward* window = CommonReward::instance) window->OnShow();
+    if (CommonReward* window = CommonReward::instance) window->OnShow(cashAmountZED, isDouble);
 }
 
 }  // namespace
@@ -26,9 +26,7 @@ void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obta
         return;
     }
     if (!obtain) {
-        cashAmountZED = amountZED;
-        isDouble = doubleByVideo;
-        ShowWindow();
+        ShowWindow(amountZED, doubleByVideo);
         return;
     }
     // The popup shows money the server holds: it opens once the credit is confirmed.
@@ -46,14 +44,11 @@ void CommonRewardController::OnShow(int amountZED, bool doubleByVideo, bool obta
             }
             if (settled) settled(response);
             if (!credited || LumoAppEnvironment::isFake) return;
-            cashAmountZED = amountZED;
-            isDouble = doubleByVideo;
-            ShowWindow();
+            ShowWindow(amountZED, doubleByVideo);
         });
 }
 
 void CommonRewardController::OnContentShow(const std::string& content) {
-    cashAmountZED = 0;
     InstanceCheck();
     if (CommonReward* window = CommonReward::instance) window->OnContentShow(content);
 }

@@ -11,10 +11,6 @@ namespace lumo {
 
 class CommonRewardController {
   public:
-    /// The amount the popup shows now, in ZED.
-    static inline int cashAmountZED = 0;
-    /// Whether the popup offers to double the amount by video.
-    static inline bool isDouble = false;
     /// Run every time the popup closes; does nothing until the start-up wiring sets it.
     static inline std::function<void()> balanceUpdatedCallback = [] {};
 

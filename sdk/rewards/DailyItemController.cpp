@@ -12,13 +12,13 @@
 #include "sdk/base/LumoSystem.h"
 #include "sdk/base/ToastController.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/DailyCheckIn.h"
 #include "sdk/rewards/DailyPageController.h"
 #include "sdk/rewards/DailySystem.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 #include "sdk/rewards/LumoUtils.h"
 #include "sdk/rewards/PendingCredit.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 
@@ -92,7 +92,7 @@ void DailyItemController::GetReward(bool obtain) {
                                                DailyItemController* item = self.get();
                                                if (!item) return;
                                                item->RealObtain();
-                                               NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                               PlayerActivity::RewardVideoWatched();
                                            });
 }
 

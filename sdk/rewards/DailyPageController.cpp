@@ -7,6 +7,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/base/LumoAppEnvironment.h"
@@ -104,22 +105,6 @@ Palette PaletteFor(bool oversea) {
             Color::hex(0xF5C6A5), Color::hex(0xF08C00), Color::hex(0x9C5A5A)};
 }
 
-engine::Text* AddTableLabel(GameObject& parent, const std::string& name, int number, float size,
-                            Color color, Vec2 box, Vec2 position, bool bold = false) {
-    engine::Text* text = ui::AddLabel(parent, name, "", size, color, box, position, bold);
-    text->gameObject().addComponent<LanguageController>()->stringNumber = number;
-    return text;
-}
-
-engine::Image* AddPicture(GameObject& parent, const std::string& name, const std::string& sprite,
-                          Vec2 size, Vec2 position) {
-    GameObject* object = ui::AddObject(parent, name, size, position);
-    auto* image = object->addComponent<engine::Image>();
-    image->sprite = sprite;
-    image->blocksPointer = false;
-    return image;
-}
-
 DailyItemController* BuildCell(GameObject& grid, int day, Vec2 size, Vec2 position,
                                const Palette& look) {
     const bool wide = day == DailySystem::kDays;
@@ -136,11 +121,11 @@ DailyItemController* BuildCell(GameObject& grid, int day, Vec2 size, Vec2 positi
     item->dayNum =
         ui::AddLabel(*cell, "dayNum", "", 40.0f, look.text, {size.x - 20, 60}, {0, top - 42}, true);
     if (wide) {
-        AddPicture(*cell, "picture", "Gift", {170, 170}, {-200, -22});
+        ui::AddPicture(*cell, "picture", "Gift", {170, 170}, {-200, -22});
         item->cashNum =
             ui::AddLabel(*cell, "cashNum", "", 52.0f, look.title, {480, 90}, {120, -22}, true);
     } else {
-        AddPicture(*cell, "picture", "Coin", {120, 120}, {0, 2});
+        ui::AddPicture(*cell, "picture", "Coin", {120, 120}, {0, 2});
         item->cashNum = ui::AddLabel(*cell, "cashNum", "", 44.0f, look.title, {size.x - 20, 64},
                                      {0, -top + 44}, true);
     }
@@ -150,31 +135,26 @@ DailyItemController* BuildCell(GameObject& grid, int day, Vec2 size, Vec2 positi
     mask->setActive(false);
     item->maskBlack = mask;
     item->gotSymbol =
-        &AddPicture(*cell, "gotSymbol", "Check", {130, 130}, wide ? Vec2{330, -22} : Vec2{0, 2})
+        &ui::AddPicture(*cell, "gotSymbol", "Check", {130, 130}, wide ? Vec2{330, -22} : Vec2{0, 2})
              ->gameObject();
     item->gotSymbol->setActive(false);
-    engine::Ref<DailyItemController> self(item);
-    ui::SetOnClick(*button, [self] {
-        if (DailyItemController* i = self.get()) i->OnClick();
-    });
+    ui::OnClick(*button, *item, &DailyItemController::OnClick);
     return item;
 }
 
 void BuildCalendar(GameObject& root, GameObject& panel, const std::string& resource, bool oversea) {
     const Palette look = PaletteFor(oversea);
     auto* page = root.addComponent<DailyPageController>(resource);
-    engine::Ref<DailyPageController> self(page);
     panel.addComponent<engine::Image>(look.panel, Shape::RoundedRect, 56.0f);
     panel.addComponent<PageShowAni>();
 
     ui::AddBox(panel, "band", {960, 190}, {0, 655}, look.band, Shape::RoundedRect, 56.0f);
-    AddPicture(panel, "titleIcon", "Calendar", {110, 110}, {-330, 660});
-    AddTableLabel(panel, "title", 11, 70.0f, look.title, {560, 110}, {20, 662}, true);
+    ui::AddPicture(panel, "titleIcon", "Calendar", {110, 110}, {-330, 660});
+    ui::AddTableText(panel, "title", TextNumber(11), 70.0f, look.title, {560, 110}, {20, 662},
+                     true);
     engine::Button* close = ui::AddCloseButton(panel, "Hide", 96.0f, {410, 665});
-    ui::SetOnClick(*close, [self] {
-        if (DailyPageController* p = self.get()) p->Hide();
-    });
-    AddTableLabel(panel, "explain", 12, 38.0f, look.muted, {880, 70}, {0, 525});
+    ui::OnClick(*close, *page, &DailyPageController::Hide);
+    ui::AddTableText(panel, "explain", TextNumber(12), 38.0f, look.muted, {880, 70}, {0, 525});
 
     // Days 1 to 6 in two rows of three, day 7 across the bottom.
     GameObject* grid = ui::AddObject(panel, "days", {900, 1000}, {0, 0});
@@ -195,14 +175,13 @@ void BuildCalendar(GameObject& root, GameObject& panel, const std::string& resou
     page->btnNormal = &normal->gameObject();
     page->textNormalBtn = ui::ButtonLabel(*normal);
     page->videoIcon =
-        &AddPicture(normal->gameObject(), "videoIcon", "VideoMark", {80, 56}, {-350, 0})
+        &ui::AddPicture(normal->gameObject(), "videoIcon", "VideoMark", {80, 56}, {-350, 0})
              ->gameObject();
-    ui::SetOnClick(*normal, [self] {
-        if (DailyPageController* p = self.get()) p->OnNormalClick();
-    });
+    ui::OnClick(*normal, *page, &DailyPageController::OnNormalClick);
     GameObject* gray = ui::AddObject(panel, "btnGray", {820, 150}, {0, -645});
     gray->addComponent<engine::Image>(look.gray, Shape::RoundedRect, 45.0f);
-    AddTableLabel(*gray, "Label", 17, 52.0f, look.text.withAlpha(0.8f), {700, 140}, {0, 0}, true);
+    ui::AddTableText(*gray, "Label", TextNumber(17), 52.0f, look.text.withAlpha(0.8f), {700, 140},
+                     {0, 0}, true);
     page->btnGray = gray;
 }
 

@@ -11,12 +11,12 @@
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/RemoteConfigController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/BoxRewardController.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/PendingCredit.h"
 #include "sdk/rewards/PendingReward.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo {
 namespace {
@@ -87,10 +87,7 @@ void LumoController::OnLevelWin(int level) {
     // The win is taken and what it earned is pending in one step: a quit on either side of it
     // neither repeats the counts nor loses the reward.
     PendingReward::Update({{Kind::LevelWin, level}}, due, [&] {
-        if (level != 0) {
-            NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_LEVELS_WON, 1, true);
-            NewbWithdraw::IncrTaskProgress(NewbWithdraw::TASK_LEVEL_REACHED, level, false);
-        }
+        if (level != 0) PlayerActivity::LevelWon(level);
         if (rate20) LumoGameArchive::SetRate20(true);
         if (rate10) LumoGameArchive::SetRate10(true);
     });

@@ -10,15 +10,11 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/RemoteConfigController.h"
-#include "sdk/luckydraw/LumoAppLuckyDrawActivityAudio.h"
-#include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
-#include "sdk/newbwithdraw/Timing.h"
 #include "sdk/rewards/ButtonContainer.h"
 #include "sdk/rewards/DailyEntryController.h"
 #include "sdk/rewards/FakeController.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoPoints.h"
-#include "sdk/rewards/NewbieWithdrawEntry.h"
 #include "sdk/rewards/Wallet.h"
 
 namespace lumo {
@@ -89,7 +85,8 @@ void LumoHeaderController::OnCardClick() {
 }
 
 void LumoHeaderController::OnLotteryClick() {
-    LumoAppLuckyDrawActivityController::Show();
+    auto show = hooks.showLottery;
+    if (show) show();
 }
 
 // --- the strip ------------------------------------------------------------------------------
@@ -105,26 +102,17 @@ constexpr float kTopBarHeight = 210.0f;
 constexpr float kTallRatio = 1930.0f / 1080.0f;
 constexpr float kTallOffset = 120.0f;
 
-engine::Image* AddPicture(GameObject& parent, const std::string& name, const std::string& sprite,
-                          engine::Vec2 size, engine::Vec2 position = {0, 0}) {
-    GameObject* object = ui::AddObject(parent, name, size, position);
-    auto* image = object->addComponent<engine::Image>();
-    image->sprite = sprite;
-    image->blocksPointer = false;
-    return image;
-}
+}  // namespace
 
-// A round entry button with its picture; `click` runs on a tap.
-GameObject* AddEntry(GameObject& row, const std::string& name, const std::string& sprite, float x,
-                     std::function<void()> click) {
+GameObject* LumoHeaderController::AddEntry(GameObject& row, const std::string& name,
+                                           const std::string& sprite, float x,
+                                           std::function<void()> click) {
     GameObject* entry = ui::AddObject(row, name, {104, 104}, {x, 0});
     entry->addComponent<engine::Image>(colors::kCard, Shape::Circle);
     ui::SetOnClick(*entry->addComponent<engine::Button>(), std::move(click));
-    AddPicture(*entry, "icon", sprite, {78, 78});
+    ui::AddPicture(*entry, "icon", sprite, {78, 78});
     return entry;
 }
-
-}  // namespace
 
 LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     GameObject* strip = root.addChild("Header");
@@ -146,7 +134,8 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     // each other with every entry shown and the countdown pill at its widest.
     GameObject* balance = ui::AddObject(*strip, "cashBalance", {370, 112}, {-330, 0});
     balance->addComponent<engine::Image>(colors::kCard, Shape::RoundedRect, 56.0f);
-    AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82}, {-110, 0});
+    ui::AddPicture(*balance, "icon", "IconCash_" + LumoAppEnvironment::country, {128, 82},
+                   {-110, 0});
     engine::Text* amount = ui::AddLabel(*balance, "topCashBalance", "0", 56.0f, colors::kAccent,
                                         {200, 90}, {76, 0}, true);
     amount->align = engine::TextAlign::Left;
@@ -171,10 +160,8 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
         &ui::AddBox(*daily, "redPoint", {34, 34}, {42, 42}, Color::hex(0xFA3E3E), Shape::Circle)
              ->gameObject();
     dailyEntry->redPoint = dot;
-    engine::Ref<DailyEntryController> dailyRef(dailyEntry);
-    ui::SetOnClick(*daily->getComponent<engine::Button>(), [dailyRef] {
-        if (DailyEntryController* d = dailyRef.get()) d->OnClick();
-    });
+    ui::OnClick(*daily->getComponent<engine::Button>(), *dailyEntry,
+                &DailyEntryController::OnClick);
 
     AddEntry(*entries, "SlotEntry", "Slot", 155, [] {
         if (LumoHeaderController* h = instance) h->OnSlotClick();
@@ -182,33 +169,9 @@ LumoHeaderController* LumoHeaderController::Build(GameObject& root) {
     AddEntry(*entries, "CardEntry", "ScratchCard", 20, [] {
         if (LumoHeaderController* h = instance) h->OnCardClick();
     })->addComponent<FakeController>(FakeType::None);
-    GameObject* lottery = AddEntry(*entries, "LotteryEntry", "LuckyDraw", -115, [] {});
-    lottery->addComponent<FakeController>(FakeType::Lottery);
-    // The entry carries the activity's controller, whose click is the activity's own sound, which
-    // lives here before the activity first opens.
-    lottery->addComponent<LumoAppLuckyDrawActivityAudio>();
-    engine::Ref<LumoAppLuckyDrawActivityController> lotteryController(
-        lottery->addComponent<LumoAppLuckyDrawActivityController>());
-    lottery->getComponent<engine::Button>()->onClick = [lotteryController] {
-        if (LumoAppLuckyDrawActivityController* c = lotteryController.get()) c->OnShow();
-    };
-
-    GameObject* newbie = AddEntry(*entries, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
-    newbie->addComponent<FakeController>(FakeType::None);
-    auto* newbieEntry = newbie->addComponent<NewbieWithdrawEntry>();
-    // The programme's countdown rides on the entry, on a small pill under its picture, in the
-    // smallest readable size. It fills the room between its neighbours, the balance on its left
-    // and the lucky draw on its right (the Chinese countdown is the widest).
-    ui::AddBox(*newbie, "TimingBack", {172, 40}, {-8, -50}, Color::hex(0x000000, 0.6f),
-               Shape::RoundedRect, 20.0f);
-    ui::AddLabel(*newbie, "TimingTxt", "", 24.0f, Color::hex(0xFFD166), {172, 40}, {-8, -50}, true)
-        ->gameObject()
-        .addComponent<Timing>();
-    newbieEntry->icon = newbie->findChild("icon");
-    engine::Ref<NewbieWithdrawEntry> newbieRef(newbieEntry);
-    ui::SetOnClick(*newbie->getComponent<engine::Button>(), [newbieRef] {
-        if (NewbieWithdrawEntry* n = newbieRef.get()) n->OnClick();
-    });
+    // The programmes built on the cash path add theirs.
+    if (auto add = hooks.addLotteryEntry) add(*entries);
+    if (auto add = hooks.addNewbieEntry) add(*entries);
 
     header->UpdateFake();
     return header;

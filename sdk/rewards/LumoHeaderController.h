@@ -3,10 +3,13 @@
 // to the host's lucky slot and scratch card, the daily check-in, the lucky draw and the newbie
 // withdrawal. During a level only the balance shows; in fake mode the whole header is hidden.
 
+#include <functional>
 #include <optional>
+#include <string>
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
+#include "sdk/rewards/HeaderHooks.h"
 
 namespace engine {
 class Text;
@@ -51,8 +54,16 @@ class LumoHeaderController : public engine::SoleInstance<LumoHeaderController> {
     /// The lucky-draw entry: opens the activity (the entry's own button runs its controller).
     void OnLotteryClick();
 
+    /// What the programmes built on the cash path put into the header (set at start-up).
+    static inline HeaderHooks hooks;
+
     /// Builds the header strip under `root` (the game scene's root), below the top bar.
     static LumoHeaderController* Build(engine::GameObject& root);
+    /// A round entry `name` of the row showing `sprite` (child "icon") at `x`; `click` runs on a
+    /// tap, after the click sound. For the entries that the hooks add.
+    static engine::GameObject* AddEntry(engine::GameObject& row, const std::string& name,
+                                        const std::string& sprite, float x,
+                                        std::function<void()> click);
 };
 
 }  // namespace lumo

@@ -2,33 +2,16 @@
 // The wallet's music switch: two looks (`on`, `off`, exactly one visible) and a click that
 // flips the state and tells its callback the new one.
 
-#include <functional>
-
-#include "engine/scene/Component.h"
-#include "engine/scene/GameObject.h"
+#include "game/ui/Switch.h"
 
 namespace lumo {
 
-class SwitchMusic : public engine::Component {
+class SwitchMusic : public ui::Switch {
   public:
-    using Callback = std::function<void(bool isOn)>;
+    SwitchMusic() : ui::Switch(onMusicSwitchClick) {}
 
-    engine::ObjectRef on;
-    engine::ObjectRef off;
     /// Told the new state after each click.
     Callback onMusicSwitchClick = [](bool) {};
-
-    bool IsOn() const { return isOn_; }
-    /// Sets the state and redraws; the callback is not told.
-    void SetIsOn(bool isOn);
-    /// Replaces the click callback (none: do nothing).
-    void SetCallback(Callback callback);
-    /// Flips the state, redraws and tells the callback.
-    void OnClick();
-
-  private:
-    void Redraw();
-    bool isOn_ = true;
 };
 
 }  // namespace lumo

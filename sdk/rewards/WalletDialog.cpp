@@ -8,6 +8,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/api/LumoAppApi.h"
@@ -18,10 +19,10 @@
 #include "sdk/base/PageShowAni.h"
 #include "sdk/base/ToastController.h"
 #include "sdk/common/LanguageController.h"
-#include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/LumoAppCurrency.h"
 #include "sdk/rewards/LumoGameUtils.h"
 #include "sdk/rewards/LumoUtils.h"
+#include "sdk/rewards/PlayerActivity.h"
 #include "sdk/rewards/SwitchMusic.h"
 #include "sdk/rewards/SwitchSound.h"
 #include "sdk/rewards/Wallet.h"
@@ -171,7 +172,7 @@ void WalletDialog::SpeedWithdraw() {
                                                     if (isSuccess != 1) return;
                                                     if (WalletDialog* dialog = self.get())
                                                         dialog->SpeedSuccess();
-                                                    NewbWithdraw::IncrTaskProgress(2, 1, true);
+                                                    PlayerActivity::RewardVideoWatched();
                                                 });
 }
 
@@ -200,21 +201,6 @@ namespace {
 
 constexpr engine::Vec2 kPanelSize{940.0f, 1380.0f};
 
-// A fixed text of the window: its number in the text tables, shown when the window starts.
-engine::Text* AddTableLabel(GameObject& parent, const std::string& name, int number, float size,
-                            Color color, engine::Vec2 box, engine::Vec2 position,
-                            bool bold = false) {
-    engine::Text* text = ui::AddLabel(parent, name, "", size, color, box, position, bold);
-    text->gameObject().addComponent<LanguageController>()->stringNumber = number;
-    return text;
-}
-
-// A caption of a button made by ui::AddButton that comes from the tables.
-void TableCaption(engine::Button& button, int number) {
-    if (engine::Text* caption = ui::ButtonLabel(button))
-        caption->gameObject().addComponent<LanguageController>()->stringNumber = number;
-}
-
 // The look of a switch: a pill with the knob at the right (on) or the left (off).
 GameObject* AddSwitchLook(GameObject& toggle, const std::string& name, bool on) {
     GameObject* look = ui::AddObject(toggle, name, {150, 84});
@@ -236,8 +222,8 @@ Switch* AddSwitchCard(GameObject& parent, const std::string& fieldName, const st
     auto* image = picture->addComponent<engine::Image>(colors::kAccent);
     image->sprite = icon;
     image->blocksPointer = false;
-    engine::Text* label =
-        AddTableLabel(*card, "label", labelNumber, 40.0f, colors::kText, {140, 80}, {-35, 0}, true);
+    engine::Text* label = ui::AddTableText(*card, "label", labelNumber, 40.0f, colors::kText,
+                                           {140, 80}, {-35, 0}, true);
     label->align = engine::TextAlign::Left;
     GameObject* toggle = ui::AddObject(*card, fieldName, {150, 84}, {120, 0});
     auto* button = toggle->addComponent<engine::Button>();
@@ -245,26 +231,21 @@ Switch* AddSwitchCard(GameObject& parent, const std::string& fieldName, const st
     component->on = AddSwitchLook(*toggle, "on", true);
     component->off = AddSwitchLook(*toggle, "off", false);
     component->SetIsOn(true);
-    engine::Ref<Switch> self(component);
-    ui::SetOnClick(*button, [self] {
-        if (Switch* s = self.get()) s->OnClick();
-    });
+    ui::OnClick(*button, *component, &Switch::OnClick);
     return component;
 }
 
 void BuildWallet(GameObject& root, GameObject& panel) {
     auto* dialog = root.addComponent<WalletDialog>();
-    engine::Ref<WalletDialog> self(dialog);
     panel.addComponent<engine::Image>(colors::kPanel, Shape::RoundedRect, 56.0f);
     panel.addComponent<PageShowAni>();
 
     ui::AddBox(panel, "band", {940, 170}, {0, 605}, Color::hex(0x2A3D5C), Shape::RoundedRect,
                56.0f);
-    AddTableLabel(panel, "title", 1, 72.0f, colors::kAccent, {640, 110}, {0, 610}, true);
+    ui::AddTableText(panel, "title", TextNumber(1), 72.0f, colors::kAccent, {640, 110}, {0, 610},
+                     true);
     engine::Button* close = ui::AddCloseButton(panel, "Hide", 96.0f, {400, 612});
-    ui::SetOnClick(*close, [self] {
-        if (WalletDialog* d = self.get()) d->Hide();
-    });
+    ui::OnClick(*close, *dialog, &WalletDialog::Hide);
 
     // The balance card.
     GameObject* card = ui::AddObject(panel, "BalanceCard", {840, 300}, {0, 360});
@@ -277,8 +258,9 @@ void BuildWallet(GameObject& root, GameObject& panel) {
     icon->sprite = "IconCash_us";
     icon->blocksPointer = false;
     dialog->cashIcon = icon;
-    AddTableLabel(*card, "caption", 4, 40.0f, Color::hex(0xC9F2DE), {520, 60}, {120, 80})->align =
-        engine::TextAlign::Left;
+    ui::AddTableText(*card, "caption", TextNumber(4), 40.0f, Color::hex(0xC9F2DE), {520, 60},
+                     {120, 80})
+        ->align = engine::TextAlign::Left;
     engine::Text* balance = ui::AddLabel(*card, "textCashBalance", "", 104.0f, colors::kText,
                                          {520, 140}, {120, -20}, true);
     balance->align = engine::TextAlign::Left;
@@ -291,34 +273,33 @@ void BuildWallet(GameObject& root, GameObject& panel) {
 
     engine::Button* withdraw =
         ui::AddButton(panel, "Withdraw", "", {720, 150}, {0, 10}, colors::kGreen, 58.0f);
-    TableCaption(*withdraw, 3);
-    ui::SetOnClick(*withdraw, [self] {
-        if (WalletDialog* d = self.get()) d->Withdraw();
-    });
+    Localize(3, withdraw);
+    ui::OnClick(*withdraw, *dialog, &WalletDialog::Withdraw);
 
     // The speed-up: its button with the video mark, the count left and what it does.
     GameObject* speed = ui::AddObject(panel, "speedBtn", {840, 330}, {0, -245});
     dialog->speedBtn = speed;
     engine::Button* speedButton =
         ui::AddButton(*speed, "SpeedWithdraw", "", {720, 150}, {0, 75}, colors::kBlue, 58.0f);
-    TableCaption(*speedButton, 5);
+    Localize(5, speedButton);
     if (engine::Text* caption = ui::ButtonLabel(*speedButton))
         caption->gameObject().rect().position = {45, 0};
     GameObject* mark = ui::AddObject(speedButton->gameObject(), "videoIcon", {92, 64}, {-190, 0});
     auto* markImage = mark->addComponent<engine::Image>();
     markImage->sprite = "VideoMark";
     markImage->blocksPointer = false;
-    ui::SetOnClick(*speedButton, [self] {
-        if (WalletDialog* d = self.get()) d->SpeedWithdraw();
-    });
+    ui::OnClick(*speedButton, *dialog, &WalletDialog::SpeedWithdraw);
     dialog->textSpeedTimes =
         ui::AddLabel(*speed, "textSpeedTimes", "", 44.0f, colors::kText, {840, 70}, {0, -45}, true);
-    AddTableLabel(*speed, "explain", 6, 36.0f, colors::kMuted, {840, 60}, {0, -110})->wrap = true;
+    ui::AddTableText(*speed, "explain", TextNumber(6), 36.0f, colors::kMuted, {840, 60}, {0, -110})
+        ->wrap = true;
 
     ui::AddBox(panel, "divider", {800, 4}, {0, -445}, colors::kCardHigh);
     GameObject* switches = ui::AddObject(panel, "Switches", {900, 170}, {0, -565});
-    dialog->switchMusic = AddSwitchCard<SwitchMusic>(*switches, "switchMusic", "Music", 33, -220);
-    dialog->switchSound = AddSwitchCard<SwitchSound>(*switches, "switchSound", "Sound", 34, 220);
+    dialog->switchMusic =
+        AddSwitchCard<SwitchMusic>(*switches, "switchMusic", "Music", TextNumber(33), -220);
+    dialog->switchSound =
+        AddSwitchCard<SwitchSound>(*switches, "switchSound", "Sound", TextNumber(34), 220);
 }
 
 // Sample balances of the gallery: a little over half way to the limit.

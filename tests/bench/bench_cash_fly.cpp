@@ -5,12 +5,12 @@
 
 #include <memory>
 
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/rewards/CashIncreaseFlyController.h"
 #include "sdk/rewards/CommonRewardController.h"
-#include "sdk/rewards/RewardWindows.h"
 
 namespace {
 

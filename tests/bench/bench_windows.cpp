@@ -11,6 +11,7 @@
 #include <string>
 
 #include "app/lumo/GameWiring.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelCompleteController.h"
@@ -19,7 +20,6 @@
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
 #include "sdk/base/Toast.h"
-#include "sdk/rewards/RewardWindows.h"
 
 namespace {
 

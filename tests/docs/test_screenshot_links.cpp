@@ -13,8 +13,8 @@
 #include <string>
 #include <vector>
 
+#include "app/lumo/RewardWindows.h"
 #include "game/ui/WindowGallery.h"
-#include "sdk/rewards/RewardWindows.h"
 #include "support/EngineFixture.h"
 
 namespace lumo::test {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "app/lumo/RewardWindows.h"
 #include "engine/storage/PrefsStore.h"
 #include "engine/ui/Canvas.h"
 #include "game/flow/PlayRecorder.h"
@@ -17,7 +18,6 @@
 #include "game/ui/PopupManager.h"
 #include "game/ui/RewardWindow.h"
 #include "sdk/rewards/CommonRewardController.h"
-#include "sdk/rewards/RewardWindows.h"
 #include "tests/flow/FlowScene.h"
 
 namespace lumo::test {

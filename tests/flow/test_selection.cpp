@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include "app/lumo/RewardWindows.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/ScrollView.h"
 #include "flow/FlowScene.h"
@@ -18,7 +19,6 @@
 #include "game/ui/RewardWindow.h"
 #include "sdk/base/Toast.h"
 #include "sdk/rewards/CommonRewardController.h"
-#include "sdk/rewards/RewardWindows.h"
 #include "sdk/rewards/Wallet.h"
 
 namespace lumo::test {

@@ -8,6 +8,7 @@
 
 #include "api/ApiTestSupport.h"
 #include "api/RecordingServer.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Log.h"
 #include "engine/net/HttpClient.h"
 #include "sdk/base/LoadingController.h"
@@ -16,7 +17,9 @@
 #include "sdk/base/RemoteConfigController.h"
 #include "sdk/rewards/LumoController.h"
 #include "sdk/rewards/LumoGameUtils.h"
+#include "sdk/rewards/LumoHeaderController.h"
 #include "sdk/rewards/LumoTimer.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo::test {
 
@@ -24,6 +27,8 @@ class HooksFixture : public ApiFixture {
   protected:
     void SetUp() override {
         ApiFixture::SetUp();
+        // The programmes join the cash path as at start-up, and leave it with the test.
+        JoinRewardProgrammes();
         LumoAppEnvironment::isFake = false;
         RemoteConfigController::RestoreDefaults();
         LumoController::ClearLastInterDateTime();
@@ -38,6 +43,8 @@ class HooksFixture : public ApiFixture {
         LumoTimer::dailyCheck = [] {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         RemoteConfigController::RestoreDefaults();
+        PlayerActivity::Reset();
+        LumoHeaderController::hooks = {};
         ApiFixture::TearDown();
     }
 

@@ -10,6 +10,7 @@
 
 #include "api/ApiTestSupport.h"
 #include "api/RecordingServer.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
@@ -21,7 +22,8 @@
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsManager.h"
 #include "sdk/rewards/CommonRewardController.h"
 #include "sdk/rewards/CommonRewardLocalization.h"
-#include "sdk/rewards/RewardWindows.h"
+#include "sdk/rewards/LumoHeaderController.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo::test {
 
@@ -47,6 +49,8 @@ class RewardWindowFixture : public ApiFixture {
         CommonRewardController::SetBalanceUpdatedCallback(nullptr);
         CommonRewardLocalization::Reset();
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
+        PlayerActivity::Reset();
+        LumoHeaderController::hooks = {};
         ApiFixture::TearDown();
     }
 

@@ -5,10 +5,13 @@
 #include <filesystem>
 #include <string>
 
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "sdk/BaseFixture.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/rewards/DailySystem.h"
+#include "sdk/rewards/LumoHeaderController.h"
+#include "sdk/rewards/PlayerActivity.h"
 #include "sdk/rewards/Wallet.h"
 #include "ui/TempDir.h"
 
@@ -18,6 +21,8 @@ class RewardsFixture : public BaseFixture {
   protected:
     void SetUp() override {
         BaseFixture::SetUp();
+        // The programmes join the cash path as at start-up, and leave it with the test.
+        JoinRewardProgrammes();
         engine().setDataDir(dir_.path());
         LumoAppEnvironment::isFake = false;
         LumoAppEnvironment::isOversea = true;
@@ -29,6 +34,8 @@ class RewardsFixture : public BaseFixture {
     }
     void TearDown() override {
         LumoAppEnvironment::Reset();
+        PlayerActivity::Reset();
+        LumoHeaderController::hooks = {};
         BaseFixture::TearDown();
     }
 

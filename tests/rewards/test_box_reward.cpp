@@ -3,8 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioBackend.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Input.h"
+#include "game/ui/SoundManager.h"
 #include "rewards/RewardWindowFixture.h"
 #include "sdk/base/LumoGameArchive.h"
 #include "sdk/base/RewardVideoRequest.h"
@@ -60,6 +65,26 @@ TEST_F(BoxRewardTest, ARegularBoxRefusedAfter3sGrantsNothingAndReportsStatus2) {
     EXPECT_TRUE(server.seen().empty());
 }
 
+// The box sounds its opening through the game's sound manager, so it follows the player's
+// sound-effects switch; without a sound manager (no game scene) it opens silently.
+TEST_F(BoxRewardTest, TheBoxSoundsItsOpeningWhileSoundEffectsAreOn) {
+    auto& played = dynamic_cast<engine::SilentAudio&>(engine().audio().backend()).sounds;
+    LumoGameUtils::SetLevelPlayingOverride(6);
+    BoxRewardController::OnShow(false);
+    frames(1);
+    EXPECT_TRUE(std::find(played.begin(), played.end(), "box_reward") == played.end());
+    SoundManager* sounds = engine().sceneRoot().addChild("Sound")->addComponent<SoundManager>();
+    frames(1);
+    for (bool on : {true, false}) {
+        sounds->SetSoundEffectsOn(on);
+        played.clear();
+        window("BoxReward")->setActive(false);
+        BoxRewardController::OnShow(false);
+        frames(1);
+        EXPECT_EQ(std::count(played.begin(), played.end(), "box_reward"), on ? 1 : 0) << on;
+    }
+}
+
 TEST_F(BoxRewardTest, ARegularBoxAsksTheLevelRewardAfterTheVideoAndOffersTheDouble) {
     LumoGameArchive::SetIsNewbie(false);
     LumoGameUtils::SetLevelPlayingOverride(6);
@@ -80,8 +105,8 @@ TEST_F(BoxRewardTest, ARegularBoxAsksTheLevelRewardAfterTheVideoAndOffersTheDoub
         requestsTo("sandbox_games/level_challenge/unity.lumo.level_challenge.tandor/rewards");
     ASSERT_EQ(levels.size(), 1u);
     EXPECT_EQ(valueOf(decodePairs(levels[0].body), "progress_index"), "5");
-    EXPECT_TRUE(CommonRewardController::isDouble);
-    EXPECT_EQ(CommonRewardController::cashAmountZED, 1000);
+    EXPECT_TRUE(CommonReward::instance->IsDouble());
+    EXPECT_EQ(CommonReward::instance->CashAmountZED(), 1000);
     EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
     EXPECT_EQ(videosWatchedTask(), tasks + 1);
 }
@@ -216,7 +241,7 @@ TEST_F(BoxRewardTest, TheNewbieBoxOpensWithoutVideoOnceAndGrantsWithoutDouble) {
     press("BoxReward", "main/OnAccept");
     EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 0);
     ASSERT_TRUE(until([&] { return popupShown(); }));
-    EXPECT_FALSE(CommonRewardController::isDouble);
+    EXPECT_FALSE(CommonReward::instance->IsDouble());
     EXPECT_FALSE(LumoGameArchive::GetIsNewbie());
     EXPECT_EQ(LumoGameUtils::CashBalance(), 1001000);
     EXPECT_EQ(

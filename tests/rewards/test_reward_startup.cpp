@@ -23,16 +23,14 @@ class RewardStartupTest : public HooksFixture {
         LumoRewardStartup::Install();
         engine().scenes().registerScene(0, "Startup", [](engine::Scene& scene) {
             scene.root().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
-            scene.root().addChild("LoadingController")->addComponent<LoadingController>();
+            scene.root().addChild("LoadingController")->addComponent<LoadingController>()->hooks =
+                LumoRewardStartup::Hooks();
         });
         engine().scenes().registerScene(1, "Game", [](engine::Scene& scene) {
             scene.root().addChild("LumoTimer")->addComponent<LumoTimer>();
         });
     }
     void TearDown() override {
-        LoadingController::atSequenceStart = [] {};
-        LoadingController::beforeInitialize = [] {};
-        LoadingController::refreshContinuation = [] {};
         LoadingController::_loaded = false;
         LoadingController::isFirstLogin = false;
         CommonRewardController::SetBalanceUpdatedCallback(nullptr);

@@ -120,13 +120,13 @@ TEST_F(RewardVideos, AHostRewardWindowWaitsForTheOpenPopupInsteadOfReplacingIt) 
     frames(30);
     press("CommonReward", "main/OnObtain");
     window(700);
-    EXPECT_EQ(CommonRewardController::cashAmountZED, 500);
+    EXPECT_EQ(CommonReward::instance->CashAmountZED(), 500);
     answerVideo(1, "common-reward");
     settleRequests();
     EXPECT_EQ(credits(), std::vector<int>{500});
     seconds(2.1);  // the doubled popup closes; the waiting one opens
     ASSERT_TRUE(CommonReward::instance->IsShown());
-    EXPECT_EQ(CommonRewardController::cashAmountZED, 700);
+    EXPECT_EQ(CommonReward::instance->CashAmountZED(), 700);
     press("CommonReward", "main/OnObtain");
     answerVideo(1, "common-reward");
     answerVideo(1, "common-reward");

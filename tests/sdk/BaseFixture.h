@@ -24,9 +24,6 @@ class BaseFixture : public EngineFixture {
         RemoteConfigController::RestoreDefaults();
         LoadingController::isFirstLogin = false;
         LoadingController::_loaded = false;
-        LoadingController::refreshContinuation = [] {};
-        LoadingController::atSequenceStart = [] {};
-        LoadingController::beforeInitialize = [] {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         // The start-up wiring's development-mode login, as app/lumo sets it.
         LumoSystem::developmentLogin = [](LumoSystem::LoginDone done) {

@@ -31,11 +31,13 @@ class StartupTest : public lumo::test::BaseFixture {
         BaseFixture::TearDown();
     }
 
-    // Scene 0 as the game builds it; scene 1 notes what was known when it was built.
-    void registerScenes() {
-        engine().scenes().registerScene(0, "Startup", [](engine::Scene& scene) {
+    // Scene 0 as the game builds it, its sequence given `hooks`; scene 1 notes what was known
+    // when it was built.
+    void registerScenes(lumo::StartupHooks hooks = {}) {
+        engine().scenes().registerScene(0, "Startup", [hooks](engine::Scene& scene) {
             scene.root().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
-            scene.root().addChild("LoadingController")->addComponent<LoadingController>();
+            scene.root().addChild("LoadingController")->addComponent<LoadingController>()->hooks =
+                hooks;
         });
         engine().scenes().registerScene(1, "Game", [this](engine::Scene&) {
             ++gameBuilds_;
@@ -94,9 +96,10 @@ TEST_F(StartupTest, TheDateTextIsAnIsoLocalDate) {
 
 TEST_F(StartupTest, HostedStartupLoadsTheGameSceneOnceForTheFirstAppliedUserInfo) {
     auto& host = hosted();
-    registerScenes();
     int refreshes = 0;
-    LoadingController::refreshContinuation = [&refreshes] { ++refreshes; };
+    lumo::StartupHooks hooks;
+    hooks.refreshContinuation = [&refreshes] { ++refreshes; };
+    registerScenes(hooks);
     engine().scenes().loadSceneNow(0);
     frames(3);
     const auto methods = host.methods();
@@ -129,6 +132,39 @@ TEST_F(StartupTest, HostedStartupLoadsTheGameSceneOnceForTheFirstAppliedUserInfo
     EXPECT_EQ(refreshes, 2);
     EXPECT_EQ(gameBuilds_, 1);
     EXPECT_TRUE(LumoAppEnvironment::isFake);
+}
+
+// The sequence runs the steps it was given (its own, so none reach another launch or test), each
+// at its place.
+TEST_F(StartupTest, TheSequenceRunsItsOwnStepsEachAtItsPlace) {
+    auto& host = hosted();
+    std::vector<std::string> steps;
+    auto note = [&steps, &host](const char* step) {
+        return [&steps, &host, step] {
+            steps.push_back(std::string(step) + "@" + std::to_string(host.methods().size()));
+        };
+    };
+    lumo::StartupHooks hooks;
+    hooks.atSequenceStart = note("start");
+    hooks.beforeInitialize = note("before");
+    hooks.afterSceneRequested = note("after");
+    hooks.refreshContinuation = note("refresh");
+    registerScenes(hooks);
+    engine().scenes().loadSceneNow(0);
+    frames(3);
+    ASSERT_EQ(steps.size(), 2u);
+    EXPECT_EQ(steps[0], "start@0");  // before the remote configuration is asked for
+    EXPECT_NE(steps[1].rfind("before@", 0), std::string::npos);
+    const auto methods = host.methods();
+    EXPECT_EQ(methods.back(), "gameInitCompleted");
+    EXPECT_LT(std::stoul(steps[1].substr(7)), methods.size());  // before initialize
+    postUserInfo(R"({"fake":false,"environment":{"deviceCountry":"in","token":"T1"}})");
+    frames(3);
+    postUserInfo(R"({"fake":false,"environment":{"deviceCountry":"in","token":"T2"}})");
+    frames(3);
+    ASSERT_EQ(steps.size(), 4u);
+    EXPECT_EQ(steps[2].substr(0, 6), "after@");
+    EXPECT_EQ(steps[3].substr(0, 8), "refresh@");
 }
 
 TEST_F(StartupTest, LoadNextSceneRequestsTheGameSceneOnlyOnce) {

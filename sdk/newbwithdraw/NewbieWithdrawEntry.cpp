@@ -1,11 +1,17 @@
-#include "sdk/rewards/NewbieWithdrawEntry.h"
+#include "sdk/newbwithdraw/NewbieWithdrawEntry.h"
 
 #include <cctype>
 #include <cmath>
 
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "game/ui/Widgets.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/newbwithdraw/Timing.h"
+#include "sdk/rewards/FakeController.h"
+#include "sdk/rewards/LumoHeaderController.h"
 
 namespace lumo {
 
@@ -16,6 +22,24 @@ std::string NewbieWithdrawEntry::AnimationName(const std::string& country) {
     if (lower == "in") return "withdraw2";
     if (lower == "cn") return "withdrawz";
     return {};
+}
+
+void NewbieWithdrawEntry::AddHeaderEntry(engine::GameObject& row) {
+    using engine::Color;
+    engine::GameObject* newbie =
+        LumoHeaderController::AddEntry(row, "NewbieWithdrawEntry", "Withdraw", -250, [] {});
+    newbie->addComponent<FakeController>(FakeType::None);
+    auto* entry = newbie->addComponent<NewbieWithdrawEntry>();
+    // The programme's countdown rides on the entry, on a small pill under its picture, in the
+    // smallest readable size. It fills the room between its neighbours, the balance on its left
+    // and the lucky draw on its right (the Chinese countdown is the widest).
+    ui::AddBox(*newbie, "TimingBack", {172, 40}, {-8, -50}, Color::hex(0x000000, 0.6f),
+               engine::Shape::RoundedRect, 20.0f);
+    ui::AddLabel(*newbie, "TimingTxt", "", 24.0f, Color::hex(0xFFD166), {172, 40}, {-8, -50}, true)
+        ->gameObject()
+        .addComponent<Timing>();
+    entry->icon = newbie->findChild("icon");
+    ui::OnClick(*newbie->getComponent<engine::Button>(), *entry, &NewbieWithdrawEntry::OnClick);
 }
 
 void NewbieWithdrawEntry::start() {

@@ -21,6 +21,10 @@ class NewbieWithdrawEntry : public engine::Component {
     /// The animation playing now (empty: none).
     const std::string& animation() const { return animation_; }
 
+    /// Builds the entry "NewbieWithdrawEntry" in the header's row, with the programme's countdown
+    /// on a pill under its picture (LumoHeaderController::Hooks::addNewbieEntry).
+    static void AddHeaderEntry(engine::GameObject& row);
+
     void start() override;
     void update(float dt) override;
     void OnClick();

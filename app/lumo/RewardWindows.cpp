@@ -1,7 +1,8 @@
-#include "sdk/rewards/RewardWindows.h"
+#include "app/lumo/RewardWindows.h"
 
 #include "sdk/luckydraw/LuckyDrawGallery.h"
 #include "sdk/luckydraw/LumoAppLuckyDrawActivity.h"
+#include "sdk/luckydraw/LumoAppLuckyDrawActivityController.h"
 #include "sdk/newbwithdraw/NewbWithdraw.h"
 #include "sdk/rewards/BoxReward.h"
 #include "sdk/rewards/CashIncreaseFly.h"
@@ -19,11 +20,17 @@ void RegisterRewardWindows(engine::TemplateRegistry& templates) {
     BoxReward::Register(templates);
     NewbWithdraw::RegisterTemplates(templates);
     LumoAppLuckyDrawActivity::RegisterTemplates(templates);
+    JoinRewardProgrammes();
     // How a check-in day whose credit never landed is given back (PendingCredit).
     DailyCheckIn::InstallPendingCredit();
     AddLuckyDrawToGallery();
     WalletDialog::Register(templates);
     DailyPageController::Register(templates);
+}
+
+void JoinRewardProgrammes() {
+    NewbWithdraw::JoinCashPath();
+    LumoAppLuckyDrawActivityController::JoinHeader();
 }
 
 void BalanceState(engine::Json& state) {
