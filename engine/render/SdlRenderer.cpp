@@ -1,3 +1,18 @@
+// The SDL2 renderer: records a frame's drawing calls, compares them with the last frame's and
+// draws only the pixel areas that changed (see SdlRenderer.h and docs/layout.md).
+//
+// Sections:
+//   1. Pixel helpers: colours, shape edges, span blending
+//   2. Making the renderer: window or offscreen, frame targets, beginning a frame
+//   3. Recording a frame: shapes, pictures, texts, clips
+//   4. Comparing with the last frame: which areas to draw again
+//   5. Ending a frame: redrawing the dirty areas, the picture under a dim
+//   6. Cached layers: a subtree drawn into one picture
+//   7. Scaled layers: a panel drawn once at full size and shown scaled
+//   8. Blending in software: pictures and layers into an offscreen picture
+//   9. Drawing a command: shape textures, batches, coverage
+//  10. Keeping the text cache small, screenshots
+
 #include "engine/render/SdlRenderer.h"
 
 #include <SDL2/SDL.h>
@@ -17,6 +32,8 @@
 #include "engine/core/Log.h"
 
 namespace engine {
+
+// --- 1. Pixel helpers: colours, shape edges, span blending ---------------------------------------
 namespace {
 
 Uint8 channel(float v) {
@@ -84,6 +101,7 @@ void blendSpan(Uint32* dst, const Uint32* src, int n, SDL_Color c) {
 
 }  // namespace
 
+// --- 2. Making the renderer: window or offscreen, frame targets, beginning a frame ---------------
 std::unique_ptr<SdlRenderer> SdlRenderer::createForWindow(SDL_Window* window, bool vsync,
                                                           const std::string& spritesDir,
                                                           std::string& error) {
@@ -242,6 +260,7 @@ SdlRenderer::IRect SdlRenderer::currentClip() const {
     return IRect{0, 0, w_, h_};
 }
 
+// --- 3. Recording a frame: shapes, pictures, texts, clips ----------------------------------------
 namespace {
 
 // The pixels a rectangle may touch: whole pixels, `margin` more on each side.
@@ -562,6 +581,7 @@ void SdlRenderer::popClip() {
     if (layerId_) layerCommands_.push_back(command);
 }
 
+// --- 4. Comparing with the last frame: which areas to draw again ---------------------------------
 bool SdlRenderer::sameCommand(const Command& a, const Command& b) const {
     if (a.kind != b.kind || !(a.bounds == b.bounds)) return false;
     switch (a.kind) {
@@ -772,6 +792,7 @@ size_t SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
     return head;
 }
 
+// --- 5. Ending a frame: redrawing the dirty areas, the picture under a dim -----------------------
 void SdlRenderer::endFrame() {
     if (!inFrame_) return;
     inFrame_ = false;
@@ -1030,6 +1051,7 @@ void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area
     flush();
 }
 
+// --- 6. Cached layers: a subtree drawn into one picture ------------------------------------------
 bool SdlRenderer::sameShape(const Command& a, const Command& b) {
     return a.kind == b.kind && a.bounds == b.bounds && a.shape == b.shape && a.r == b.r &&
            a.color == b.color && a.param == b.param;
@@ -1103,6 +1125,7 @@ void SdlRenderer::endLayer() {
     commands.insert(at, c);
 }
 
+// --- 7. Scaled layers: a panel drawn once at full size and shown scaled --------------------------
 namespace {
 
 // A scaled layer drawn anew this many frames in a row is drawn as usual from then on: its
@@ -1372,6 +1395,7 @@ void SdlRenderer::renderScaled(ScaledPicture& picture, const std::vector<IRect>*
     SDL_SetRenderTarget(renderer_, previous);
 }
 
+// --- 8. Blending in software: pictures and layers into an offscreen picture ----------------------
 namespace {
 
 // Each 8-bit channel of `p` times f / 256 (f in 0..256), two channels per multiply.
@@ -1579,6 +1603,7 @@ void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
     SDL_SetRenderTarget(renderer_, previous);
 }
 
+// --- 9. Drawing a command: shape textures, batches, coverage -------------------------------------
 SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, float param,
                                                   bool needTexture) {
     // Whole pixels of the position, and its fraction in quarters of a pixel: a shape is drawn
@@ -1907,6 +1932,7 @@ void SdlRenderer::blendCoverage(const ShapePlace& place, uint32_t argb) {
     }
 }
 
+// --- 10. Keeping the text cache small, screenshots -----------------------------------------------
 void SdlRenderer::evictTexts() {
     auto stale = [&](uint64_t lastUsed) { return frame_ - lastUsed > kTextKeepFrames; };
     for (auto it = texts_.begin(); it != texts_.end();) {

@@ -3,14 +3,18 @@
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameEventManager.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/GameManagerController.h"
+#include "game/levels/BundleInfo.h"
+#include "game/screens/FrontPage.h"
 #include "game/screens/LevelBundleTab.h"
 #include "game/screens/LevelPackController.h"
 #include "game/screens/PackListItem.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/PopupManager.h"
 #include "game/ui/ScreenManager.h"
@@ -64,9 +68,10 @@ void BundleScreen::Show(bool back, bool immediate) {
 }
 
 void BundleScreen::SetPage(int pageNum, bool updateUI) {
-    for (LevelBundleTab* tab : allTabs) tab->Off();
+    for (const auto& tab : allTabs)
+        if (LevelBundleTab* t = tab.get()) t->Off();
     if (pageNum >= 0 && pageNum < static_cast<int>(allTabs.size()))
-        allTabs[static_cast<size_t>(pageNum)]->On(updateUI);
+        if (LevelBundleTab* t = allTabs[static_cast<size_t>(pageNum)].get()) t->On(updateUI);
 }
 
 void BundleScreen::SetBundleIndex(int index) {
@@ -122,12 +127,13 @@ void BundleScreen::SelectBundle(int index) {
     const auto* bundles = Bundles();
     if (!bundles || index < 0 || index >= static_cast<int>(bundles->size())) return;
     // The tab of that bundle, when there is one, does it all: highlight, list, bundleSelected.
-    for (LevelBundleTab* tab : allTabs)
-        if (tab->pageNumber == index) {
-            tab->OnClick();
+    for (const auto& tab : allTabs)
+        if (LevelBundleTab* t = tab.get(); t && t->pageNumber == index) {
+            t->OnClick();
             return;
         }
-    for (LevelBundleTab* tab : allTabs) tab->Off();
+    for (const auto& tab : allTabs)
+        if (LevelBundleTab* t = tab.get()) t->Off();
     SetBundleIndex(index);
     UpdateUI(true);
     if (GameManagerController* helpers = GameManagerController::instance)
@@ -184,6 +190,62 @@ LevelPackController* BundleScreen::RowOf(const PackInfo& pack) const {
             row && child->activeSelf() && row->packInfo == &pack)
             return row;
     return nullptr;
+}
+
+BundleScreen* BundleScreen::Build(engine::GameObject& screens,
+                                  const std::vector<BundleInfo>& bundles) {
+    namespace colors = ui::colors;
+    namespace fonts = ui::fonts;
+    engine::GameObject* object = screens.addChild(kScreenId);
+    object->rect().stretchToParent();
+    auto* screen = object->addComponent<BundleScreen>();
+
+    // Tall displays show a banner with the star count above the bar.
+    engine::GameObject* banner = ui::AddObject(*object, "StartDecoration", {1000, 100}, {0, 895});
+    screen->startObj = banner;
+    AlignLeft(Localize(1010, ui::AddLabel(*banner, "Title", "", 56.0f, colors::kAccent, {400, 90},
+                                          {-290, 0}, true)));
+    engine::Text* collected = Localize(1011, ui::AddLabel(*banner, "StarsLabel", "", fonts::kSmall,
+                                                          colors::kMuted, {300, 90}, {330, -4}));
+    collected->align = engine::TextAlign::Right;
+    screen->starAmountText =
+        ui::AddLabel(*banner, "StarAmount", "0", 56.0f, colors::kText, {160, 90}, {100, 0}, true);
+    screen->starAmountText->align = engine::TextAlign::Right;
+
+    FrontPage::Build(*object);
+
+    engine::GameObject* tabs = ui::AddObject(*object, "Tabs", {1000, 110}, {0, 490});
+    for (size_t i = 0; i < bundles.size(); ++i)
+        screen->allTabs.push_back(
+            LevelBundleTab::Build(*tabs, i, bundles.size(), bundles[i].BundleName()));
+
+    // The arrows stand at the header's ends, the title between them.
+    constexpr engine::Vec2 kArrowSize{120, 110};
+    constexpr float kArrowX = 430.0f;
+    engine::GameObject* header = ui::AddObject(*object, "BundleHeader", {1000, 120}, {0, 370});
+    engine::Button* left = ui::AddButton(*header, "LeftArrow", "", kArrowSize, {-kArrowX, 0});
+    engine::Button* right = ui::AddButton(*header, "RightArrow", "", kArrowSize, {kArrowX, 0});
+    screen->leftBundleButton = left;
+    screen->rightBundleButton = right;
+    AddIcon(*left, "Back", 56.0f, 0.0f);
+    AddIcon(*right, "Forward", 56.0f, 0.0f);
+    ui::OnClick(*left, *screen, &BundleScreen::OnLeftButtonClicked);
+    ui::OnClick(*right, *screen, &BundleScreen::OnRightButtonClicked);
+    screen->bundleText = ui::AddLabel(*header, "BundleTitle", "", fonts::kTitle, colors::kText,
+                                      {700, 120}, {0, 0}, true);
+
+    engine::GameObject* list = ui::AddObject(*object, "PackList", {1040, 1050}, {0, -215});
+    list->addComponent<engine::ClipRect>();
+    auto* scroll = list->addComponent<engine::ScrollView>();
+    screen->packListScrollView = scroll;
+    engine::GameObject* content = scroll->content;
+    content->setName("Packs");
+    auto* layout = content->addComponent<VerticalLayout>();
+    layout->spacing = 28.0f;
+    layout->padding = 12.0f;
+    layout->scrollView = scroll;
+    screen->packListContainer = content;
+    return screen;
 }
 
 }  // namespace lumo

@@ -30,13 +30,19 @@ class BundleScreen : public engine::SoleInstance<BundleScreen, Screen> {
 
     BundleScreen() : SoleInstance(kScreenId) {}
 
+    /// Builds the home screen ("bundles") into `screens` for `bundles`: the banner of tall
+    /// displays, the front page, a tab per bundle, the bundle's title between its arrows, and
+    /// the list of its packs.
+    static BundleScreen* Build(engine::GameObject& screens, const std::vector<BundleInfo>& bundles);
+
     engine::Ref<engine::Text> bundleText;
     engine::Ref<engine::Button> leftBundleButton;
     engine::Ref<engine::Button> rightBundleButton;
     /// The container of the pack rows, and the scroll view that scrolls it.
     engine::ObjectRef packListContainer;
     engine::Ref<engine::ScrollView> packListScrollView;
-    std::vector<LevelBundleTab*> allTabs;
+    /// The bundles' tabs, in the order of bundleInfos.
+    std::vector<engine::Ref<LevelBundleTab>> allTabs;
     /// One pool of rows per bundle, in the order of bundleInfos.
     std::vector<std::unique_ptr<ObjectPool>> packListPools;
     /// The bundle whose packs are listed.

@@ -3,10 +3,12 @@
 #include <fmt/format.h>
 
 #include "engine/core/Engine.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/DailyPuzzleController.h"
 #include "game/flow/PlayerStats.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/Widgets.h"
 
 namespace lumo {
 
@@ -36,6 +38,16 @@ void DailyPuzzleEntry::Refresh() {
 
 void DailyPuzzleEntry::OnClick() {
     if (DailyPuzzleController* daily = DailyPuzzleController::instance) daily->Play();
+}
+
+void DailyPuzzleEntry::Build(engine::GameObject& place) {
+    engine::Button* button = Localize(1013, ui::AddButton(place, "DailyButton", "", {300, 170},
+                                                          {0, 0}, ui::colors::kBlue, 56.0f));
+    ui::ButtonLabel(*button)->gameObject().rect().position = {0, 24};
+    auto* entry = button->gameObject().addComponent<DailyPuzzleEntry>();
+    entry->detailText = ui::AddLabel(button->gameObject(), "Detail", "", ui::fonts::kSmall * 0.75f,
+                                     ui::colors::kText.withAlpha(0.85f), {280, 44}, {0, -40});
+    ui::OnClick(*button, *entry, &DailyPuzzleEntry::OnClick);
 }
 
 }  // namespace lumo

@@ -16,6 +16,10 @@ namespace lumo {
 
 class DailyPuzzleEntry : public engine::SoleInstance<DailyPuzzleEntry> {
   public:
+    /// Builds the entry into `place` (the front page's place for entries): a button with its
+    /// caption and the streak under it.
+    static void Build(engine::GameObject& place);
+
     /// The line under the caption.
     engine::Ref<engine::Text> detailText;
 

@@ -10,6 +10,10 @@ namespace lumo {
 
 class FinishedBoardOffer : public engine::Component {
   public:
+    /// Builds the offer into `gameScreen`: the way on from a won board whose complete popup the
+    /// back key closed, hidden until then.
+    static FinishedBoardOffer* Build(engine::GameObject& gameScreen);
+
     /// The button that opens the popup again (shown and hidden by this component).
     engine::ObjectRef button;
 

@@ -12,9 +12,11 @@
 #include "game/flow/GameManager.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
+#include "game/screens/DailyPuzzleEntry.h"
 #include "game/screens/LevelPackController.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
+#include "game/ui/Widgets.h"
 
 namespace lumo {
 namespace {
@@ -99,6 +101,20 @@ void FrontPage::OnContinue() {
     GameManager* flow = GameManager::instance;
     if (!flow || !target_.level) return;
     flow->StartLevel(*target_.pack, *target_.level);
+}
+
+void FrontPage::Build(engine::GameObject& screen) {
+    engine::GameObject* front = ui::AddObject(screen, "FrontPage", {1040, 170}, {0, 650});
+    auto* page = front->addComponent<FrontPage>();
+    engine::Button* play = Localize(1012, ui::AddButton(*front, "ContinueButton", "", {1000, 170},
+                                                        {0, 0}, ui::colors::kGreen, 64.0f));
+    ui::ButtonLabel(*play)->gameObject().rect().position = {0, 24};
+    page->continueButton = play;
+    page->detailText = ui::AddLabel(play->gameObject(), "Detail", "", ui::fonts::kSmall,
+                                    ui::colors::kText.withAlpha(0.85f), {900, 50}, {0, -40});
+    ui::OnClick(*play, *page, &FrontPage::OnContinue);
+    page->entries = ui::AddObject(*front, "Entries", {300, 160}, {370, 0});
+    DailyPuzzleEntry::Build(*page->entries.get());
 }
 
 }  // namespace lumo

@@ -23,6 +23,10 @@ class PackInfo;
 
 class FrontPage : public engine::SoleInstance<FrontPage> {
   public:
+    /// Builds the front page into `screen` (the home screen): Continue, and the place for
+    /// more entries beside it, which holds the daily puzzle's.
+    static void Build(engine::GameObject& screen);
+
     /// PrefsStore key of the pack last played (its packId).
     static constexpr const char* kLastPackKey = "lumo_last_pack";
 

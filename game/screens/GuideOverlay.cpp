@@ -5,9 +5,12 @@
 #include "engine/core/Engine.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/FadeGroup.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/board/GameGrid.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
+#include "game/ui/Widgets.h"
 
 namespace lumo {
 namespace {
@@ -66,6 +69,30 @@ void GuideOverlay::OnRefused() {
         .appendCallback([self] {
             if (GuideOverlay* overlay = self.get()) overlay->shaking_ = false;
         });
+}
+
+GuideOverlay* GuideOverlay::Build(engine::GameObject& screen, engine::GameObject& board) {
+    engine::GameObject* line = ui::AddObject(screen, "GuideText", {1000, 90}, {0, kInLevelRowY});
+    AddTipBack(*line);
+    engine::Text* text =
+        Localize(1066, ui::AddLabel(*line, "Text", "", ui::fonts::kBody, ui::colors::kText,
+                                    kTipTextSize, {0, 0}, true));
+    line->setActive(false);
+    engine::GameObject* hand = ui::AddObject(screen, "Finger", {150, 150}, {0, 0});
+    auto* fade = hand->addComponent<engine::FadeGroup>();
+    fade->blocksRaycasts = false;
+    ui::AddBox(*hand, "Ring", {120, 120}, {0, 0}, engine::Color::white().withAlpha(0.75f),
+               engine::Shape::Ring, 7.0f);
+    // The hand's fingertip is at the object's centre, on the dot it points to.
+    ui::AddBox(*hand, "Hand", {150, 150}, {38, -62}, engine::Color::white())->sprite = "Finger";
+    hand->setActive(false);
+    auto* guide = screen.addComponent<GuideOverlay>();
+    guide->finger = hand;
+    guide->fingerFade = fade;
+    guide->instruction = line;
+    guide->instructionText = text;
+    guide->board = &board;
+    return guide;
 }
 
 }  // namespace lumo

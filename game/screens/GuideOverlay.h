@@ -18,6 +18,10 @@ namespace lumo {
 
 class GuideOverlay : public engine::SoleInstance<GuideOverlay> {
   public:
+    /// Builds the guide into `screen` (the game screen) over `board`: its instruction in place
+    /// of the in-level buttons (the guide has none), and the finger that shows the way.
+    static GuideOverlay* Build(engine::GameObject& screen, engine::GameObject& board);
+
     /// The English of the instruction (text 1066) and of the refused-start hint (text 1067).
     static constexpr const char* kInstruction = "Drag from the dot to its twin";
     static constexpr const char* kRefusedHint = "Start on the dot under the finger";

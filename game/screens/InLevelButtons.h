@@ -6,7 +6,8 @@
 
 namespace engine {
 class Button;
-}
+class Text;
+}  // namespace engine
 
 namespace lumo {
 
@@ -14,10 +15,16 @@ class GameGrid;
 
 class InLevelButtons : public engine::Component {
   public:
+    /// Builds the row of the in-level buttons ("Buttons": undo, reset and hint, the hint's glow
+    /// and its badge) into `screen` for `grid`; returns its component.
+    static InLevelButtons* Build(engine::GameObject& screen, GameGrid& grid);
+
     engine::Ref<engine::Button> undo;
     engine::Ref<engine::Button> reset;
     engine::Ref<engine::Button> hint;
     engine::Ref<GameGrid> grid;
+    /// The hint count on the hint button's badge.
+    engine::Ref<engine::Text> hintAmount;
 
     void update(float dt) override;
 };

@@ -13,6 +13,10 @@ namespace lumo {
 
 class LevelBundleTab : public engine::Component {
   public:
+    /// Builds tab `index` of `count` (titled `title`) into `tabs`, a row 1000 units wide.
+    static LevelBundleTab* Build(engine::GameObject& tabs, size_t index, size_t count,
+                                 const std::string& title);
+
     /// Title colours of a chosen tab and of the others.
     static constexpr engine::Color kOnColor{1.0f, 0.99215686f, 0.5803922f, 1.0f};
     static constexpr engine::Color kOffColor{0.7058824f, 0.7058824f, 0.7058824f, 1.0f};

@@ -8,6 +8,7 @@
 #include "engine/scene/GameObject.h"
 #include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayRecorder.h"
@@ -15,15 +16,43 @@
 #include "game/flow/SolutionController.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/RewardWindow.h"
-#include "game/ui/ScreenManager.h"
+#include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
+namespace {
+
+// The views' titles, and the width of the rows under the star.
+constexpr engine::Vec2 kViewTitleSize{820, 110};
+constexpr engine::Vec2 kViewTitleAt{0, 600};
+constexpr float kRowWidth = 820.0f;
+// The view's wide way on, and its quieter buttons.
+constexpr engine::Vec2 kWideButtonSize{700, 150};
+constexpr engine::Vec2 kSmallButtonSize{342, 90};
+// The last-level view's message (or its body in the player's words) above its button.
+constexpr engine::Vec2 kLastOneMessageSize{780, 150};
+constexpr engine::Vec2 kLastOneMessageAt{0, -246};
+
+// The popup's best, centred on its own row, and "Show solution" at `solutionAt` from the row's
+// centre (below it, beside the other buttons).
+void AddBestAndSolution(engine::GameObject& row, LevelCompleteController& controller, bool lastOne,
+                        engine::Vec2 solutionAt, engine::Vec2 solutionSize) {
+    const float h = row.rect().sizeDelta.y;
+    engine::Text* best = ui::AddLabel(row, "Best", "", ui::fonts::kSmall, ui::colors::kText,
+                                      {kRowWidth, h}, {0, 0}, true);
+    engine::Button* button = Localize(1024, ui::AddButton(row, "SolutionButton", "", solutionSize,
+                                                          solutionAt, ui::colors::kButton, 40.0f));
+    ui::OnClick(*button, controller, &LevelCompleteController::ShowSolution);
+    (lastOne ? controller.lastOneBestText : controller.bestText) = best;
+    (lastOne ? controller.lastOneSolutionButton : controller.solutionButton) =
+        &button->gameObject();
+}
+
+}  // namespace
 
 void LevelCompleteController::awake() {
-    ScreenManager::HideOnScreenSwitch(*this);
     gameObject().setActive(false);
 }
 
@@ -144,9 +173,7 @@ void LevelCompleteController::ShowOutcome() {
 
 void LevelCompleteController::Open() {
     ShowOutcome();
-    gameObject().setActive(true);
-    RewardWindow::RaiseBelowWindows(gameObject());
-    ui::PopIn(gameObject());
+    if (Popup* popup = gameObject().getComponent<Popup>()) popup->Open();
 }
 
 void LevelCompleteController::Show(PackInfo& pack, LevelData& levelData) {
@@ -195,7 +222,11 @@ void LevelCompleteController::Show(const std::string& title, const std::string& 
 }
 
 void LevelCompleteController::Hide() {
-    gameObject().setActive(false);
+    // Through the popup layer, so its stack stays right; at once.
+    if (Popup* popup = gameObject().getComponent<Popup>())
+        popup->Close();
+    else
+        gameObject().setActive(false);
 }
 
 void LevelCompleteController::onDisable() {
@@ -242,6 +273,101 @@ void LevelCompleteController::Back() {
     if (GameManager* flow = GameManager::instance)
         flow->OnLevelCompletePopupClosed(false, {"back_to_level_list"});
     Hide();
+}
+
+LevelCompleteController* LevelCompleteController::Build(engine::GameObject& root) {
+    namespace colors = ui::colors;
+    namespace fonts = ui::fonts;
+    // Every element has 16 units of room around it.
+    engine::GameObject& panel = AddPopupFrame(root, "LevelComplete", {920, 1360});
+    MakeScreenPopup(panel);
+    auto* controller = panel.parent()->addComponent<LevelCompleteController>();
+
+    // The pack-complete moment: a ribbon over the panel's top edge.
+    engine::GameObject* packDone = ui::AddObject(panel, "PackComplete", {760, 200}, {0, 700});
+    ui::AddBox(*packDone, "Ribbon", {760, 200}, {0, 0}, engine::Color::white())->sprite = "Ribbon";
+    Localize(1061,
+             ui::AddLabel(*packDone, "Title", "", 60.0f, colors::kText, {520, 90}, {0, 18}, true));
+    controller->packComplete = packDone;
+    packDone->setActive(false);
+
+    controller->levelNameText = ui::AddLabel(panel, "LevelName", "", fonts::kBody, colors::kMuted,
+                                             {kRowWidth, 64}, {0, 500});
+    // The star: gold and popping in when earned, an empty outline when not.
+    engine::GameObject* starArea = ui::AddObject(panel, "StarArea", {300, 300}, {0, 302});
+    engine::Image* shine =
+        ui::AddBox(*starArea, "Shine", {420, 420}, {0, 0}, engine::Color::white().withAlpha(0.8f));
+    shine->sprite = "Shine";
+    controller->starShine = &shine->gameObject();
+    engine::Image* star = ui::AddBox(*starArea, "Star", {240, 240}, {0, 0}, engine::Color::white());
+    star->sprite = "Star";
+    controller->star = &star->gameObject();
+    engine::Image* noStar =
+        ui::AddBox(*starArea, "NoStar", {200, 200}, {0, 0}, engine::Color::white());
+    noStar->sprite = "StarEmpty";
+    controller->noStar = &noStar->gameObject();
+    controller->resultText =
+        ui::AddLabel(panel, "Result", "", 52.0f, colors::kText, {kRowWidth, 76}, {0, 98}, true);
+    controller->movesText = ui::AddLabel(panel, "MovesToBeat", "", fonts::kSmall, colors::kMuted,
+                                         {kRowWidth, 56}, {0, 16});
+
+    // The pack's progress: its name, "4 / 75" and a bar.
+    constexpr float kProgressWidth = 760.0f;
+    engine::GameObject* progress =
+        ui::AddObject(panel, "PackProgress", {kProgressWidth, 120}, {0, -88});
+    controller->packProgress = progress;
+    controller->packNameText = AlignLeft(ui::AddLabel(*progress, "PackName", "", fonts::kSmall,
+                                                      colors::kMuted, {500, 56}, {-130, 28}));
+    controller->packProgressText = ui::AddLabel(*progress, "Count", "", fonts::kBody, colors::kText,
+                                                {260, 56}, {250, 28}, true);
+    controller->packProgressText->align = engine::TextAlign::Right;
+    controller->packProgressFill = AddProgressBar(*progress, {kProgressWidth, 22}, {0, -28});
+    controller->packProgressWidth = kProgressWidth;
+
+    engine::GameObject* normal = ui::AddObject(panel, "Normal", {920, 1240});
+    controller->Normal = normal;
+    controller->normalTitle =
+        Localize(1025, ui::AddLabel(*normal, "Title", "", fonts::kTitle, colors::kAccent,
+                                    kViewTitleSize, kViewTitleAt, true));
+    // One clear way on; the other two are quieter.
+    ui::OnClick(*Localize(1026, ui::AddButton(*normal, "NextButton", "", kWideButtonSize, {0, -327},
+                                              colors::kGreen, 60.0f)),
+                *controller, &LevelCompleteController::Play);
+    ui::OnClick(*Localize(1027, ui::AddButton(*normal, "TipsButton", "", {700, 100}, {0, -468},
+                                              colors::kButton, fonts::kSmall)),
+                *controller, &LevelCompleteController::GetTip);
+    ui::OnClick(*Localize(1028, ui::AddButton(*normal, "BackButton", "", kSmallButtonSize,
+                                              {-179, -579}, colors::kPanel, fonts::kSmall)),
+                *controller, &LevelCompleteController::Back);
+    // Other rows (a best, a record) go into this place.
+    engine::GameObject* extras = ui::AddObject(*normal, "Extras", {kRowWidth, 60}, {0, -210});
+    AddBestAndSolution(*extras, *controller, false, {179, -369}, kSmallButtonSize);
+
+    engine::GameObject* last = ui::AddObject(panel, "LastOne", {920, 1240});
+    controller->LastOne = last;
+    controller->lastOneTitle =
+        Localize(1059, ui::AddLabel(*last, "Title", "", fonts::kTitle, colors::kAccent,
+                                    kViewTitleSize, kViewTitleAt, true));
+    controller->lastOneMessage =
+        Localize(1060, ui::AddLabel(*last, "Message", "", fonts::kBody, colors::kText,
+                                    kLastOneMessageSize, kLastOneMessageAt));
+    controller->lastOneMessage->wrap = true;
+    // In their place when they carry internal words.
+    controller->lastOneHeading =
+        Localize(1062, ui::AddLabel(*last, "Heading", "", fonts::kTitle, colors::kAccent,
+                                    kViewTitleSize, kViewTitleAt, true));
+    controller->lastOneBody =
+        Localize(1063, ui::AddLabel(*last, "Body", "", fonts::kBody, colors::kText,
+                                    kLastOneMessageSize, kLastOneMessageAt));
+    controller->lastOneBody->wrap = true;
+    controller->lastOneHeading->gameObject().setActive(false);
+    controller->lastOneBody->gameObject().setActive(false);
+    ui::OnClick(*Localize(1028, ui::AddButton(*last, "BackButton", "", kWideButtonSize, {0, -478},
+                                              colors::kGreen, 60.0f)),
+                *controller, &LevelCompleteController::Back);
+    engine::GameObject* lastExtras = ui::AddObject(*last, "Extras", {kRowWidth, 50}, {0, -362});
+    AddBestAndSolution(*lastExtras, *controller, true, {0, -248}, {400, 90});
+    return controller;
 }
 
 }  // namespace lumo

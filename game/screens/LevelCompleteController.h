@@ -22,6 +22,11 @@ class PackInfo;
 
 class LevelCompleteController : public engine::SoleInstance<LevelCompleteController> {
   public:
+    /// Builds the popup ("LevelComplete") into `root`: the pack-complete ribbon, the level's
+    /// name, the star, the result, the pack's progress, and the two views (Normal, LastOne) with
+    /// their buttons, bests and "Show solution".
+    static LevelCompleteController* Build(engine::GameObject& root);
+
     /// The last-level view's internal title and message, which callers pass and automation reads.
     static constexpr const char* kBundleCompleteTitle = "Bundle complete!";
     static constexpr const char* kBundleCompleteMessage =
@@ -75,8 +80,8 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     /// The level the popup will start.
     LevelData* _levelData = nullptr;
 
-    /// Hides the popup; it hides again whenever the screen changes
-    /// under it (build it after the screens).
+    /// Hides the popup until it is shown. It is a framework popup (the component Popup on the
+    /// same object, made by Build) that closes whenever the screen changes under it.
     void awake() override;
 
     /// Shows the normal view offering `levelData` of `pack`.

@@ -18,6 +18,10 @@ class PackInfo;
 
 class LevelConfirmController : public engine::SoleInstance<LevelConfirmController> {
   public:
+    /// Builds the popup ("LevelConfirm") into `root`: the level's title, the message, Play, the
+    /// video for three hints and the close button.
+    static LevelConfirmController* Build(engine::GameObject& root);
+
     engine::Ref<engine::Button> closeBtn;
     /// The title.
     engine::Ref<engine::Text> levelSelected;
@@ -26,8 +30,8 @@ class LevelConfirmController : public engine::SoleInstance<LevelConfirmControlle
     PackInfo* _packInfo = nullptr;
     LevelData* _levelData = nullptr;
 
-    /// Hides the popup; it hides again whenever the screen changes
-    /// under it (build it after the screens).
+    /// Hides the popup until it is shown. It is a framework popup (the component Popup on the
+    /// same object, made by Build) that closes whenever the screen changes under it.
     void awake() override;
 
     /// Shows the popup titled "Level " + (level + 1) for `levelData` of `pack`.

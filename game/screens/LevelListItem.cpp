@@ -2,13 +2,18 @@
 
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/flow/PlayerStats.h"
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
+#include "game/screens/LevelListScreen.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Texts.h"
+#include "game/ui/Widgets.h"
 
 namespace lumo {
 namespace {
@@ -136,6 +141,37 @@ void LevelListItem::SetPlayable() {
     SetShown(starMark, false);
     SetShown(lockedIcon.get(), false);
     SetShown(levelNumberText.get(), true);
+}
+
+LevelListItem* LevelListItem::Build(engine::GameObject& row, int column) {
+    namespace colors = ui::colors;
+    engine::GameObject* cell = row.addChild("Cell" + std::to_string(column));
+    cell->rect().anchorMin = {0.5f, 0.5f};
+    cell->rect().anchorMax = {0.5f, 0.5f};
+    cell->rect().setSize({kCellSize, kCellSize});
+    cell->rect().position = {(column - (LevelListScreen::kColumns - 1) / 2.0f) * kCellPitch, 0};
+    auto* background =
+        cell->addComponent<engine::Image>(colors::kBlue, engine::Shape::RoundedRect, 36.0f);
+    cell->addComponent<engine::Button>();
+    auto* item = cell->addComponent<LevelListItem>();
+    item->bgk = background;
+    item->levelNumberText =
+        ui::AddLabel(*cell, "Number", "", 64.0f, colors::kText, {kCellSize, 90}, {0, 4}, true);
+    item->lockedIcon = AddLock(*cell, "Lock", 54.0f, {0, -8}, colors::kMuted);
+    // The passed mark and the best take the same place under the number.
+    constexpr engine::Vec2 kUnderNumber{0, -56};
+    item->passed =
+        &ui::AddLabel(*cell, "Passed", "\u2713", 34.0f, colors::kText, {60, 44}, kUnderNumber, true)
+             ->gameObject();
+    item->starMark = &ui::AddLabel(*cell, "Star", "\u2605", 44.0f, colors::kAccent, {60, 56},
+                                   {kCornerOffset, kCornerOffset})
+                          ->gameObject();
+    item->bestText = ui::AddLabel(*cell, "Best", "", 28.0f, colors::kText, {kCellSize - 12, 44},
+                                  kUnderNumber, true);
+    item->bestText->gameObject().setActive(false);
+    item->gradeText = ui::AddLabel(*cell, "Grade", "", 20.0f, colors::kText, {104, 30}, {-30, 62});
+    item->gradeText->gameObject().setActive(false);
+    return item;
 }
 
 }  // namespace lumo

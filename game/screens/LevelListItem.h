@@ -20,6 +20,13 @@ class LevelData;
 
 class LevelListItem : public engine::Component {
   public:
+    /// A cell's side, and the distance between the centres of two cells of a row.
+    static constexpr float kCellSize = 170.0f;
+    static constexpr float kCellPitch = 196.0f;
+
+    /// Builds cell `column` of a row of the level list into `row`; returns its item.
+    static LevelListItem* Build(engine::GameObject& row, int column);
+
     enum class State { None, EarnedStar, Completed, Locked, Playable };
 
     engine::Ref<engine::Text> levelNumberText;

@@ -6,12 +6,14 @@
 
 #include "engine/scene/GameObject.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/FadeGroup.h"
 #include "engine/ui/ScrollView.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/LevelConfirmController.h"
 #include "game/screens/LevelListItem.h"
+#include "game/ui/LocalizedText.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
@@ -121,6 +123,26 @@ void LevelListScreen::OnLevelListItemClicked(const LevelData& levelData) {
     const int index = levelData.LevelIndex();
     if (index < 0 || index >= static_cast<int>(levels.size())) return;
     popup->Show(index, *pack, levels[static_cast<size_t>(index)]);
+}
+
+LevelListScreen* LevelListScreen::Build(engine::GameObject& screens) {
+    engine::GameObject* object = screens.addChild(kScreenId);
+    object->rect().stretchToParent();
+    auto* screen = object->addComponent<LevelListScreen>();
+    screen->packNameText = ui::AddLabel(*object, "PackName", "", ui::fonts::kTitle,
+                                        ui::colors::kText, {1000, 110}, {0, 640}, true);
+    Localize(1014, ui::AddLabel(*object, "Hint", "", ui::fonts::kSmall, ui::colors::kMuted,
+                                {1000, 60}, {0, 560}));
+    engine::GameObject* listObject = ui::AddObject(*object, "LevelList", {1040, 1190}, {0, -95});
+    listObject->addComponent<engine::ClipRect>();
+    auto* list = listObject->addComponent<engine::RecycleList>();
+    list->rowHeight = 176.0f;
+    list->spacing = 20.0f;
+    list->padding = 14.0f;
+    list->content->setName("Levels");
+    screen->levelListContainer = list;
+    screen->levelItemTemplate = LevelListItem::Build;
+    return screen;
 }
 
 }  // namespace lumo

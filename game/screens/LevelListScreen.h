@@ -24,6 +24,10 @@ class PackInfo;
 
 class LevelListScreen : public Screen {
   public:
+    /// Builds the screen ("pack_levels") into `screens`: the pack's name, the hint under it
+    /// and the list of its levels.
+    static LevelListScreen* Build(engine::GameObject& screens);
+
     static constexpr const char* kScreenId = "pack_levels";
     /// Level cells in one row of the list.
     static constexpr int kColumns = 5;

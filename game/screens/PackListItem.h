@@ -19,6 +19,12 @@ class PackInfo;
 
 class PackListItem : public engine::Component {
   public:
+    /// The template the bundle screen makes its rows from; Build fills one.
+    static constexpr const char* kTemplateName = "PackListItem";
+    /// Builds a pack's row into `row` (a template's root): its name, description, progress,
+    /// lock and unlock button.
+    static void Build(engine::GameObject& row);
+
     engine::Ref<engine::Text> nameText;
     engine::Ref<engine::Text> descriptionText;
     /// "{completed} / {levels}" of an open pack.

@@ -1,7 +1,8 @@
 #pragma once
 // The game scene of the puzzle: the level flow and its helpers, the three screens ("bundles",
-// "pack_levels", "game"), the top and bottom bars, the popups and the sound and save managers,
-// laid out on the 1080 x 1920 canvas and wired together.
+// "pack_levels", "game"), the top and bottom bars, the popups and the sound and save managers on
+// the 1080 x 1920 canvas. Each part is built by its own component (its static Build, next to the
+// component's code); this file only puts them together and wires them to each other.
 //
 // Tree order matters: the save manager and the level flow come first (the flow loads its
 // progress before the screens ask for locks), the game event manager comes last (events sent

@@ -20,6 +20,10 @@ namespace lumo {
 
 class SettingsSheet : public engine::SoleInstance<SettingsSheet> {
   public:
+    /// Builds the sheet (the framework popup "settings") into `popups`: the switches for music,
+    /// sound and the colour-blind letters, how to play, the progress reset and the statistics.
+    static SettingsSheet* Build(engine::GameObject& popups);
+
     static constexpr const char* kPopupId = "settings";
     /// PrefsStore key of the colour-blind mode (1 on, 0 off).
     static constexpr const char* kColourBlindKey = "lumo_colour_blind";

@@ -18,6 +18,10 @@ namespace lumo {
 
 class StatisticsView : public engine::SoleInstance<StatisticsView> {
   public:
+    /// Builds the view into `place` (a vertical layout): two rows of four cards, each a value
+    /// over its label.
+    static StatisticsView* Build(engine::GameObject& place);
+
     /// One figure: its label and the value's text.
     struct Figure {
         std::string name;     ///< the card's object name

@@ -1,17 +1,22 @@
 #include "game/screens/TopBar.h"
 
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/levels/BundleInfo.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/HintButtonController.h"
+#include "game/screens/ScreenWidgets.h"
+#include "game/screens/SettingsSheet.h"
 #include "game/ui/DisplayInfo.h"
 #include "game/ui/LocalFormats.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/ScreenManager.h"
 #include "game/ui/Texts.h"
 #include "game/ui/UiAnimations.h"
+#include "game/ui/Widgets.h"
 
 namespace lumo {
 namespace {
@@ -125,6 +130,56 @@ void TopBar::OnBackClicked() {
     if (screens->CurrentScreenId() == kGameScreen)
         if (HintButtonController* hints = HintButtonController::instance) hints->ExitGame();
     screens->Back();
+}
+
+TopBar* TopBar::Build(engine::GameObject& root) {
+    namespace colors = ui::colors;
+    namespace fonts = ui::fonts;
+    // The back button and the settings button stand at the bar's ends.
+    constexpr engine::Vec2 kEndButtonSize{130, 130};
+    constexpr float kEndButtonX = 445.0f;
+    // The header and, under it on the game screen, the pack's name.
+    constexpr float kHeaderWidth = 520.0f;
+    constexpr float kHeaderX = -40.0f;
+    engine::GameObject* object = root.addChild("TopBar");
+    AnchorEdge(*object, true, 210.0f);
+    // The bar's colour reaches the window's edges on windows of another shape.
+    object->addComponent<engine::Image>(colors::kBar)->bleeds = true;
+    auto* bar = object->addComponent<TopBar>();
+    // No switch is announced at start: the bar begins as the home screen wants it.
+    bar->headerText =
+        Localize(1000, ui::AddLabel(*object, "Header", "", fonts::kHeader, colors::kText,
+                                    {kHeaderWidth, 90}, {kHeaderX, 18}, true));
+    engine::GameObject* gameHeader =
+        ui::AddObject(*object, "GameHeader", {kHeaderWidth, 50}, {kHeaderX, -52});
+    bar->gameHeader = gameHeader;
+    bar->gameHeaderText = ui::AddLabel(*gameHeader, "PackName", "", fonts::kSmall, colors::kMuted,
+                                       {kHeaderWidth, 56});
+    gameHeader->setActive(false);
+    engine::Button* back =
+        ui::AddButton(*object, "BackButton", "", kEndButtonSize, {-kEndButtonX, 0});
+    AddIcon(*back, "Back", 64.0f, 0.0f);
+    bar->backButton = &back->gameObject();
+    back->gameObject().setActive(false);
+    ui::OnClick(*back, *bar, &TopBar::OnBackClicked);
+    engine::GameObject* stars = ui::AddObject(*object, "Stars", {200, 110}, {250, 0});
+    stars->addComponent<engine::Image>(colors::kCard, engine::Shape::RoundedRect, 55.0f)
+        ->blocksPointer = false;
+    ui::AddLabel(*stars, "Icon", "\u2605", 56.0f, colors::kAccent, {70, 90}, {-50, 2});
+    bar->starText = AlignLeft(
+        ui::AddLabel(*stars, "StarCount", "0", 52.0f, colors::kText, {100, 90}, {40, 0}, true));
+    // The settings sheet, from every screen with the bar.
+    engine::Button* settings = ui::AddButton(*object, "SettingsButton", "", kEndButtonSize,
+                                             {kEndButtonX, 0}, colors::kButton);
+    ui::SetOnClick(*settings, [] { SettingsSheet::Open(); });
+    ui::AddBox(settings->gameObject(), "Icon", {76, 76}, {0, 0}, colors::kText)->sprite = "Gear";
+    // The home screen carries the game's name where the other screens have their back button;
+    // the header keeps its word.
+    engine::GameObject* logo = ui::AddObject(*object, "Logo", {250, 150}, {-395, 0});
+    Localize(1002,
+             ui::AddLabel(*logo, "Name", "", 72.0f, colors::kAccent, {250, 130}, {0, 0}, true));
+    bar->logo = logo;
+    return bar;
 }
 
 }  // namespace lumo

@@ -18,6 +18,10 @@ class BundleInfo;
 
 class TopBar : public engine::SoleInstance<TopBar> {
   public:
+    /// Builds the bar into `root`, across the canvas's top: the header, the pack's name of the
+    /// game screen, the back button, the stars, the settings button and the game's name.
+    static TopBar* Build(engine::GameObject& root);
+
     /// Displays taller than this ratio (height / width) move the bar down by kTallOffset.
     static constexpr float kTallRatio = 1930.0f / 1080.0f;
     static constexpr float kTallOffset = 120.0f;

@@ -2,20 +2,19 @@
 
 #include "engine/core/Log.h"
 #include "engine/scene/GameObject.h"
+#include "engine/ui/Button.h"
 #include "engine/ui/Text.h"
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelPackController.h"
+#include "game/screens/ScreenWidgets.h"
 #include "game/ui/LocalizedText.h"
-#include "game/ui/RewardWindow.h"
-#include "game/ui/ScreenManager.h"
+#include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
 
 namespace lumo {
 
 void UnlockBundleController::awake() {
-    // A plain popup, not a framework one: it goes with the screen it was opened over, and the
-    // back key closes it.
-    ScreenManager::HideOnScreenSwitch(*this);
+    // Closed until shown; it goes with the screen it was opened over (see MakeScreenPopup).
     gameObject().setActive(false);
 }
 
@@ -26,9 +25,7 @@ void UnlockBundleController::Show(LevelPackController& l) {
             const GameManager* flow = GameManager::instance;
             return flow ? LevelPackController::UnlockMessage(flow->progress, *pack) : std::string();
         });
-    gameObject().setActive(true);
-    RewardWindow::RaiseBelowWindows(gameObject());
-    ui::PopIn(gameObject());
+    if (Popup* popup = gameObject().getComponent<Popup>()) popup->Open();
 }
 
 void UnlockBundleController::Hide() {
@@ -36,7 +33,11 @@ void UnlockBundleController::Hide() {
 }
 
 void UnlockBundleController::OnCloseBtnClick() {
-    gameObject().setActive(false);
+    // Through the popup layer, so its stack stays right; at once.
+    if (Popup* popup = gameObject().getComponent<Popup>())
+        popup->Close();
+    else
+        gameObject().setActive(false);
 }
 
 void UnlockBundleController::onDisable() {
@@ -60,6 +61,26 @@ void UnlockBundleController::OnUnlockBtnClick() {
             row->CheckLock();
         }
     });
+}
+
+UnlockBundleController* UnlockBundleController::Build(engine::GameObject& root) {
+    namespace colors = ui::colors;
+    namespace fonts = ui::fonts;
+    // Room for the longest message (a pack the stars hold shut as well) above the buttons.
+    engine::GameObject& panel = AddPopupFrame(root, "UnlockPopup", {880, 760});
+    MakeScreenPopup(panel);
+    auto* controller = panel.parent()->addComponent<UnlockBundleController>();
+    Localize(1029, ui::AddLabel(panel, "Title", "", fonts::kTitle, colors::kAccent, {780, 110},
+                                {0, 254}, true));
+    controller->messageText = Localize(
+        1030, ui::AddLabel(panel, "Message", "", fonts::kBody, colors::kText, {760, 200}, {0, 83}));
+    controller->messageText->wrap = true;
+    ui::OnClick(*Localize(1031, ui::AddButton(panel, "WatchButton", "", kPopupButtonSize, {0, -103},
+                                              colors::kGreen)),
+                *controller, &UnlockBundleController::OnUnlockBtnClick);
+    ui::OnClick(*Localize(1032, ui::AddButton(panel, "CloseButton", "", {640, 120}, {0, -249})),
+                *controller, &UnlockBundleController::OnCloseBtnClick);
+    return controller;
 }
 
 }  // namespace lumo

@@ -15,13 +15,17 @@ class LevelPackController;
 
 class UnlockBundleController : public engine::SoleInstance<UnlockBundleController> {
   public:
+    /// Builds the popup ("UnlockPopup") into `root`: the title, what the video opens, the video
+    /// button and the close button.
+    static UnlockBundleController* Build(engine::GameObject& root);
+
     /// The row whose unlock button was pressed.
     engine::Ref<LevelPackController> lc;
     /// What the video opens, and what the pack still waits for.
     engine::Ref<engine::Text> messageText;
 
-    /// Hides the popup; it hides again whenever the screen changes
-    /// under it (build it after the screens).
+    /// Hides the popup until it is shown. It is a framework popup (the component Popup on the
+    /// same object, made by Build) that closes whenever the screen changes under it.
     void awake() override;
 
     /// Shows the popup for row `l`.

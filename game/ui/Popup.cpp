@@ -8,6 +8,7 @@
 #include "engine/ui/ScaledLayer.h"
 #include "engine/ui/Text.h"
 #include "game/ui/PopupManager.h"
+#include "game/ui/RewardWindow.h"
 
 namespace lumo {
 namespace {
@@ -38,7 +39,7 @@ void Popup::Show(bool immediate) {
     e.tweens().kill(pop, false);
     engine::FadeGroup& fade = fadeGroupOf(object);
     object.setActive(true);
-    object.setAsLastSibling();
+    RewardWindow::RaiseBelowWindows(object);
     fade.blocksRaycasts = true;
     fade.interactable = true;
     if (immediate || animationSeconds <= 0.0f) {
@@ -48,7 +49,7 @@ void Popup::Show(bool immediate) {
         return;
     }
     fade.alpha = 0.0f;
-    pop.rect().scale = {0.8f, 0.8f};
+    pop.rect().scale = {fromScale, fromScale};
     // Scaling in, the panel is one picture scaled, not drawn anew at every size.
     if (!pop.getComponent<engine::ScaledLayer>()) pop.addComponent<engine::ScaledLayer>();
     e.tweens().fade(object, 1.0f, animationSeconds);
@@ -72,7 +73,7 @@ void Popup::Hide(bool immediate) {
     engine::FadeGroup& fade = fadeGroupOf(object);
     fade.blocksRaycasts = false;
     fade.interactable = false;
-    if (immediate || animationSeconds <= 0.0f || !object.activeInHierarchy()) {
+    if (immediate || !fadesOut || animationSeconds <= 0.0f || !object.activeInHierarchy()) {
         object.setActive(false);
         pop.rect().scale = {1, 1};
         if (wasOpen) onHidden();
@@ -85,6 +86,17 @@ void Popup::Hide(bool immediate) {
         p->gameObject().setActive(false);
         if (wasOpen) p->onHidden();
     });
+}
+
+void Popup::Open() {
+    if (PopupManager* popups = PopupManager::instance) {
+        popups->SetUp();
+        if (popups->GetPopup(id) == this) {
+            popups->Show(id);
+            return;
+        }
+    }
+    Show(false);
 }
 
 void Popup::Close() {

@@ -20,16 +20,27 @@ class Popup : public engine::Component {
     engine::ObjectRef panel;
     /// Length of the open and close animations, in seconds.
     float animationSeconds = 0.2f;
+    /// The scale the panel pops in from.
+    float fromScale = 0.8f;
+    /// Whether closing fades out over animationSeconds; when false the popup goes at once.
+    bool fadesOut = true;
+    /// Whether the popup goes with the screen it was opened over: it closes at once when the
+    /// screen changes under it.
+    bool closesOnScreenSwitch = false;
     /// Runs after the popup has been opened / closed; start as do-nothing callbacks.
     std::function<void()> onShown = [] {};
     std::function<void()> onHidden = [] {};
 
-    /// Makes the popup visible above everything else; `immediate` skips the animation.
+    /// Makes the popup visible above everything else of its layer (never above the reward
+    /// windows); `immediate` skips the animation.
     virtual void Show(bool immediate);
     /// Hides the popup; it takes no input from this moment.
     virtual void Hide(bool immediate);
     /// True from Show until Hide.
     bool IsOpen() const { return open_; }
+    /// Opens the popup through the PopupManager when it manages it (so the back key closes
+    /// the topmost popup), or alone.
+    void Open();
     /// Closes the popup through the PopupManager (so its stack stays right), or alone.
     void Close();
 

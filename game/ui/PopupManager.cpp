@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Log.h"
+#include "game/ui/ScreenManager.h"
 
 namespace lumo {
 namespace {
@@ -17,6 +18,18 @@ void collectPopups(engine::GameObject& node, std::vector<Popup*>& out) {
 
 void PopupManager::start() {
     SetUp();
+    if (ScreenManager* screens = ScreenManager::instance) {
+        engine::Ref<PopupManager> self(this);
+        screens->AddSwitchListener(&gameObject(), [self](const std::string&, const std::string&) {
+            if (PopupManager* popups = self.get()) popups->CloseScreenPopups();
+        });
+    }
+}
+
+void PopupManager::Add(Popup& popup) {
+    if (GetPopup(popup.id) == &popup) return;
+    popups_.emplace_back(&popup);
+    if (setUp_) popup.Hide(true);
 }
 
 void PopupManager::SetUp() {
@@ -24,10 +37,17 @@ void PopupManager::SetUp() {
     setUp_ = true;
     std::vector<Popup*> found;
     collectPopups(gameObject(), found);
-    for (Popup* popup : found) {
-        popups_.emplace_back(popup);
-        popup->Hide(true);
-    }
+    for (Popup* popup : found) popups_.emplace_back(popup);
+    for (const auto& popup : popups_)
+        if (Popup* p = popup.get()) p->Hide(true);
+}
+
+void PopupManager::CloseScreenPopups() {
+    std::vector<std::string> closing;
+    for (const std::string& popupId : open_)
+        if (Popup* popup = GetPopup(popupId); popup && popup->closesOnScreenSwitch)
+            closing.push_back(popupId);
+    for (const std::string& popupId : closing) Hide(popupId);
 }
 
 Popup* PopupManager::GetPopup(const std::string& popupId) const {

@@ -1,6 +1,7 @@
 #pragma once
-// The framework popups: every Popup below the manager's object, hidden at start, opened and
-// closed by id, kept on a stack so that the device back key closes the topmost one.
+// The framework popups: every Popup below the manager's object and every one added to it, hidden
+// at start, opened and closed by id, kept on a stack so that the device back key closes the
+// topmost one. Popups that go with their screen (closesOnScreenSwitch) close when it changes.
 
 #include <string>
 #include <vector>
@@ -30,8 +31,13 @@ class PopupManager : public engine::SoleInstance<PopupManager> {
     const std::vector<std::string>& OpenStack() const { return open_; }
     /// The popup with this id, or null.
     Popup* GetPopup(const std::string& popupId) const;
+    /// Manages `popup` too, although it lies elsewhere in the scene (above the screens, below
+    /// the manager's object); it is hidden like the others.
+    void Add(Popup& popup);
     /// Finds the popups and hides them, if start has not done it yet.
     void SetUp();
+    /// Closes the open popups that go with their screen (the screen changed).
+    void CloseScreenPopups();
 
     void start() override;
 

@@ -57,26 +57,10 @@ class ScreenManager : public engine::SoleInstance<ScreenManager> {
 
     /// `listener` hears every switch while `owner` lives (always, when `owner` is null).
     void AddSwitchListener(engine::GameObject* owner, SwitchListener listener);
-    /// A plain overlay (a popup that is not a framework popup): while `overlay` is shown, the
-    /// back key may close it with `close`, when it is the topmost of what is open.
+    /// A plain overlay (a window that is not a framework popup, such as a reward window): while
+    /// `overlay` is shown, the back key may close it with `close`, when it is the topmost of
+    /// what is open.
     void AddBackKeyOverlay(engine::GameObject& overlay, std::function<void()> close);
-
-    /// Hides a plain popup (one that is not a framework popup) whenever the screen changes, so
-    /// it goes with the screen it was opened over, and lets the back key close it. `PopupT` is a
-    /// component with Hide().
-    template <class PopupT>
-    static void HideOnScreenSwitch(PopupT& popup) {
-        ScreenManager* screens = instance;
-        if (!screens) return;
-        engine::Ref<PopupT> self(&popup);
-        screens->AddSwitchListener(&popup.gameObject(),
-                                   [self](const std::string&, const std::string&) {
-                                       if (PopupT* p = self.get()) p->Hide();
-                                   });
-        screens->AddBackKeyOverlay(popup.gameObject(), [self] {
-            if (PopupT* p = self.get()) p->Hide();
-        });
-    }
 
     /// The current screen's id; empty before start.
     const std::string& CurrentScreenId() const { return current_; }

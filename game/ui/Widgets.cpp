@@ -3,11 +3,9 @@
 #include <algorithm>
 
 #include "engine/core/Engine.h"
-#include "engine/tween/TweenManager.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
-#include "engine/ui/ScaledLayer.h"
 #include "engine/ui/Text.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/SoundManager.h"
@@ -97,23 +95,6 @@ void SetOnClick(engine::Button& button, std::function<void()> action) {
 engine::Text* ButtonLabel(engine::Button& button) {
     engine::GameObject* caption = button.gameObject().findChild("Label");
     return caption ? caption->getComponent<engine::Text>() : nullptr;
-}
-
-void PopIn(engine::GameObject& popup) {
-    constexpr float kSeconds = 0.18f;
-    engine::Engine& e = popup.engine();
-    auto* fade = popup.getComponent<engine::FadeGroup>();
-    if (!fade) fade = popup.addComponent<engine::FadeGroup>();
-    e.tweens().kill(popup, true);
-    fade->alpha = 0.0f;
-    e.tweens().fade(popup, 1.0f, kSeconds);
-    if (engine::GameObject* panel = popup.findChild("Panel")) {
-        e.tweens().kill(*panel, true);
-        panel->rect().scale = {0.85f, 0.85f};
-        // Scaling in, the panel is one picture scaled, not drawn anew at every size.
-        if (!panel->getComponent<engine::ScaledLayer>()) panel->addComponent<engine::ScaledLayer>();
-        e.tweens().scale(*panel, 1.0f, kSeconds)->setEase(engine::Ease::OutBack);
-    }
 }
 
 void ButtonLook::update(float) {

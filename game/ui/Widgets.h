@@ -95,9 +95,6 @@ void OnClick(engine::Button& button, T& target, Method method) {
 /// The caption of a button made by AddButton, or null.
 engine::Text* ButtonLabel(engine::Button& button);
 
-/// Shows `popup` with a short fade and its child "Panel" popping in.
-void PopIn(engine::GameObject& popup);
-
 /// Dims its object's picture while the button on the same object is not interactable.
 class ButtonLook : public engine::Component {
   public:

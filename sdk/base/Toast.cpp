@@ -5,6 +5,7 @@
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "game/ui/PopupLayer.h"
 
 namespace lumo {
 
@@ -15,7 +16,7 @@ void Toast::awake() {
 void Toast::OnShow(const std::string& content) {
     engine::GameObject& window = gameObject();
     window.setActive(true);
-    window.setAsLastSibling();
+    PopupLayer::RaiseNotice(window);
     if (textToast) textToast->text = content;
     if (canvasGroupImage) canvasGroupImage->alpha = 0.0f;
     engine::TweenManager& tweens = window.engine().tweens();

@@ -1,7 +1,7 @@
 #pragma once
-// The toast window: a short message that fades in, stays and fades out (2.2 s in all). It lives
-// among the objects that outlive the scene, which are drawn after the scene, so it lies above
-// every window, and it never takes the pointer.
+// The toast window: a short message that fades in, stays and fades out (2.2 s in all). It is a
+// notice of the framework's popup layer (game/ui/PopupLayer.h): it lies above every popup and
+// window, outlives the scene, and never takes the pointer.
 
 #include <string>
 

@@ -2,6 +2,7 @@
 
 #include "engine/core/Engine.h"
 #include "engine/core/Log.h"
+#include "game/ui/PopupLayer.h"
 #include "sdk/base/Toast.h"
 
 namespace lumo {
@@ -13,8 +14,8 @@ void ToastController::OnShow(const std::string& content) {
             engine::log().error("toast without an engine: {}", engine::logText(content));
             return;
         }
-        // Above the scene and so above every window, whichever opens after it.
-        engine->templates().instantiate(Toast::kTemplateName, engine->persistentRoot());
+        // A notice of the popup layer: above every popup and window, whichever opens after it.
+        engine->templates().instantiate(Toast::kTemplateName, PopupLayer::NoticeParent(*engine));
         if (!Toast::instance) {
             engine::log().error("the template {} made no toast", Toast::kTemplateName);
             return;

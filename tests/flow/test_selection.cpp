@@ -174,8 +174,8 @@ TEST_F(SelectionTest, TheDeveloperSwitchOpensEveryPackInDebugOnly) {
 }
 
 TEST_F(SelectionTest, TabsAndArrowsAreOneSelection) {
-    LevelBundleTab* tab0 = bundles().allTabs[0];
-    LevelBundleTab* tab1 = bundles().allTabs[1];
+    LevelBundleTab* tab0 = bundles().allTabs[0].get();
+    LevelBundleTab* tab1 = bundles().allTabs[1].get();
     EXPECT_TRUE(tab0->IsOn());
     EXPECT_EQ(tab0->title->color, LevelBundleTab::kOnColor);
     EXPECT_FALSE(bundles().leftBundleButton->interactable);

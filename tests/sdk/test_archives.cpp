@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/FadeGroup.h"
 #include "engine/ui/Text.h"
+#include "game/ui/Popup.h"
 #include "sdk/base/CommonTimer.h"
 #include "sdk/base/LumoArchiveController.h"
 #include "sdk/base/LumoGameArchive.h"
@@ -147,16 +148,20 @@ TEST_F(ToastTest, ASecondToastShowsInFullWhateverTheFirstOneDoes) {
     }
 }
 
-// A toast lies above whatever the scene shows, also a window opened after it.
+// A toast lies above whatever the scene shows, also a window or a popup opened after it.
 TEST_F(ToastTest, AToastLiesAboveAWindowOpenedAfterIt) {
     lumo::ToastController::OnShow("welcome");
     engine::GameObject* window = engine().sceneRoot().addChild("Window");
     window->addChild("Panel");
     window->setAsLastSibling();
+    lumo::Popup* popup = lumo::MakeMessagePopup(engine().sceneRoot(), "pack_locked", "Locked", "");
+    popup->Open();
     frames(1);
     const engine::GameObject& toast = lumo::Toast::instance->gameObject();
     EXPECT_TRUE(
         engine::Canvas::DrawnAbove(toast, *window->find("Panel"), engine().persistentRoot()));
+    EXPECT_TRUE(engine::Canvas::DrawnAbove(toast, *popup->gameObject().find("Panel"),
+                                           engine().persistentRoot()));
     // It survives a change of scene, still hidden when its time is up.
     engine().scenes().loadSceneNow(0);
     frames(1);

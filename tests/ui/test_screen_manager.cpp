@@ -245,6 +245,41 @@ TEST_F(ScreenManagerTest, PopupsStackAndCloseTopmostFirst) {
     EXPECT_FALSE(scene.quitAsked);
 }
 
+// A popup of the puzzle's screens lies outside the manager's object: added to the manager it is
+// opened on top of the stack, the back key closes it first, it goes at once, and it closes when
+// the screen changes under it while the framework's own popups stay open.
+TEST_F(ScreenManagerTest, AnAddedScreenPopupStacksAndClosesWithItsScreen) {
+    engine::GameObject* object = engine().sceneRoot().addChild("LevelConfirm");
+    object->rect().stretchToParent();
+    engine::GameObject* panel = object->addChild("Panel");
+    auto* popup = object->addComponent<Popup>("LevelConfirm");
+    popup->panel = panel;
+    popup->fadesOut = false;
+    popup->closesOnScreenSwitch = true;
+    scene.popups->Add(*popup);
+    EXPECT_FALSE(object->activeSelf());
+
+    run("popup settings");
+    popup->Open();
+    frames(30);
+    EXPECT_EQ(scene.popups->OpenStack(), (std::vector<std::string>{"settings", "LevelConfirm"}));
+    run("key");
+    EXPECT_EQ(scene.popups->OpenStack(), (std::vector<std::string>{"settings"}));
+    EXPECT_FALSE(object->activeSelf());
+
+    popup->Open();
+    frames(30);
+    popup->Close();
+    EXPECT_FALSE(object->activeSelf()) << "a popup that does not fade out goes at once";
+
+    popup->Open();
+    frames(30);
+    run("show pack_levels");
+    EXPECT_FALSE(object->activeSelf());
+    EXPECT_EQ(scene.popups->OpenStack(), (std::vector<std::string>{"settings"}));
+    EXPECT_TRUE(scene.popups->GetPopup("settings")->gameObject().activeSelf());
+}
+
 // Records the host calls, with the screen state at the moment of each.
 class RecordingTransport : public HostTransport {
   public:
