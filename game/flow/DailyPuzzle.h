@@ -5,6 +5,7 @@
 // Making a big board takes a while, so the game asks for it on a worker thread
 // (DailyPuzzleController); the functions here are plain and run on any thread.
 
+#include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -40,6 +41,13 @@ class DailyPuzzle {
         /// Days since 1970-01-01 (negative before).
         long DayNumber() const;
         bool operator==(const Date&) const = default;
+    };
+
+    /// The seven days up to today, oldest first (today last): which were solved.
+    struct Week {
+        std::array<bool, 7> solved{};
+        int firstWeekday = 0;  ///< 0 Monday ... 6 Sunday, of the oldest day
+        bool operator==(const Week&) const = default;
     };
 
     struct Size {

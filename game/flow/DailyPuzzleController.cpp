@@ -127,13 +127,17 @@ void DailyPuzzleController::StartLevel() {
 
 void DailyPuzzleController::ShowSolvedPopup(int moves) {
     std::string message = moves == 1 ? Texts::GetString(1053) : FormatString(1054, moves);
+    DailyPuzzle::Week week;
+    week.firstWeekday = Today().Plus(-6).Weekday();
+    week.solved.back() = true;
     if (PlayRecorder* recorder = PlayRecorder::instance) {
         PlayerStats stats = recorder->Stats();
         const int streak = stats.DailyStreak(Today());
         message = streak == 1 ? FormatString(1098, stats.BestDailyStreak())
                               : FormatString(1099, streak, stats.BestDailyStreak());
+        week = stats.DailyWeek(Today());
     }
-    GameManager::Screens().showMessagePage(Texts::GetString(1097), message);
+    GameManager::Screens().showMessagePage(Texts::GetString(1097), message, week);
 }
 
 }  // namespace lumo

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <vector>
 
 #include "engine/storage/PrefsStore.h"
 #include "game/flow/Progress.h"
@@ -22,6 +23,21 @@ constexpr const char* kDailyLastSolved = "daily_last_solved";
 constexpr const char* kDailyStreak = "daily_streak";
 constexpr const char* kDailyBestStreak = "daily_best_streak";
 constexpr const char* kDailySolved = "daily_solved";
+constexpr const char* kDailySolvedDays = "daily_solved_days";
+// Enough for the week the solved popup shows, with room for a clock moved back.
+constexpr size_t kSolvedDaysKept = 14;
+
+std::vector<std::string> SplitDays(const std::string& text) {
+    std::vector<std::string> days;
+    size_t start = 0;
+    while (start < text.size()) {
+        size_t end = text.find(',', start);
+        if (end == std::string::npos) end = text.size();
+        if (end > start) days.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return days;
+}
 
 // Counters stop at the largest int instead of wrapping.
 int Plus(int value, int more) {
@@ -128,6 +144,13 @@ bool PlayerStats::RecordDailySolved(const DailyPuzzle::Date& date) {
         prefs_.setInt(kDailyStreak, streak);
         prefs_.setInt(kDailyBestStreak, std::max(BestDailyStreak(), streak));
         prefs_.setInt(kDailySolved, Plus(DailySolved(), 1));
+        std::vector<std::string> days = SplitDays(prefs_.getString(kDailySolvedDays, ""));
+        days.push_back(date.Text());
+        if (days.size() > kSolvedDaysKept)
+            days.erase(days.begin(), days.end() - static_cast<long>(kSolvedDaysKept));
+        std::string joined;
+        for (const std::string& d : days) joined += (joined.empty() ? "" : ",") + d;
+        prefs_.setString(kDailySolvedDays, joined);
     });
     return true;
 }
@@ -140,6 +163,23 @@ int PlayerStats::DailyStreak(const DailyPuzzle::Date& today) const {
     // moved back shows the streak as it was.
     if (gap > 1) return 0;
     return std::max(prefs_.getInt(kDailyStreak, 0), 0);
+}
+
+DailyPuzzle::Week PlayerStats::DailyWeek(const DailyPuzzle::Date& today) const {
+    DailyPuzzle::Week week;
+    const DailyPuzzle::Date first = today.Plus(-6);
+    week.firstWeekday = first.Weekday();
+    const auto mark = [&](const DailyPuzzle::Date& day) {
+        const long index = day.DayNumber() - first.DayNumber();
+        if (index >= 0 && index < 7) week.solved[static_cast<size_t>(index)] = true;
+    };
+    for (const std::string& text : SplitDays(prefs_.getString(kDailySolvedDays, "")))
+        if (const auto day = DailyPuzzle::Date::Parse(text)) mark(*day);
+    if (const auto last = LastDailySolved()) {
+        const int streak = std::min(DailyStreak(today), 7);
+        for (int i = 0; i < streak; ++i) mark(last->Plus(-i));
+    }
+    return week;
 }
 
 int PlayerStats::BestDailyStreak() const {

@@ -8,7 +8,8 @@
 // Keys: "player_best_moves:<level id>", "player_best_seconds:<level id>",
 // "player_opens:<level id>", "player_hints_used", "player_perfect_solves",
 // "player_seconds_played", "daily_last_solved" (yyyy-MM-dd), "daily_streak",
-// "daily_best_streak", "daily_solved".
+// "daily_best_streak", "daily_solved", "daily_solved_days" (the last solved days, yyyy-MM-dd,
+// comma-separated, at most 14).
 
 #include <optional>
 #include <string>
@@ -79,6 +80,9 @@ class PlayerStats {
     /// Daily puzzles solved in all.
     int DailySolved() const;
     bool DailySolvedOn(const DailyPuzzle::Date& date) const;
+    /// The seven days up to `today` and which were solved: the days remembered, and the days of
+    /// the streak (a record from before the days were remembered).
+    DailyPuzzle::Week DailyWeek(const DailyPuzzle::Date& today) const;
 
     /// Forgets the record of the levels (bests, opens, hints used, perfect solves), as a reset
     /// of the progress forgets the levels themselves; time played and the daily puzzle's record

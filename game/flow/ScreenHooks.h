@@ -6,6 +6,8 @@
 #include <functional>
 #include <string>
 
+#include "game/flow/DailyPuzzle.h"
+
 namespace lumo {
 
 class LevelData;
@@ -30,9 +32,11 @@ struct ScreenHooks {
     /// The page of a pack completed, with why no level of the next pack is offered.
     std::function<void(const std::string& message)> showPackCompletePage = [](const std::string&) {
     };
-    /// The page with its own title and message (the daily puzzle solved).
-    std::function<void(const std::string& title, const std::string& message)> showMessagePage =
-        [](const std::string&, const std::string&) {};
+    /// The page with its own title and message, and the picture of the week's solved days
+    /// (the daily puzzle solved).
+    std::function<void(const std::string& title, const std::string& message,
+                       const DailyPuzzle::Week& week)>
+        showMessagePage = [](const std::string&, const std::string&, const DailyPuzzle::Week&) {};
     /// The page is hidden under a solution, and shown again as it was.
     std::function<void()> hideCompletePage = [] {};
     std::function<void()> reopenCompletePage = [] {};

@@ -17,6 +17,7 @@
 #include "game/levels/LevelData.h"
 #include "game/levels/PackInfo.h"
 #include "game/screens/ScreenWidgets.h"
+#include "game/ui/LocalFormats.h"
 #include "game/ui/LocalizedText.h"
 #include "game/ui/Popup.h"
 #include "game/ui/Widgets.h"
@@ -177,6 +178,7 @@ void LevelCompleteController::Open() {
 }
 
 void LevelCompleteController::Show(PackInfo& pack, LevelData& levelData) {
+    ShowWeek(nullptr);
     if (engine::GameObject* normal = Normal.get()) normal->setActive(true);
     if (engine::GameObject* last = LastOne.get()) last->setActive(false);
     _packInfo = &pack;
@@ -186,10 +188,34 @@ void LevelCompleteController::Show(PackInfo& pack, LevelData& levelData) {
 }
 
 void LevelCompleteController::Show() {
-    Show(kBundleCompleteTitle, kBundleCompleteMessage);
+    Show(kBundleCompleteTitle, kBundleCompleteMessage, nullptr);
 }
 
-void LevelCompleteController::Show(const std::string& title, const std::string& message) {
+void LevelCompleteController::ShowWeek(const DailyPuzzle::Week* days) {
+    engine::GameObject* row = week.get();
+    if (!row) return;
+    row->setActive(days != nullptr);
+    if (!days) return;
+    for (int i = 0; i < 7; ++i) {
+        engine::GameObject* day = row->findChild("Day" + std::to_string(i));
+        if (!day) continue;
+        const bool solved = days->solved[static_cast<size_t>(i)];
+        if (auto* disc = day->findChild("Disc")) {
+            if (auto* image = disc->getComponent<engine::Image>())
+                image->color = solved ? ui::colors::kGreen : ui::colors::kButton;
+        }
+        if (engine::GameObject* check = day->findChild("Check")) check->setActive(solved);
+        if (engine::GameObject* name = day->findChild("Name"))
+            LocalizedText::Bind(name->getComponent<engine::Text>(),
+                                [weekday = (days->firstWeekday + i) % 7] {
+                                    return LocalFormats::Weekday(weekday);
+                                });
+    }
+}
+
+void LevelCompleteController::Show(const std::string& title, const std::string& message,
+                                   const DailyPuzzle::Week* days) {
+    ShowWeek(days);
     // The internal title and message stay in their fields for automation; the player reads
     // their own words in their place.
     const bool allPacks = title == kBundleCompleteTitle;
@@ -306,6 +332,23 @@ LevelCompleteController* LevelCompleteController::Build(engine::GameObject& root
         ui::AddBox(*starArea, "NoStar", {200, 200}, {0, 0}, engine::Color::white());
     noStar->sprite = "StarEmpty";
     controller->noStar = &noStar->gameObject();
+    // In the star's place on the daily puzzle's page: its week. Today, the last, is ringed.
+    constexpr float kDayPitch = 112.0f;
+    constexpr float kDisc = 84.0f;
+    engine::GameObject* weekRow = ui::AddObject(panel, "Week", {7 * kDayPitch, 160}, {0, 302});
+    for (int i = 0; i < 7; ++i) {
+        engine::GameObject* day = ui::AddObject(*weekRow, "Day" + std::to_string(i),
+                                                {kDayPitch - 8, 160}, {(i - 3) * kDayPitch, 0});
+        ui::AddBox(*day, "Disc", {kDisc, kDisc}, {0, 26}, colors::kButton, engine::Shape::Circle);
+        ui::AddLabel(*day, "Check", "\u2713", 44.0f, colors::kText, {kDisc, kDisc}, {0, 26}, true);
+        if (i == 6)
+            ui::AddBox(*day, "Today", {kDisc + 20, kDisc + 20}, {0, 26}, colors::kAccent,
+                       engine::Shape::Ring, 5.0f);
+        ui::AddLabel(*day, "Name", "", fonts::kSmall, colors::kMuted, {kDayPitch - 8, 44},
+                     {0, -50});
+    }
+    controller->week = weekRow;
+    weekRow->setActive(false);
     controller->resultText =
         ui::AddLabel(panel, "Result", "", 52.0f, colors::kText, {kRowWidth, 76}, {0, 98}, true);
     controller->movesText = ui::AddLabel(panel, "MovesToBeat", "", fonts::kSmall, colors::kMuted,

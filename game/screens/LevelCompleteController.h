@@ -6,6 +6,7 @@
 // last-level view.
 
 #include <string>
+#include "game/flow/DailyPuzzle.h"
 
 #include "engine/scene/GameObject.h"
 #include "engine/scene/SoleInstance.h"
@@ -71,6 +72,9 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     /// The level's personal best after this completion ("best: 12 moves, 0:41"), in each view.
     engine::Ref<engine::Text> bestText;
     engine::Ref<engine::Text> lastOneBestText;
+    /// The daily puzzle's week: seven days up to today, each a disc (a check on a solved day, a
+    /// ring around today) over the day's short name.
+    engine::ObjectRef week;
     /// "Show solution", in each view.
     engine::ObjectRef solutionButton;
     engine::ObjectRef lastOneSolutionButton;
@@ -88,8 +92,10 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     void Show(PackInfo& pack, LevelData& levelData);
     /// Shows the last-level view: the bundle is complete.
     void Show();
-    /// Shows the last-level view with another title and message (no next level is offered).
-    void Show(const std::string& title, const std::string& message);
+    /// Shows the last-level view with another title and message (no next level is offered),
+    /// and with `week` the picture of the week's solved days (the daily puzzle).
+    void Show(const std::string& title, const std::string& message,
+              const DailyPuzzle::Week* week = nullptr);
     /// Hides the popup, starts the remembered level and asks for an interstitial.
     void Play();
     /// Asks for a video; its success starts the remembered level with three hints.
@@ -110,6 +116,7 @@ class LevelCompleteController : public engine::SoleInstance<LevelCompleteControl
     PendingVideo tipVideo_;  // withdrawn when the popup hides
     void Open();
     void ShowOutcome();
+    void ShowWeek(const DailyPuzzle::Week* days);
 };
 
 }  // namespace lumo

@@ -169,7 +169,7 @@ LevelListItem* LevelListItem::Build(engine::GameObject& row, int column) {
     item->bestText = ui::AddLabel(*cell, "Best", "", 28.0f, colors::kText, {kCellSize - 12, 44},
                                   kUnderNumber, true);
     item->bestText->gameObject().setActive(false);
-    item->gradeText = ui::AddLabel(*cell, "Grade", "", 20.0f, colors::kText, {104, 30}, {-30, 62});
+    item->gradeText = ui::AddLabel(*cell, "Grade", "", 24.0f, colors::kText, {120, 34}, {-26, 60});
     item->gradeText->gameObject().setActive(false);
     return item;
 }

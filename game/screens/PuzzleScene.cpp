@@ -101,9 +101,10 @@ void WireScreenHooks(GameManager& flow) {
         if (LevelCompleteController* popup = LevelCompleteController::instance)
             popup->Show(LevelCompleteController::kPackCompleteTitle, message);
     };
-    hooks.showMessagePage = [](const std::string& title, const std::string& message) {
+    hooks.showMessagePage = [](const std::string& title, const std::string& message,
+                               const DailyPuzzle::Week& week) {
         if (LevelCompleteController* popup = LevelCompleteController::instance)
-            popup->Show(title, message);
+            popup->Show(title, message, &week);
     };
     hooks.hideCompletePage = [] {
         if (LevelCompleteController* popup = LevelCompleteController::instance) popup->Hide();

@@ -57,7 +57,7 @@ StatisticsView* StatisticsView::Build(engine::GameObject& place) {
         view->values.push_back(ui::AddLabel(*card, "Value", figures[i].value, 40.0f,
                                             ui::colors::kText, {kCardSize.x - 10, 50}, {0, 12},
                                             true));
-        LocalizedText::Bind(ui::AddLabel(*card, "Label", "", 22.0f, ui::colors::kMuted,
+        LocalizedText::Bind(ui::AddLabel(*card, "Label", "", 24.0f, ui::colors::kMuted,
                                          {kCardSize.x - 10, 32}, {0, -27}),
                             [number = figures[i].labelNumber] { return Texts::GetString(number); });
     }

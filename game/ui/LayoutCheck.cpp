@@ -142,6 +142,11 @@ std::vector<std::string> LayoutCheck::Faults(engine::Engine& engine, GameObject&
                 fmt::format("text {} (\"{}\") takes {:.0f} x {:.0f} in a box of "
                             "{:.0f} x {:.0f}",
                             path, text->text, drawn.w, drawn.h, world.w, world.h));
+        if (line + 0.01f < kMinTextSize)
+            faults.push_back(
+                fmt::format("text {} (\"{}\") is {:.1f} units high, under the {:.0f} "
+                            "of a readable text",
+                            path, text->text, line, kMinTextSize));
         const auto seen = Intersect(drawn, clip);
         if (!seen) continue;
         for (const Element& button : found.buttons) {

@@ -50,12 +50,13 @@ int CashIncreaseFly::MiddleX(engine::Random& random) {
     return x;
 }
 
-void CashIncreaseFly::OnShow() {
+void CashIncreaseFly::OnShow(int incrByCashAmount) {
     ShowWindow(false);
     engine::GameObject& root = gameObject();
     engine::Engine& e = engine();
     const uint64_t flight = ++flight_;
-    const int amount = std::max(0, CashIncreaseFlyController::incrByCashAmount);
+    incrByCashAmount_ = std::max(0, incrByCashAmount);
+    const int amount = incrByCashAmount_;
 
     // The money flies to the balance where the header draws it (the fixed end lies on the top
     // bar's star count in our layout); the counter lands just below the balance.

@@ -44,8 +44,12 @@ class CashIncreaseFly : public engine::SoleInstance<CashIncreaseFly, RewardWindo
     engine::ObjectRef cashAmountArea;
     engine::Text* textCashAmount = nullptr;
 
-    /// Plays the animation for the controller's incrByCashAmount (cash hundredths).
-    void OnShow();
+    /// Plays the animation for `incrByCashAmount` (cash hundredths; below 0 counts as 0).
+    void OnShow(int incrByCashAmount);
+    /// The amount of the latest flight, in cash hundredths.
+    int IncrByCashAmount() const { return incrByCashAmount_; }
+    /// How many flights were shown.
+    uint64_t Flights() const { return flight_; }
 
     /// The counter's text for a running value: "+" and floor(value) / 100 in the shortest form
     /// that reads back ("+0.05", "+12.5", "+100").
@@ -60,7 +64,9 @@ class CashIncreaseFly : public engine::SoleInstance<CashIncreaseFly, RewardWindo
   private:
     void LaunchIcon(engine::Random& random, int index);
 
-    uint64_t flight_ = 0;  // the latest flight; an earlier one's end does not hide a later one
+    uint64_t flight_ = 0;
+    int incrByCashAmount_ = 0;  // the latest flight's amount  // the latest flight; an earlier
+                                // one's end does not hide a later one
     engine::TweenPtr counter_;
     engine::Vec2 iconEnd_ = kIconEnd;  // this flight's end, in the overlay's units
 };

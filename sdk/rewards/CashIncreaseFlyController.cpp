@@ -19,8 +19,7 @@ void CashIncreaseFlyController::OnShow(int incrByZED) {
     if (!e) return;
     if (!CashIncreaseFly::instance) RewardWindow::Instantiate(*e, CashIncreaseFly::kResourceName);
     if (!CashIncreaseFly::instance) return;
-    incrByCashAmount = LumoAppCurrency::convertZEDAmountToCashAmount(incrByZED);
-    CashIncreaseFly::instance->OnShow();
+    CashIncreaseFly::instance->OnShow(LumoAppCurrency::convertZEDAmountToCashAmount(incrByZED));
 }
 
 }  // namespace lumo

@@ -5,9 +5,6 @@ namespace lumo {
 
 class CashIncreaseFlyController {
   public:
-    /// The amount being animated, in cash hundredths.
-    static inline int incrByCashAmount = 0;
-
     /// Plays the animation for `incrByZED` (ZED): nothing in fake mode or for an amount below 0;
     /// otherwise the overlay is created on first use, the amount converted and the overlay shown.
     static void OnShow(int incrByZED);

@@ -65,6 +65,7 @@ TEST_F(LevelFlowTest, TheCompletePageComesOneSecondLaterWithTheNextLevel) {
     seconds(0.2);
     ASSERT_TRUE(popup().IsShown());
     EXPECT_TRUE(visible("LevelComplete/Panel/Normal"));
+    EXPECT_FALSE(visible("LevelComplete/Panel/Week"));  // the daily puzzle's alone
     EXPECT_EQ(popup()._levelData, &level(0, 0, 3));
     EXPECT_TRUE(engine::logContains("OnLevelWin: level 3"));
 

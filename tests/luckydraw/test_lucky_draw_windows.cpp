@@ -5,6 +5,7 @@
 
 #include "api/ApiTestSupport.h"
 #include "api/RecordingServer.h"
+#include "app/lumo/RewardWindows.h"
 #include "engine/core/Engine.h"
 #include "engine/scene/GameObject.h"
 #include "engine/storage/PrefsStore.h"
@@ -24,6 +25,8 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityUtility.h"
 #include "sdk/newbwithdraw/NewbWithdrawLocalPrefsConstants.h"
 #include "sdk/rewards/CommonReward.h"
+#include "sdk/rewards/LumoHeaderController.h"
+#include "sdk/rewards/PlayerActivity.h"
 
 namespace lumo::test {
 namespace {
@@ -41,9 +44,13 @@ class LuckyDrawWindows : public LuckyDrawFixture {
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         Toast::RegisterTemplate(engine().templates());
         LumoAppLuckyDrawActivity::RegisterTemplates(engine().templates());
+        // The newbie programme counts the ticket videos, as it joins the cash path at start-up.
+        JoinRewardProgrammes();
         engine().sceneRoot().addChild(LumoSystem::kObjectName)->addComponent<LumoSystem>();
     }
     void TearDown() override {
+        PlayerActivity::Reset();
+        LumoHeaderController::hooks = {};
         LumoAppInteraction::Configure(RunMode::Development, HostPlatform::Editor, nullptr);
         LuckyDrawFixture::TearDown();
     }

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
+
 #include <memory>
 #include <string>
 
@@ -140,6 +142,32 @@ TEST_F(PlayerStatsTest, TheStreakCountsDaysInARowAndIgnoresRepeatsAndAClockMoved
     EXPECT_EQ(stats().DailyStreak(last.Plus(1)), 2);
     EXPECT_EQ(stats().DailyStreak(last.Plus(2)), 0);
     EXPECT_EQ(stats().BestDailyStreak(), 3);
+}
+
+TEST_F(PlayerStatsTest, TheWeekShowsEverySolvedDayOfTheLastSevenAcrossABrokenStreak) {
+    using Week = std::array<bool, 7>;
+    // Solved Tue 22, Wed 23, then Fri 25 and Sat 26 (the streak broken on Thursday).
+    for (const Date d :
+         {Date{2026, 12, 22}, Date{2026, 12, 23}, Date{2026, 12, 25}, Date{2026, 12, 26}})
+        stats().RecordDailySolved(d);
+    Open();  // remembered across a restart
+    const DailyPuzzle::Week sunday = stats().DailyWeek({2026, 12, 27});
+    EXPECT_EQ(sunday.firstWeekday, 0);  // Mon 21 ... Sun 27
+    EXPECT_EQ(sunday.solved, (Week{false, true, true, false, true, true, false}));
+    // Days older than a week fall out of the picture; a clock moved back shows no future day.
+    EXPECT_EQ(stats().DailyWeek({2026, 12, 31}).solved,
+              (Week{true, true, false, false, false, false, false}));
+    EXPECT_EQ(stats().DailyWeek({2026, 12, 23}).solved,
+              (Week{false, false, false, false, false, true, true}));
+}
+
+TEST_F(PlayerStatsTest, AStreakRecordedBeforeTheDaysWereRememberedStillShowsInTheWeek) {
+    store_->setString("daily_last_solved", "2026-12-26");
+    store_->setInt("daily_streak", 3);
+    EXPECT_EQ(stats().DailyWeek({2026, 12, 27}).solved,
+              (std::array<bool, 7>{false, false, false, true, true, true, false}));
+    // A broken streak shows nothing it cannot know.
+    EXPECT_EQ(stats().DailyWeek({2026, 12, 29}).solved, (std::array<bool, 7>{}));
 }
 
 TEST_F(PlayerStatsTest, CountersAddUpAndTheSummaryReadsProgressForLevelsAndStars) {

@@ -123,6 +123,12 @@ TEST_F(PlayerFeaturesTest, TheDailyPuzzleIsPlayedApartAndRaisesTheStreakOncePerD
               std::string::npos)
         << text("LevelComplete/Panel/LastOne/Message");
     EXPECT_EQ(stats().DailyStreak(today), 1);
+    // The week in the star's place: today (Sunday, the last day) solved and ringed.
+    EXPECT_TRUE(visible("LevelComplete/Panel/Week/Day6/Check"));
+    EXPECT_TRUE(visible("LevelComplete/Panel/Week/Day6/Today"));
+    EXPECT_FALSE(visible("LevelComplete/Panel/Week/Day5/Check"));
+    EXPECT_EQ(text("LevelComplete/Panel/Week/Day6/Name"), "Sun");
+    EXPECT_EQ(text("LevelComplete/Panel/Week/Day0/Name"), "Mon");
 
     // No progress, star, record or ad count, and nothing for the reward layer.
     EXPECT_EQ(flow().progress.StarAmount, 0);

@@ -49,7 +49,7 @@ TEST_F(CashFlyTest, CounterText) {
 
 TEST_F(CashFlyTest, AnAmountBelowOneCentShowsPlusZeroFliesNothingAndHidesAfter2s) {
     CashIncreaseFlyController::OnShow(199);
-    EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 0);
+    EXPECT_EQ(CashIncreaseFly::instance->IncrByCashAmount(), 0);
     EXPECT_EQ(text("CashIncreaseFly", "main/cashAmountArea/textCashAmount"), "+0");
     EXPECT_EQ(element("CashIncreaseFly", "main/cashAmountArea")->rect().position,
               CashIncreaseFly::kAreaFrom);

@@ -78,8 +78,10 @@ TEST_F(CommonRewardTest, DoublingIsCreditedOnceHoweverTheButtonAndTheVideoAnswer
     EXPECT_TRUE(CommonReward::instance->Doubled());
     EXPECT_EQ(hostLines("gameShowRewardVideoAd"), 1);
     // The doubled amount flies once the server credited the second half.
-    ASSERT_TRUE(until([&] { return CashIncreaseFlyController::incrByCashAmount == 10; }));
-    EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 10);  // 2000 ZED at 200 a cent
+    ASSERT_TRUE(until([&] {
+        return CashIncreaseFly::instance && CashIncreaseFly::instance->IncrByCashAmount() == 10;
+    }));
+    EXPECT_EQ(CashIncreaseFly::instance->IncrByCashAmount(), 10);  // 2000 ZED at 200 a cent
 
     seconds(1.9);
     EXPECT_TRUE(visible("CommonReward", "main"));
@@ -103,12 +105,15 @@ TEST_F(CommonRewardTest, ARefusedDoublingFliesOnlyTheCreditedHalf) {
         SCOPED_TRACE(c.why);
         server.answer(c.status, c.body);
         engine::clearCapturedLog();
-        CashIncreaseFlyController::incrByCashAmount = 0;
+        const uint64_t flights =
+            CashIncreaseFly::instance ? CashIncreaseFly::instance->Flights() : 0;
         CommonRewardController::OnShow(1000, true, false);
         press("CommonReward", "main/OnObtain");
         answerVideo(1, "common-reward");
-        ASSERT_TRUE(until([&] { return CashIncreaseFlyController::incrByCashAmount != 0; }));
-        EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 5);  // 1000 ZED, not 2000
+        ASSERT_TRUE(until([&] {
+            return CashIncreaseFly::instance && CashIncreaseFly::instance->Flights() > flights;
+        }));
+        EXPECT_EQ(CashIncreaseFly::instance->IncrByCashAmount(), 5);  // 1000 ZED, not 2000
         EXPECT_TRUE(
             engine::logContains(std::string("the doubling of 1000 ZED was refused: ") + c.why));
         seconds(2.1);
@@ -140,7 +145,7 @@ TEST_F(CommonRewardTest, TheNewbieRewardHasNoDoubleNoCloseButtonAndClosesAfterIt
     EXPECT_FALSE(visible("CommonReward", "main/closeBtn"));
     press("CommonReward", "main/OnObtain");
     press("CommonReward", "main/OnObtain");
-    EXPECT_EQ(CashIncreaseFlyController::incrByCashAmount, 5);
+    EXPECT_EQ(CashIncreaseFly::instance->IncrByCashAmount(), 5);
     EXPECT_EQ(openWindows(), (std::vector<std::string>{"CommonReward", "CashIncreaseFly"}));
     seconds(2.05);
     EXPECT_EQ(openWindows(), std::vector<std::string>{});

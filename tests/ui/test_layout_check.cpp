@@ -1,6 +1,6 @@
-// The layout check: overlapping buttons, texts wider than their boxes and texts that run into a
-// button they do not label are faults; neighbours that only touch, a button inside another, a
-// label lying on its button and what is hidden are not.
+// The layout check: overlapping buttons, texts wider than their boxes, texts that run into a
+// button they do not label and texts too small to read are faults; neighbours that only touch, a
+// button inside another, a label lying on its button and what is hidden are not.
 
 #include <gtest/gtest.h>
 
@@ -70,6 +70,23 @@ TEST_F(LayoutCheckTest, FindsWhatAPlayerWouldMeetAndNothingElse) {
              ui::AddButton(w, "B", "", {300, 100}, {0, -60});
          },
          {"text T (\"ten chars!\") runs into button B"}},
+        {"a text smaller than a player can read (12 px at 540 x 960)",
+         [](GameObject& w) {
+             ui::AddLabel(w, "T", "small", 22.0f, engine::Color::white(), {300, 60});
+         },
+         {"text T (\"small\") is 22.0 units high, under the 24 of a readable text"}},
+        {"a small text inside a panel scaled down",
+         [](GameObject& w) {
+             GameObject* panel = ui::AddObject(w, "Panel", {600, 300}, {0, 0});
+             panel->rect().scale = {0.5f, 0.5f};
+             ui::AddLabel(*panel, "T", "small", 40.0f, engine::Color::white(), {300, 60});
+         },
+         {"text Panel/T (\"small\") is 20.0 units high, under the 24 of a readable text"}},
+        {"a text of the smallest readable size",
+         [](GameObject& w) {
+             ui::AddLabel(w, "T", "small", 24.0f, engine::Color::white(), {300, 60});
+         },
+         {}},
         {"a text lying on a button",
          [](GameObject& w) {
              ui::AddButton(w, "B", "", {400, 100}, {0, 0});
