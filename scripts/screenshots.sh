@@ -299,7 +299,9 @@ done
 # The reward windows, each for every country, as the gallery draws them (it fails on a layout
 # fault of its own).
 rm -rf "$out/gallery"
-if ! "$lumo" --gallery --screenshot-dir "$out/gallery" > /dev/null 2> "$work/gallery.log"; then
+# On the same fixed clock and seed as the pictures above.
+if ! "$lumo" --gallery --seed 7 --now 2026-05-07T10:00:00 --screenshot-dir "$out/gallery" \
+        > /dev/null 2> "$work/gallery.log"; then
     cat "$work/gallery.log" >&2
     layout_failed=1
 fi
