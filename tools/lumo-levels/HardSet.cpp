@@ -119,34 +119,34 @@ std::optional<LevelFile> HardSet::Plant(int rows, int cols, int lines, std::uint
     return std::nullopt;
 }
 
-std::optional<LevelFile> HardSet::PlantUnique(const HardBoardSpec& spec, std::uint64_t seed,
+std::optional<LevelFile> HardSet::PlantUnique(const HardBoardShape& shape, std::uint64_t seed,
                                               int attempts, std::size_t conflictLimit, int& tried) {
     tried = 0;
-    const int n = spec.rows * spec.cols;
+    const int n = shape.rows * shape.cols;
     for (int attempt = 0; attempt < attempts; ++attempt) {
         Rng rng(Rng::Mix(seed, static_cast<std::uint64_t>(attempt)));
         // Fewer lines than wanted at first: the cuts that follow go where a second solution
         // differs from the planted one, which is what makes a board unique.
-        const int first = std::max(1, spec.lines - 1 - rng.Below(3));
-        auto level = Plant(spec.rows, spec.cols, first, rng.Next(), spec.longestShare);
+        const int first = std::max(1, shape.lines - 1 - rng.Below(3));
+        auto level = Plant(shape.rows, shape.cols, first, rng.Next(), shape.longestShare);
         if (!level) continue;
         ++tried;
         // The planted path and where its pieces begin.
         std::vector<int> path;
         std::vector<int> cuts{0};
         for (const auto& line : level->lines) {
-            for (const auto& p : line) path.push_back(p.row * spec.cols + p.col);
+            for (const auto& p : line) path.push_back(p.row * shape.cols + p.col);
             cuts.push_back(static_cast<int>(path.size()));
         }
         auto toLevel = [&] {
             LevelFile out;
-            out.rows = spec.rows;
-            out.cols = spec.cols;
-            out.cells.assign(spec.rows, std::vector<int>(spec.cols, 0));
+            out.rows = shape.rows;
+            out.cols = shape.cols;
+            out.cells.assign(shape.rows, std::vector<int>(shape.cols, 0));
             for (std::size_t k = 0; k + 1 < cuts.size(); ++k) {
                 std::vector<CellPos> line;
                 for (int i = cuts[k]; i < cuts[k + 1]; ++i)
-                    line.emplace_back(path[i] / spec.cols, path[i] % spec.cols);
+                    line.emplace_back(path[i] / shape.cols, path[i] % shape.cols);
                 out.lines.push_back(std::move(line));
             }
             return out;
@@ -177,8 +177,8 @@ std::optional<LevelFile> HardSet::PlantUnique(const HardBoardSpec& spec, std::ui
             std::vector<std::pair<int, int>> taken;
             for (const auto& line : *other)
                 for (std::size_t i = 0; i + 1 < line.size(); ++i) {
-                    const int a = line[i].row * spec.cols + line[i].col;
-                    const int b = line[i + 1].row * spec.cols + line[i + 1].col;
+                    const int a = line[i].row * shape.cols + line[i].col;
+                    const int b = line[i + 1].row * shape.cols + line[i + 1].col;
                     taken.emplace_back(std::min(a, b), std::max(a, b));
                 }
             std::sort(taken.begin(), taken.end());
@@ -189,8 +189,8 @@ std::optional<LevelFile> HardSet::PlantUnique(const HardBoardSpec& spec, std::ui
                     if (std::binary_search(taken.begin(), taken.end(),
                                            std::pair{std::min(a, b), std::max(a, b)}))
                         continue;
-                    if (Adjacent(path[cuts[k]], path[i - 1], spec.cols) ||
-                        Adjacent(path[i], path[cuts[k + 1] - 1], spec.cols))
+                    if (Adjacent(path[cuts[k]], path[i - 1], shape.cols) ||
+                        Adjacent(path[i], path[cuts[k + 1] - 1], shape.cols))
                         continue;
                     choices.push_back(i);
                 }
@@ -245,8 +245,8 @@ std::optional<LevelFile> HardSet::PlantUnique(const HardBoardSpec& spec, std::ui
         }
         std::size_t longest = 0;
         for (const auto& line : lines) longest = std::max(longest, line.size());
-        if (static_cast<int>(lines.size()) <= spec.lines &&
-            static_cast<double>(longest) >= spec.longestShare * n)
+        if (static_cast<int>(lines.size()) <= shape.lines &&
+            static_cast<double>(longest) >= shape.longestShare * n)
             return level2;
     }
     return std::nullopt;

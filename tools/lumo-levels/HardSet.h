@@ -12,7 +12,7 @@
 
 namespace lumo::levels {
 
-struct HardBoardSpec {
+struct HardBoardShape {
     int rows = 12;
     int cols = 12;
     int lines = 8;
@@ -28,10 +28,10 @@ class HardSet {
     static std::optional<LevelFile> Plant(int rows, int cols, int lines, std::uint64_t seed,
                                           double longestShare = 0);
 
-    /// The first of `attempts` planted candidates for `spec` (derived from `seed`, tried in
+    /// The first of `attempts` planted candidates for `shape` (derived from `seed`, tried in
     /// order) that the solver proves to have exactly one solution within `conflictLimit` SAT
     /// conflicts; nullopt when none did. `tried` receives the candidates planted.
-    static std::optional<LevelFile> PlantUnique(const HardBoardSpec& spec, std::uint64_t seed,
+    static std::optional<LevelFile> PlantUnique(const HardBoardShape& shape, std::uint64_t seed,
                                                 int attempts, std::size_t conflictLimit,
                                                 int& tried);
 };

@@ -335,7 +335,7 @@ int RunHardSet(const std::string& out, std::uint64_t seed, int attempts, std::si
                int jobs) {
     struct Slot {
         std::string folder, name;
-        HardBoardSpec spec;
+        HardBoardShape shape;
         std::optional<LevelFile> level;
         int tried = 0;
     };
@@ -361,12 +361,12 @@ int RunHardSet(const std::string& out, std::uint64_t seed, int attempts, std::si
     auto work = [&] {
         for (std::size_t i; (i = next++) < slots.size();) {
             auto& slot = slots[i];
-            const auto& spec = slot.spec;
-            const std::uint64_t key = static_cast<std::uint64_t>(spec.rows) * 1000 +
-                                      static_cast<std::uint64_t>(spec.lines) * 10 +
+            const auto& shape = slot.shape;
+            const std::uint64_t key = static_cast<std::uint64_t>(shape.rows) * 1000 +
+                                      static_cast<std::uint64_t>(shape.lines) * 10 +
                                       static_cast<std::uint64_t>(slot.name.back() - 'a');
             slot.level = HardSet::PlantUnique(
-                spec, Rng::Mix(seed, key + (spec.longestShare > 0 ? 500'000 : 0)), attempts,
+                shape, Rng::Mix(seed, key + (shape.longestShare > 0 ? 500'000 : 0)), attempts,
                 conflicts, slot.tried);
         }
     };
