@@ -301,15 +301,7 @@ bool Broken(const LevelPuzzle& puzzle) {
         puzzle.open.size() != static_cast<std::size_t>(puzzle.rows) * puzzle.cols ||
         puzzle.dots.size() > 250)
         return true;
-    std::vector<char> dot(puzzle.open.size(), 0);
-    for (const auto& dots : puzzle.dots)
-        for (const auto& p : dots) {
-            if (!puzzle.IsOpen(p.row, p.col)) return true;
-            char& here = dot[p.row * puzzle.cols + p.col];
-            if (here) return true;
-            here = 1;
-        }
-    return false;
+    return puzzle.DotsMisplaced();
 }
 
 }  // namespace

@@ -22,6 +22,20 @@ struct LevelPuzzle {
         return r >= 0 && c >= 0 && r < rows && c < cols && open[r * cols + c];
     }
 
+    /// True when a dot lies off the board, on a closed cell or on another dot's cell: such a
+    /// puzzle has no solution.
+    bool DotsMisplaced() const {
+        std::vector<char> dot(static_cast<std::size_t>(rows) * cols, 0);
+        for (const auto& pair : dots)
+            for (const auto& p : pair) {
+                if (!IsOpen(p.row, p.col)) return true;
+                char& here = dot[p.row * cols + p.col];
+                if (here) return true;
+                here = 1;
+            }
+        return false;
+    }
+
     /// The puzzle of a parsed level: its cells and the first and last position of every line.
     static LevelPuzzle FromLevel(const LevelFile& level) {
         LevelPuzzle puzzle;

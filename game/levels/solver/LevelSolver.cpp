@@ -16,19 +16,6 @@ namespace {
 constexpr int kMaxWidth = 30;
 constexpr int kMaxColors = 200;
 
-// Dots off the board, on closed cells or two on one cell: such a puzzle has no solution.
-bool Broken(const LevelPuzzle& puzzle) {
-    std::vector<char> dot(static_cast<std::size_t>(puzzle.rows) * puzzle.cols, 0);
-    for (const auto& dots : puzzle.dots)
-        for (const auto& p : dots) {
-            if (!puzzle.IsOpen(p.row, p.col)) return true;
-            char& here = dot[p.row * puzzle.cols + p.col];
-            if (here) return true;
-            here = 1;
-        }
-    return false;
-}
-
 // The steps of a solution as unordered pairs of cells, so that one drawn the other way round or
 // with its lines in another order compares equal.
 std::vector<std::pair<int, int>> StepsOf(const Solution& solution, int cols) {
@@ -83,7 +70,7 @@ SolveResult LevelSolver::Solve(const LevelPuzzle& puzzle, const SolveOptions& op
         result.limitHit = true;
         return result;
     }
-    if (Broken(puzzle)) return result;
+    if (puzzle.DotsMisplaced()) return result;
     switch (options.method) {
         case SolverMethod::Frontier:
             return FrontierSolver::Solve(puzzle, options, options.maxStates);
