@@ -1411,8 +1411,9 @@ inline Uint32 mixed(Uint32 a, Uint32 b, Uint32 f) {
            (((((a >> 8) & 0xFF00FFu) * g) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u);
 }
 
-// out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels.
-void mixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
+// out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels, each channel kept in a
+// 16-bit lane (four lanes a pixel), ready for sampleRow's horizontal mix.
+void mixRows(uint16_t* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -1424,13 +1425,28 @@ void mixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
     for (; i + 4 <= n; i += 4) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo = half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                         half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8),
+                         half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero)));
     }
 #endif
-    for (; i < n; ++i) out[i] = mixed(a[i], b[i], f);
+    for (; i < n; ++i)
+        for (int ch = 0; ch < 4; ++ch)
+            out[4 * i + ch] = static_cast<uint16_t>(
+                (((a[i] >> (8 * ch)) & 255) * (256 - f) + ((b[i] >> (8 * ch)) & 255) * f) >> 8);
 }
+
+#if defined(__SSE2__)
+// One half of blendPremultiplied's four pixels, in 16-bit lanes: s * alpha / 256 over d.
+inline __m128i blendHalf(__m128i s, __m128i d, __m128i valpha) {
+    s = _mm_srli_epi16(_mm_mullo_epi16(s, valpha), 8);
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
+    d = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), sa)), 8);
+    return _mm_adds_epu16(s, d);
+}
+#endif
 
 // dst = src * alpha / 256 + dst * (1 - that's alpha), for `n` premultiplied pixels of `src`.
 void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
@@ -1438,19 +1454,13 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i valpha = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i v256 = _mm_set1_epi16(256);
-    auto half = [&](__m128i s, __m128i d) {
-        s = _mm_srli_epi16(_mm_mullo_epi16(s, valpha), 8);
-        __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
-        d = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(v256, sa)), 8);
-        return _mm_adds_epu16(s, d);
-    };
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i lo =
+            blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), valpha);
+        const __m128i hi =
+            blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), valpha);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -1468,30 +1478,77 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
     }
 }
 
-// out[x] = the pair of `row` at columns[x] / 256 mixed by its fraction, for `n` columns: the
-// horizontal half of a bilinear sample, exactly as mixed() gives it, four columns at a time.
-void sampleRow(Uint32* out, const Uint32* row, const int* columns, int n) {
+// The weights of each column's pair, four lanes of 256 - f then four of f (f = columns[x] & 255):
+// made once for a picture drawn, they serve every row.
+void columnWeights(uint16_t* weights, const int* columns, int n) {
+    for (int x = 0; x < n; ++x) {
+        const auto f = static_cast<uint16_t>(columns[x] & 255);
+        uint16_t* w = weights + static_cast<ptrdiff_t>(x) * 8;
+        std::fill(w, w + 4, static_cast<uint16_t>(256 - f));
+        std::fill(w + 4, w + 8, f);
+    }
+}
+
+// The pixel of `mixed` (mixRows' lanes) at columns[x] / 256: its pair mixed by the fraction.
+inline Uint32 sampleOne(const uint16_t* mixed, int u, const uint16_t* w) {
+    const uint16_t* p = mixed + static_cast<ptrdiff_t>(u >> 8) * 4;
+    Uint32 out = 0;
+    for (int ch = 0; ch < 4; ++ch)
+        out |= ((Uint32{p[ch]} * w[ch] + Uint32{p[ch + 4]} * w[ch + 4]) >> 8) << (8 * ch);
+    return out;
+}
+
+#if defined(__SSE2__)
+// Four samples as sampleOne gives them, in 16-bit lanes: pixels x, x + 1 and x + 2, x + 3.
+inline void sampleFour(const uint16_t* mixed, const int* columns, const uint16_t* weights, int x,
+                       __m128i& lo, __m128i& hi) {
+    auto one = [&](int i) {
+        const __m128i pair = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(mixed + static_cast<ptrdiff_t>(columns[i] >> 8) * 4));
+        const __m128i w = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(weights + static_cast<ptrdiff_t>(i) * 8));
+        const __m128i m = _mm_mullo_epi16(pair, w);
+        return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);  // low half
+    };
+    lo = _mm_unpacklo_epi64(one(x), one(x + 1));
+    hi = _mm_unpacklo_epi64(one(x + 2), one(x + 3));
+}
+#endif
+
+// out[x] = the sample at columns[x], for `n` columns: the horizontal half of a bilinear sample.
+void sampleRow(Uint32* out, const uint16_t* mixed, const int* columns, const uint16_t* weights,
+               int n) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    auto one = [&](int u) {
-        const Uint32 f = static_cast<Uint32>(u & 255);
-        const __m128i pair =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (u >> 8)));  // a, b
-        const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - f)),
-                                                   _mm_set1_epi16(static_cast<short>(f)));
-        const __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights);
-        return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);  // low half
-    };
     for (; x + 4 <= n; x += 4) {
-        const __m128i lo = _mm_unpacklo_epi64(one(columns[x]), one(columns[x + 1]));
-        const __m128i hi = _mm_unpacklo_epi64(one(columns[x + 2]), one(columns[x + 3]));
+        __m128i lo, hi;
+        sampleFour(mixed, columns, weights, x, lo, hi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
+    for (; x < n; ++x)
+        out[x] = sampleOne(mixed, columns[x], weights + static_cast<ptrdiff_t>(x) * 8);
+}
+
+// sampleRow then blendPremultiplied into `dst`, the samples blended as they come, unpacked.
+void sampleBlendRow(Uint32* dst, const uint16_t* mixed, const int* columns, const uint16_t* weights,
+                    int n, Uint32 alpha) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i valpha = _mm_set1_epi16(static_cast<short>(alpha));
+    for (; x + 4 <= n; x += 4) {
+        __m128i lo, hi;
+        sampleFour(mixed, columns, weights, x, lo, hi);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        lo = blendHalf(lo, _mm_unpacklo_epi8(d, zero), valpha);
+        hi = blendHalf(hi, _mm_unpackhi_epi8(d, zero), valpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
     for (; x < n; ++x) {
-        const int u = columns[x];
-        out[x] = mixed(row[u >> 8], row[(u >> 8) + 1], static_cast<Uint32>(u & 255));
+        const Uint32 sample = sampleOne(mixed, columns[x], weights + static_cast<ptrdiff_t>(x) * 8);
+        blendPremultiplied(dst + x, &sample, 1, alpha);
     }
 }
 
@@ -1557,16 +1614,25 @@ void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float
         columns_[static_cast<size_t>(x)] =
             place(static_cast<float>(area.x0 + x), command.r.x, sx, w);
     const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
-    mixedRow_.resize(static_cast<size_t>(stride));
-    sampledRow_.resize(static_cast<size_t>(n));
+    // Each column's weights once; each row of the picture pair mixed into 16-bit lanes, then
+    // sampled along the row and blended.
+    weights_.resize(static_cast<size_t>(n) * 8);
+    columnWeights(weights_.data(), columns_.data(), n);
+    mixedRow_.resize(static_cast<size_t>(stride) * 4);
+    if (tint != 0xFFFFFFu) sampledRow_.resize(static_cast<size_t>(n));
     for (int y = area.y0; y < area.y1; ++y) {
         const int v = place(static_cast<float>(y), command.r.y, sy, h);
         const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
-        mixRows(mixedRow_.data() + first, r0 + first, r0 + stride + first, last - first + 1,
-                static_cast<Uint32>(v & 255));
-        sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), n);
-        if (tint != 0xFFFFFFu) tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
+        mixRows(mixedRow_.data() + static_cast<ptrdiff_t>(first) * 4, r0 + first,
+                r0 + stride + first, last - first + 1, static_cast<Uint32>(v & 255));
         Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
+        if (tint == 0xFFFFFFu) {
+            sampleBlendRow(row + area.x0, mixedRow_.data(), columns_.data(), weights_.data(), n,
+                           alpha);
+            continue;
+        }
+        sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), weights_.data(), n);
+        tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
         blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
     }
 }

@@ -319,7 +319,8 @@ class SdlRenderer final : public Renderer {
     std::vector<Command> scaledCommands_;  // recorded into it
     std::vector<IRect> outerClips_;        // the clips outside it
     std::vector<int> columns_;             // scratch rows of drawing one
-    std::vector<uint32_t> mixedRow_, sampledRow_;
+    std::vector<uint16_t> weights_, mixedRow_;
+    std::vector<uint32_t> sampledRow_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;
