@@ -727,43 +727,46 @@ bool SdlRenderer::diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd,
     return false;
 }
 
+void SdlRenderer::addArea(std::vector<IRect>& areas, IRect r) const {
+    r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
+    if (r.empty()) return;
+    // Merge with every area it is near, until it stands alone.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const IRect& d = areas[i];
+            if (r.x0 - kMergeDistance < d.x1 && d.x0 - kMergeDistance < r.x1 &&
+                r.y0 - kMergeDistance < d.y1 && d.y0 - kMergeDistance < r.y1) {
+                r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1),
+                     std::max(r.y1, d.y1)};
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(r);
+    if (areas.size() > kMaxDirtyRects) {
+        IRect u = areas.front();
+        for (const IRect& d : areas)
+            u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
+                 std::max(u.y1, d.y1)};
+        areas.assign(1, u);
+    }
+}
+
 // Returns how many drawing commands from the start are drawn as in the last frame.
 size_t SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
     indexDrawn(current_);
     const IRect all{0, 0, w_, h_};
-    if (fullRedraw_ || !haveFinished_ || !(current_.clear == shown_.clear) ||
-        current_.w != shown_.w || current_.h != shown_.h) {
+    lastKept_ = !fullRedraw_ && haveFinished_ && current_.clear == shown_.clear &&
+                current_.w == shown_.w && current_.h == shown_.h;
+    if (!lastKept_) {
         dirty.push_back(all);
         backdropValid_ = false;
         return 0;
     }
-    auto add = [&](IRect r) {
-        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
-        if (r.empty()) return;
-        // Merge with every area it is near, until it stands alone.
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (size_t i = 0; i < dirty.size(); ++i) {
-                const IRect& d = dirty[i];
-                if (r.x0 - kMergeDistance < d.x1 && d.x0 - kMergeDistance < r.x1 &&
-                    r.y0 - kMergeDistance < d.y1 && d.y0 - kMergeDistance < r.y1) {
-                    r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1),
-                         std::max(r.y1, d.y1)};
-                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        dirty.push_back(r);
-        if (dirty.size() > kMaxDirtyRects) {
-            IRect u = dirty.front();
-            for (const IRect& d : dirty)
-                u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
-                     std::max(u.y1, d.y1)};
-            dirty.assign(1, u);
-        }
-    };
+    auto add = [&](const IRect& r) { addArea(dirty, r); };
     // Commands are matched by what they draw and the clip they are drawn under, in order, so a
     // command that came or went marks its own area only, not all that follows it.
     const auto& now = current_.drawn;
@@ -840,6 +843,10 @@ void SdlRenderer::redraw(const IRect& area) {
     const SDL_Color clear = toSdl(current_.clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (restoreBackdrop_) {
+        restoreBackdrop();
+        SDL_RenderSetClipRect(renderer_, &all);
+    }
     if (useBackdrop_) {
         // The kept picture, dimmed, in one pass; then what lies above the dim.
         const Command& dim = current_.commands[static_cast<size_t>(dimCommand_)];
@@ -862,13 +869,7 @@ void SdlRenderer::redraw(const IRect& area) {
     const auto dim = static_cast<size_t>(dimCommand_);
     replayVisible(area, 0, dim);
     SDL_RenderFlush(renderer_);
-    backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
-    for (int y = 0; y < h_; ++y)
-        std::memcpy(
-            backdrop_.data() + static_cast<ptrdiff_t>(y) * w_,
-            static_cast<Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
-            static_cast<size_t>(w_) * 4);
-    backdropValid_ = true;
+    keepBackdrop();
     replay(current_.commands, area, dim);
 }
 
@@ -967,7 +968,7 @@ void SdlRenderer::findOpaque(Pixels& pixels, const std::vector<IRect>* parts) {
 }
 
 void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
-    useBackdrop_ = takeBackdrop_ = false;
+    useBackdrop_ = takeBackdrop_ = restoreBackdrop_ = false;
     dimCommand_ = -1;
     if (!surface_) return;
     const IRect all{0, 0, w_, h_};
@@ -1003,6 +1004,48 @@ void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
     backdropDrawn_ = at;
     // Kept once what lies under the dim stayed for a frame, and only when drawing it whole anyway.
     takeBackdrop_ = wholeWindow && stableDrawn >= at;
+    if (!takeBackdrop_ || !lastKept_) return;
+    // What lies under the dim is drawn as in the last frame, so the last picture shows it, but
+    // where the last frame drew above the dim's place (a dim that came: a window opening).
+    aboveLast_.clear();
+    for (size_t i = at; i < shown_.drawn.size(); ++i) {
+        const IRect& b = shown_.commands[shown_.drawn[i]].bounds;
+        const IRect& c = shown_.drawnClips[i];
+        addArea(aboveLast_, {std::max(b.x0, c.x0), std::max(b.y0, c.y0), std::min(b.x1, c.x1),
+                             std::min(b.y1, c.y1)});
+    }
+    int64_t area = 0;
+    for (const IRect& r : aboveLast_) area += r.area();
+    restoreBackdrop_ = area * 10 <= all.area() * 6;
+}
+
+void SdlRenderer::restoreBackdrop() {
+    // Only where the last frame drew above the dim's place is the picture drawn again, from what
+    // lies under the dim; then it is kept, and this frame is drawn over it as over a kept one.
+    const SDL_Color clear = toSdl(current_.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    for (const IRect& r : aboveLast_) {
+        const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        SDL_RenderFillRect(renderer_, &rect);
+        replayVisible(r, 0, static_cast<size_t>(dimCommand_));
+    }
+    SDL_RenderFlush(renderer_);
+    keepBackdrop();
+    takeBackdrop_ = restoreBackdrop_ = false;
+    useBackdrop_ = true;
+    stats_.backdropFromLast = true;
+}
+
+void SdlRenderer::keepBackdrop() {
+    backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+    for (int y = 0; y < h_; ++y)
+        std::memcpy(
+            backdrop_.data() + static_cast<ptrdiff_t>(y) * w_,
+            static_cast<Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+            static_cast<size_t>(w_) * 4);
+    backdropValid_ = true;
 }
 
 void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area, size_t from,

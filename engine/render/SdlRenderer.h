@@ -80,6 +80,8 @@ class SdlRenderer final : public Renderer {
         int layerRenders = 0;       ///< layers whose picture was drawn anew
         int layerUpdates = 0;       ///< scaled layers drawn again where their content changed
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
+        /// That picture was the last frame's (a dim that came over what stayed), not drawn anew.
+        bool backdropFromLast = false;
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
@@ -249,6 +251,9 @@ class SdlRenderer final : public Renderer {
     void replayVisible(const IRect& area, size_t from, size_t to = SIZE_MAX);
     static void findOpaque(Pixels& pixels, const std::vector<IRect>* parts);
     void findBackdrop(size_t stableDrawn, bool wholeWindow);
+    void restoreBackdrop();
+    void keepBackdrop();
+    void addArea(std::vector<IRect>& areas, IRect r) const;
     bool directTarget() const { return direct_ && target_; }
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
@@ -284,15 +289,18 @@ class SdlRenderer final : public Renderer {
     // starts from that picture. Offscreen pictures only, whose pixels are ours to touch.
     std::vector<uint32_t> backdrop_;
     bool backdropValid_ = false;
-    size_t backdropDrawn_ = 0;    // the fill's place among the drawing commands
-    int dimCommand_ = -1;         // the fill in this frame's commands, or -1
-    bool useBackdrop_ = false;    // this frame starts from the kept picture
-    bool takeBackdrop_ = false;   // this frame keeps the picture under the fill
-    bool direct_ = false;         // drawing into target_ by our own blending
-    uint32_t* target_ = nullptr;  // the offscreen surface's pixels, or a picture's
-    int targetPitch_ = 0;         // in pixels
-    bool intoPicture_ = false;    // target_ is a picture's, not the surface's
-    IRect clipNow_;               // the clip replay applies
+    size_t backdropDrawn_ = 0;      // the fill's place among the drawing commands
+    int dimCommand_ = -1;           // the fill in this frame's commands, or -1
+    bool useBackdrop_ = false;      // this frame starts from the kept picture
+    bool takeBackdrop_ = false;     // this frame keeps the picture under the fill
+    bool restoreBackdrop_ = false;  // ... taken from the last picture, aboveLast_ drawn again
+    std::vector<IRect> aboveLast_;  // where the last frame drew above the fill's place
+    bool lastKept_ = false;         // the picture is the last frame's, of this size and clear
+    bool direct_ = false;           // drawing into target_ by our own blending
+    uint32_t* target_ = nullptr;    // the offscreen surface's pixels, or a picture's
+    int targetPitch_ = 0;           // in pixels
+    bool intoPicture_ = false;      // target_ is a picture's, not the surface's
+    IRect clipNow_;                 // the clip replay applies
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;

@@ -388,15 +388,16 @@ TEST_F(OffscreenTest, ACommandThatComesOrGoesRedrawsItsOwnAreaOnly) {
     }
 }
 
-// A scene under a window-wide dim of `dim` alpha with a panel above it; `under` moves a mark
-// beneath the dim.
-void drawDimmed(Renderer& r, float dim, float panel, float under) {
+// A scene under a window-wide dim of `dim` alpha (none at 0) with a panel above it; `under`
+// moves a mark beneath the dim, `toast` draws a mark above everything.
+void drawDimmed(Renderer& r, float dim, float panel, float under, bool toast) {
     r.beginFrame(Color::hex(0x203040));
     r.drawShape(Shape::RoundedRect, {10, 10, 140, 60}, Color{0.2f, 0.8f, 0.4f, 1}, 12);
     r.drawShape(Shape::Circle, {200.0f + under, 90, 40, 40}, kRed);
     r.drawText("under", {0, 100, 320, 40}, {});
     r.drawShape(Shape::Rect, {0, 0, 320, 160}, Color{0, 0, 0, dim});
     r.drawShape(Shape::RoundedRect, {60, 30 + panel, 200, 100}, Color{0.9f, 0.9f, 1.0f, 0.95f}, 16);
+    if (toast) r.drawShape(Shape::Circle, {280, 120, 30, 30}, Color{0.9f, 0.7f, 0.1f, 0.8f});
     r.endFrame();
 }
 
@@ -406,17 +407,26 @@ TEST_F(OffscreenTest, FramesUnderADimThatChangesLookAsDrawnWhole) {
     ASSERT_TRUE(fresh) << error;
     struct Step {
         float dim, panel, under;
-        bool fromBackdrop;  // drawn over the picture kept under the dim
+        bool toast;
+        bool fromBackdrop;      // drawn over the picture kept under the dim
+        bool backdropFromLast;  // that picture was the last frame's, drawn again only where
+                                // the last frame drew above the dim's place
     };
-    // The dim fades in while the panel moves; then what lies under the dim changes, and the
-    // dim goes on fading.
-    const Step steps[] = {{0.1f, 0, 0, false}, {0.2f, 2, 0, false},    {0.3f, 4, 0, true},
-                          {0.4f, 6, 0, true},  {0.5f, 8, 5, false},    {0.55f, 9, 5, false},
-                          {0.6f, 10, 5, true}, {0.6f, 10.5f, 5, true}, {0.65f, 10.5f, 5, true}};
+    // A dim comes over a scene that stays and fades in while the panel moves; what lies under
+    // it changes, and the dim goes on fading; it goes, and comes again.
+    const Step steps[] = {
+        {0, 0, 0, true, false, false},         {0.1f, 0, 0, false, true, true},
+        {0.2f, 2, 0, false, true, false},      {0.3f, 4, 0, true, true, false},
+        {0.4f, 6, 5, false, false, false},     {0.5f, 8, 5, false, false, false},
+        {0.6f, 10, 5, true, true, false},      {0.6f, 10.5f, 5, true, true, false},
+        {0.65f, 10.5f, 5, false, true, false}, {0, 10.5f, 5, true, false, false},
+        {0.3f, 10.5f, 5, false, true, true},
+    };
     for (const Step& step : steps) {
-        drawDimmed(*renderer, step.dim, step.panel, step.under);
+        drawDimmed(*renderer, step.dim, step.panel, step.under, step.toast);
         EXPECT_EQ(renderer->lastFrameStats().fromBackdrop, step.fromBackdrop) << step.dim;
-        drawDimmed(*fresh, step.dim, step.panel, step.under);
+        EXPECT_EQ(renderer->lastFrameStats().backdropFromLast, step.backdropFromLast) << step.dim;
+        drawDimmed(*fresh, step.dim, step.panel, step.under, step.toast);
         fresh->invalidate();
         auto a = snapshot(*renderer), b = snapshot(*fresh);
         ASSERT_TRUE(a && b);
