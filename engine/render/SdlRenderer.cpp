@@ -1614,7 +1614,7 @@ void tintRow(Uint32* out, const Uint32* in, int n, Uint32 rgb) {
 }  // namespace
 
 void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float alphaF,
-                                   const IRect& bounds, uint32_t tint) {
+                                   const IRect& bounds, uint32_t tint, bool keepResampled) {
     tint &= 0xFFFFFFu;
     // Bilinear samples of the premultiplied picture, blended over the frame: each row of the
     // picture pair mixed once, then sampled along the row, then blended. A picture drawn at its
@@ -1642,42 +1642,104 @@ void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float
         }
         return;
     }
-    const Command command{.r = dst};
-    const float sx = static_cast<float>(w) / command.r.w;
-    const float sy = static_cast<float>(h) / command.r.h;
+    const float sx = static_cast<float>(w) / dst.w;
+    const float sy = static_cast<float>(h) / dst.h;
     // Source place of each column and row, in the bordered picture, in 1/256 px.
-    auto place = [](float dst, float origin, float step, int size) {
-        float u = (dst + 0.5f - origin) * step + 0.5f;  // -0.5 to the texel centre, +1 border
+    auto place = [](float at, float origin, float step, int size) {
+        float u = (at + 0.5f - origin) * step + 0.5f;  // -0.5 to the texel centre, +1 border
         u = std::clamp(u, 0.0f, static_cast<float>(size + 1) - 1.0f / 256.0f);
         return static_cast<int>(u * 256.0f);
     };
-    const int n = area.x1 - area.x0;
-    columns_.resize(static_cast<size_t>(n));
-    for (int x = 0; x < n; ++x)
-        columns_[static_cast<size_t>(x)] =
-            place(static_cast<float>(area.x0 + x), command.r.x, sx, w);
-    const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
-    // Each column's weights once; each row of the picture pair mixed into 16-bit lanes, then
-    // sampled along the row and blended.
-    weights_.resize(static_cast<size_t>(n) * 8);
-    columnWeights(weights_.data(), columns_.data(), n);
-    mixedRow_.resize(static_cast<size_t>(stride) * 4);
-    if (tint != 0xFFFFFFu) sampledRow_.resize(static_cast<size_t>(n));
-    for (int y = area.y0; y < area.y1; ++y) {
-        const int v = place(static_cast<float>(y), command.r.y, sy, h);
-        const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
-        mixRows(mixedRow_.data() + static_cast<ptrdiff_t>(first) * 4, r0 + first,
-                r0 + stride + first, last - first + 1, static_cast<Uint32>(v & 255));
-        Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
-        if (tint == 0xFFFFFFu) {
-            sampleBlendRow(row + area.x0, mixedRow_.data(), columns_.data(), weights_.data(), n,
-                           alpha);
-            continue;
+    // The samples over `part` (output pixels), each row of the picture pair mixed once into
+    // 16-bit lanes, then sampled along the row: blended over the frame, or kept in `out` (rows
+    // `pitch` apart).
+    auto sample = [&](const IRect& part, Uint32* out, int pitch) {
+        const int n = part.x1 - part.x0;
+        columns_.resize(static_cast<size_t>(n));
+        for (int x = 0; x < n; ++x)
+            columns_[static_cast<size_t>(x)] = place(static_cast<float>(part.x0 + x), dst.x, sx, w);
+        const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
+        weights_.resize(static_cast<size_t>(n) * 8);
+        columnWeights(weights_.data(), columns_.data(), n);
+        mixedRow_.resize(static_cast<size_t>(stride) * 4);
+        if (tint != 0xFFFFFFu && !out) sampledRow_.resize(static_cast<size_t>(n));
+        for (int y = part.y0; y < part.y1; ++y) {
+            const int v = place(static_cast<float>(y), dst.y, sy, h);
+            const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
+            mixRows(mixedRow_.data() + static_cast<ptrdiff_t>(first) * 4, r0 + first,
+                    r0 + stride + first, last - first + 1, static_cast<Uint32>(v & 255));
+            if (out) {
+                Uint32* kept = out + static_cast<ptrdiff_t>(y - part.y0) * pitch;
+                sampleRow(kept, mixedRow_.data(), columns_.data(), weights_.data(), n);
+                if (tint != 0xFFFFFFu) tintRow(kept, kept, n, tint);
+                continue;
+            }
+            Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
+            if (tint == 0xFFFFFFu) {
+                sampleBlendRow(row + part.x0, mixedRow_.data(), columns_.data(), weights_.data(), n,
+                               alpha);
+                continue;
+            }
+            sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), weights_.data(), n);
+            tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
+            blendPremultiplied(row + part.x0, sampledRow_.data(), n, alpha);
         }
-        sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), weights_.data(), n);
-        tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
-        blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
+    };
+    if (keepResampled && std::abs(dst.x) < 8192.0f && std::abs(dst.y) < 8192.0f) {
+        // Samples depend on the size and on where the picture lies within a pixel only, so they
+        // are kept per size, fraction and tint: drawn again at rest, or where the panel it lies
+        // on was drawn into its picture, the picture is blended, not resampled.
+        const float ox = std::floor(dst.x), oy = std::floor(dst.y);
+        const float fx = dst.x - ox, fy = dst.y - oy;
+        Resampled* copy = nullptr;
+        for (Resampled& r : picture.resampled)
+            if (r.w == dst.w && r.h == dst.h && r.fx == fx && r.fy == fy && r.tint == tint)
+                copy = &r;
+        if (!copy) {
+            // Kept from the second time on: a size drawn once (a step of a scale-in drawn
+            // directly) costs no copy.
+            if (picture.resampled.size() >= kMaxResampled)
+                picture.resampled.erase(
+                    std::min_element(picture.resampled.begin(), picture.resampled.end(),
+                                     [](const Resampled& a, const Resampled& b) {
+                                         return a.lastUsed < b.lastUsed;
+                                     }));
+            Resampled& seen = picture.resampled.emplace_back();
+            seen.w = dst.w;
+            seen.h = dst.h;
+            seen.fx = fx;
+            seen.fy = fy;
+            seen.tint = tint;
+            seen.lastUsed = frame_;
+            sample(area, nullptr, 0);
+            return;
+        }
+        if (copy->data.empty()) {
+            // Two pixels beyond every place the picture's samples may reach.
+            copy->box = {-2, -2, static_cast<int>(std::ceil(fx + dst.w)) + 2,
+                         static_cast<int>(std::ceil(fy + dst.h)) + 2};
+            const IRect& b = copy->box;
+            const int cols = b.x1 - b.x0, rows = b.y1 - b.y0;
+            copy->data.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+            const int ix = static_cast<int>(ox), iy = static_cast<int>(oy);
+            sample({ix + b.x0, iy + b.y0, ix + b.x1, iy + b.y1}, copy->data.data(), cols);
+        }
+        copy->lastUsed = frame_;
+        const int ix = static_cast<int>(ox), iy = static_cast<int>(oy);
+        const IRect& b = copy->box;
+        if (area.x0 >= ix + b.x0 && area.x1 <= ix + b.x1 && area.y0 >= iy + b.y0 &&
+            area.y1 <= iy + b.y1) {
+            const int cols = b.x1 - b.x0;
+            for (int y = area.y0; y < area.y1; ++y)
+                blendPremultiplied(target_ + static_cast<ptrdiff_t>(y) * targetPitch_ + area.x0,
+                                   copy->data.data() +
+                                       static_cast<ptrdiff_t>(y - iy - b.y0) * cols +
+                                       (area.x0 - ix - b.x0),
+                                   area.x1 - area.x0, alpha);
+            return;
+        }
     }
+    sample(area, nullptr, 0);
 }
 
 void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
@@ -1850,7 +1912,7 @@ void SdlRenderer::drawCommand(const Command& command) {
                 ((c.r == 255 && c.g == 255 && c.b == 255) || intoPicture_)) {
                 SDL_RenderFlush(renderer_);
                 drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds,
-                                 (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+                                 (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b, true);
                 return;
             }
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
@@ -2058,6 +2120,8 @@ void SdlRenderer::evictTexts() {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = vectors_.erase(it);
         } else {
+            std::erase_if(it->second.pixels.resampled,
+                          [&](const Resampled& r) { return stale(r.lastUsed); });
             ++it;
         }
     }

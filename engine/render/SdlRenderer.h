@@ -112,12 +112,26 @@ class SdlRenderer final : public Renderer {
         bool operator==(const IRect&) const = default;
     };
     struct TextEntry;
+    // A picture's samples at one size, fraction of a pixel and tint, blended as they are where
+    // the picture is drawn so again: `box` is their place relative to the whole pixel the
+    // picture starts in.
+    struct Resampled {
+        float w = 0, h = 0, fx = 0, fy = 0;
+        uint32_t tint = 0;
+        IRect box;
+        std::vector<uint32_t> data;
+        uint64_t lastUsed = 0;
+    };
+    static constexpr size_t kMaxResampled = 4;  // per picture
     // A picture's pixels kept for drawing straight into an offscreen picture: ARGB with the
     // colour multiplied by alpha, with a clear border of one pixel (w x h inside it).
     struct Pixels {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
         IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
+        // Vector pictures, which never change: their samples at the sizes drawn; one unused
+        // for `kTextKeepFrames` frames is dropped.
+        mutable std::vector<Resampled> resampled;
         bool empty() const { return data.empty(); }
     };
     // One recorded drawing call.
@@ -234,8 +248,10 @@ class SdlRenderer final : public Renderer {
     static bool drawsDirect(const std::vector<Command>& commands);
     // Clears `area` of `picture` and draws `commands` there by our own blending.
     void replayInto(Pixels& picture, const std::vector<Command>& commands, const IRect& area);
+    // Blends `pixels` over `dst`, resampled where sizes differ; `keepResampled` (pictures that
+    // never change) keeps the samples for the next time it is drawn so.
     void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds,
-                          uint32_t tint = 0xFFFFFFu);
+                          uint32_t tint = 0xFFFFFFu, bool keepResampled = false);
     static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
     static void keepSurface(Pixels& pixels, SDL_Surface* surface);
     std::vector<Command>& recording();

@@ -639,6 +639,48 @@ TEST_F(OffscreenTest, VectorPicturesAreRasterisedAtTheDrawnSizeAndCached) {
     EXPECT_EQ(renderer->cachedVectorCount(), 0u);
 }
 
+// A vector picture drawn at a size it is not rasterised at is resampled; its samples are kept
+// per size and fraction of a pixel, so drawn again elsewhere, or clipped, it must look exactly
+// as a renderer that never drew it before draws it there.
+TEST_F(OffscreenTest, ResampledPicturesKeptLookAsResampledAnew) {
+    const std::string art = tempPath("art");
+    fs::create_directories(art);
+    std::ofstream(art + "/badge.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">)"
+        << R"(<rect x="2" y="2" width="36" height="36" rx="8" fill="#2060e0"/>)"
+        << R"(<circle cx="20" cy="20" r="11" fill="#ffd020" fill-opacity="0.7"/></svg>)";
+    renderer->setArtDir(art);
+    std::string error, where;
+    struct Step {
+        Rect at;
+        bool clipped;
+    };
+    const Step steps[] = {
+        {{10.25f, 20.5f, 37.3f, 37.3f}, false},    // made
+        {{110.25f, 60.5f, 37.3f, 37.3f}, false},   // the same fractions elsewhere: kept
+        {{110.25f, 60.5f, 37.3f, 37.3f}, true},    // and clipped
+        {{50.75f, 20.5f, 37.3f, 37.3f}, false},    // another fraction
+        {{10.25f, 20.5f, 41.7f, 30.2f}, false},    // another size
+        {{210.25f, 100.5f, 37.3f, 37.3f}, false},  // the first again
+    };
+    for (const Step& step : steps) {
+        auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->setArtDir(art);
+        for (SdlRenderer* r : {renderer, fresh.get()}) {
+            r->beginFrame(Color::hex(0x101820));
+            if (step.clipped) r->pushClip({0, 0, 125, 80});
+            EXPECT_TRUE(r->drawSprite("badge", step.at, Color::white()));
+            if (step.clipped) r->popClip();
+            r->endFrame();
+        }
+        auto a = snapshot(*renderer), b = snapshot(*fresh);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(samePixels(*a, *b, where))
+            << step.at.x << "," << step.at.y << " differs at " << where;
+    }
+}
+
 TEST_F(OffscreenTest, UnusedTextTexturesAreDropped) {
     TextStyle style;
     renderer->beginFrame(Color::black());
