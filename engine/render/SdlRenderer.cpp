@@ -386,9 +386,11 @@ void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h,
     pixels.h = h;
     pixels.opaque = {};
     pixels.data.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
+    uint32_t alphas = 0xFF000000u;
     for (int y = 0; y < h; ++y) {
         uint32_t* out = pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
         const uint32_t* in = argb + static_cast<ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) alphas &= in[x];
         if (!premultiply) {
             std::memcpy(out, in, static_cast<size_t>(w) * 4);
             continue;
@@ -400,6 +402,7 @@ void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h,
                      mul(p & 255);
         }
     }
+    pixels.solid = w > 0 && h > 0 && alphas == 0xFF000000u;
 }
 
 void SdlRenderer::keepSurface(Pixels& pixels, SDL_Surface* surface) {
@@ -1744,6 +1747,7 @@ void SdlRenderer::drawCommand(const Command& command) {
                                  (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
                 return;
             }
+            if (drawTintedSprite(command)) return;
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(command.texture, c.a);
             const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
@@ -1799,6 +1803,76 @@ void SdlRenderer::drawCommand(const Command& command) {
         case Command::Kind::PopClip:
             return;
     }
+}
+
+bool SdlRenderer::drawTintedSprite(const Command& command) {
+    // Only on the offscreen frame, for a picture with no transparent pixel at full strength:
+    // SDL then writes each pixel whatever lay under it, so what it drew once is copied from then
+    // on, pixel for pixel as SDL would draw it again (the frame keeps SDL's tinting).
+    const SDL_Color c = toSdl(command.color);
+    if (!directTarget() || intoPicture_ || !command.pixels || !command.pixels->solid ||
+        c.a != 255 || command.index < 0 ||
+        static_cast<size_t>(command.index) >= current_.stringCount)
+        return false;
+    const IRect area{std::max(command.bounds.x0, 0), std::max(command.bounds.y0, 0),
+                     std::min(command.bounds.x1, w_), std::min(command.bounds.y1, h_)};
+    const IRect part{std::max(area.x0, clipNow_.x0), std::max(area.y0, clipNow_.y0),
+                     std::min(area.x1, clipNow_.x1), std::min(area.y1, clipNow_.y1)};
+    if (part.empty()) return true;
+    const TintedKey key{current_.strings[static_cast<size_t>(command.index)],
+                        command.pixels->w,
+                        command.pixels->h,
+                        command.r.x,
+                        command.r.y,
+                        command.r.w,
+                        command.r.h,
+                        (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b,
+                        area.x0,
+                        area.y0,
+                        area.x1,
+                        area.y1};
+    auto* frame = static_cast<Uint32*>(surface_->pixels);
+    const int pitch = surface_->pitch / 4;
+    const int aw = area.x1 - area.x0;
+    auto rowAt = [&](int y) { return frame + static_cast<ptrdiff_t>(y) * pitch; };
+    SDL_RenderFlush(renderer_);
+    auto it = tinted_.find(key);
+    if (it == tinted_.end()) {
+        // Drawn whole once by SDL and kept; the frame outside the area being drawn is put back.
+        tintedScratch_.resize(static_cast<size_t>(aw) * static_cast<size_t>(area.y1 - area.y0));
+        for (int y = area.y0; y < area.y1; ++y)
+            std::memcpy(tintedScratch_.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
+                        rowAt(y) + area.x0, static_cast<size_t>(aw) * 4);
+        const SDL_Rect whole{area.x0, area.y0, aw, area.y1 - area.y0};
+        SDL_RenderSetClipRect(renderer_, &whole);
+        SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
+        SDL_SetTextureAlphaMod(command.texture, c.a);
+        const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
+        SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
+        SDL_RenderFlush(renderer_);
+        TintedEntry entry;
+        entry.area = area;
+        entry.pixels.resize(tintedScratch_.size());
+        for (int y = area.y0; y < area.y1; ++y) {
+            Uint32* row = rowAt(y) + area.x0;
+            std::memcpy(entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw, row,
+                        static_cast<size_t>(aw) * 4);
+            std::memcpy(row, tintedScratch_.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
+                        static_cast<size_t>(aw) * 4);
+        }
+        const SDL_Rect clip{clipNow_.x0, clipNow_.y0, clipNow_.x1 - clipNow_.x0,
+                            clipNow_.y1 - clipNow_.y0};
+        SDL_RenderSetClipRect(renderer_, &clip);
+        it = tinted_.emplace(key, std::move(entry)).first;
+    }
+    TintedEntry& entry = it->second;
+    entry.lastUsed = frame_;
+    for (int y = part.y0; y < part.y1; ++y)
+        std::memcpy(rowAt(y) + part.x0,
+                    entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw +
+                        (part.x0 - area.x0),
+                    static_cast<size_t>(part.x1 - part.x0) * 4);
+    return true;
 }
 
 void SdlRenderer::blendRect(const IRect& r, uint32_t argb) {
@@ -1968,6 +2042,7 @@ void SdlRenderer::evictTexts() {
             ++it;
         }
     }
+    std::erase_if(tinted_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (stale(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

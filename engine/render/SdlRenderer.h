@@ -82,6 +82,9 @@ class SdlRenderer final : public Renderer {
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
     };
     const FrameStats& lastFrameStats() const { return stats_; }
+    /// Tinted pictures drawn by SDL on the frame and kept as the pixels they drew (see
+    /// drawTintedSprite); one unused for `kTextKeepFrames` frames is dropped.
+    size_t cachedTintedCount() const { return tinted_.size(); }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
     /// `kTextKeepFrames` frames is dropped.
     size_t cachedShapeCount() const { return shapes_.size(); }
@@ -116,6 +119,7 @@ class SdlRenderer final : public Renderer {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
         IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
+        bool solid = false;  // every pixel opaque
         bool empty() const { return data.empty(); }
     };
     // One recorded drawing call.
@@ -253,6 +257,8 @@ class SdlRenderer final : public Renderer {
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
+    // A tinted, opaque picture on the frame: SDL's tinting, drawn once and then copied.
+    bool drawTintedSprite(const Command& command);
     ShapePlace shapeTexture(Shape shape, const Rect& r, float param, bool needTexture);
     void flushRects();
     void flushGeometry();
@@ -320,6 +326,19 @@ class SdlRenderer final : public Renderer {
     std::vector<IRect> outerClips_;        // the clips outside it
     std::vector<int> columns_;             // scratch rows of drawing one
     std::vector<uint32_t> mixedRow_, sampledRow_;
+
+    // What SDL drew for a tinted picture with no transparent pixel (a full-window background):
+    // the frame's pixels over its area, which do not depend on what lay under it.
+    // Name, raster size, rectangle, colour and the area it covers.
+    using TintedKey = std::tuple<std::string, int, int, float, float, float, float, uint32_t, int,
+                                 int, int, int>;
+    struct TintedEntry {
+        std::vector<uint32_t> pixels;
+        IRect area;
+        uint64_t lastUsed = 0;
+    };
+    std::map<TintedKey, TintedEntry> tinted_;
+    std::vector<uint32_t> tintedScratch_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;
