@@ -1740,6 +1740,7 @@ void SdlRenderer::drawCommand(const Command& command) {
             flush();
             const SDL_Color c = toSdl(command.color);
             // Tinted ones too into a picture of our own (the frame keeps SDL's tinting).
+            if (drawKeptSprite(command)) return;
             if (directTarget() && command.pixels &&
                 ((c.r == 255 && c.g == 255 && c.b == 255) || intoPicture_)) {
                 SDL_RenderFlush(renderer_);
@@ -1747,7 +1748,6 @@ void SdlRenderer::drawCommand(const Command& command) {
                                  (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
                 return;
             }
-            if (drawTintedSprite(command)) return;
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
             SDL_SetTextureAlphaMod(command.texture, c.a);
             const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
@@ -1805,73 +1805,95 @@ void SdlRenderer::drawCommand(const Command& command) {
     }
 }
 
-bool SdlRenderer::drawTintedSprite(const Command& command) {
-    // Only on the offscreen frame, for a picture with no transparent pixel at full strength:
-    // SDL then writes each pixel whatever lay under it, so what it drew once is copied from then
-    // on, pixel for pixel as SDL would draw it again (the frame keeps SDL's tinting).
+bool SdlRenderer::drawKeptSprite(const Command& command) {
+    // A picture with no transparent pixel, at full strength, writes each pixel inside its
+    // rectangle whatever lay under it: what it drew there once is copied from then on, pixel for
+    // pixel as it would be drawn again. Its smooth edge is drawn as usual.
     const SDL_Color c = toSdl(command.color);
-    if (!directTarget() || intoPicture_ || !command.pixels || !command.pixels->solid ||
-        c.a != 255 || command.index < 0 ||
-        static_cast<size_t>(command.index) >= current_.stringCount)
-        return false;
-    const IRect area{std::max(command.bounds.x0, 0), std::max(command.bounds.y0, 0),
-                     std::min(command.bounds.x1, w_), std::min(command.bounds.y1, h_)};
-    const IRect part{std::max(area.x0, clipNow_.x0), std::max(area.y0, clipNow_.y0),
-                     std::min(area.x1, clipNow_.x1), std::min(area.y1, clipNow_.y1)};
-    if (part.empty()) return true;
-    const TintedKey key{current_.strings[static_cast<size_t>(command.index)],
-                        command.pixels->w,
-                        command.pixels->h,
-                        command.r.x,
-                        command.r.y,
-                        command.r.w,
-                        command.r.h,
-                        (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b,
-                        area.x0,
-                        area.y0,
-                        area.x1,
-                        area.y1};
-    auto* frame = static_cast<Uint32*>(surface_->pixels);
-    const int pitch = surface_->pitch / 4;
+    if (!directTarget() || !command.pixels || !command.pixels->solid || c.a != 255) return false;
+    const IRect& b = command.bounds;  // within the target: clipped when recorded
+    const IRect area{std::max(b.x0, static_cast<int>(std::ceil(command.r.x))),
+                     std::max(b.y0, static_cast<int>(std::ceil(command.r.y))),
+                     std::min(b.x1, static_cast<int>(std::floor(command.r.x + command.r.w))),
+                     std::min(b.y1, static_cast<int>(std::floor(command.r.y + command.r.h)))};
+    if (area.empty()) return false;
+    const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    // As drawCommand would: by our own blending, but tinted on the frame by SDL.
+    auto drawUsual = [&](const IRect& clip) {
+        const IRect wasClip = clipNow_;
+        clipNow_ = clip;
+        if (intoPicture_ || rgb == 0xFFFFFFu) {
+            drawPixelsDirect(*command.pixels, command.r, command.color.a, b, rgb);
+        } else {
+            const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(command.texture, c.a);
+            const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
+            SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
+            SDL_RenderFlush(renderer_);
+            const SDL_Rect was{wasClip.x0, wasClip.y0, wasClip.x1 - wasClip.x0,
+                               wasClip.y1 - wasClip.y0};
+            SDL_RenderSetClipRect(renderer_, &was);
+        }
+        clipNow_ = wasClip;
+    };
+    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x, command.r.y,
+                      command.r.w,    command.r.h,     rgb,          area.x0,     area.y0,
+                      area.x1,        area.y1};
     const int aw = area.x1 - area.x0;
-    auto rowAt = [&](int y) { return frame + static_cast<ptrdiff_t>(y) * pitch; };
+    auto rowAt = [&](int y) { return target_ + static_cast<ptrdiff_t>(y) * targetPitch_; };
     SDL_RenderFlush(renderer_);
-    auto it = tinted_.find(key);
-    if (it == tinted_.end()) {
-        // Drawn whole once by SDL and kept; the frame outside the area being drawn is put back.
-        tintedScratch_.resize(static_cast<size_t>(aw) * static_cast<size_t>(area.y1 - area.y0));
-        for (int y = area.y0; y < area.y1; ++y)
-            std::memcpy(tintedScratch_.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
+    auto it = kept_.find(key);
+    if (it == kept_.end()) {
+        // Drawn once over a clear area: kept when every pixel came out opaque, so none of them
+        // took anything from under it. What the area held is put back.
+        auto& saved = keptScratch_;
+        saved.resize(static_cast<size_t>(aw) * static_cast<size_t>(area.y1 - area.y0));
+        for (int y = area.y0; y < area.y1; ++y) {
+            std::memcpy(saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
                         rowAt(y) + area.x0, static_cast<size_t>(aw) * 4);
-        const SDL_Rect whole{area.x0, area.y0, aw, area.y1 - area.y0};
-        SDL_RenderSetClipRect(renderer_, &whole);
-        SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
-        SDL_SetTextureAlphaMod(command.texture, c.a);
-        const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
-        SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
-        SDL_RenderFlush(renderer_);
-        TintedEntry entry;
-        entry.area = area;
-        entry.pixels.resize(tintedScratch_.size());
+            std::fill(rowAt(y) + area.x0, rowAt(y) + area.x1, 0u);
+        }
+        drawUsual(area);
+        KeptEntry entry;
+        entry.pixels.resize(saved.size());
+        bool opaque = true;
         for (int y = area.y0; y < area.y1; ++y) {
             Uint32* row = rowAt(y) + area.x0;
+            uint32_t alphas = 0xFF000000u;
+            for (int x = 0; x < aw; ++x) alphas &= row[x];
+            opaque = opaque && alphas == 0xFF000000u;
             std::memcpy(entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw, row,
                         static_cast<size_t>(aw) * 4);
-            std::memcpy(row, tintedScratch_.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
+            std::memcpy(row, saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
                         static_cast<size_t>(aw) * 4);
         }
-        const SDL_Rect clip{clipNow_.x0, clipNow_.y0, clipNow_.x1 - clipNow_.x0,
-                            clipNow_.y1 - clipNow_.y0};
-        SDL_RenderSetClipRect(renderer_, &clip);
-        it = tinted_.emplace(key, std::move(entry)).first;
+        // Not opaque throughout (a picture scaled up blends its border in): drawn as usual, and
+        // not tried again.
+        if (!opaque) entry.pixels.clear();
+        it = kept_.emplace(key, std::move(entry)).first;
     }
-    TintedEntry& entry = it->second;
+    KeptEntry& entry = it->second;
     entry.lastUsed = frame_;
-    for (int y = part.y0; y < part.y1; ++y)
-        std::memcpy(rowAt(y) + part.x0,
+    if (entry.pixels.empty()) return false;
+    const IRect inside{std::max(area.x0, clipNow_.x0), std::max(area.y0, clipNow_.y0),
+                       std::min(area.x1, clipNow_.x1), std::min(area.y1, clipNow_.y1)};
+    for (int y = inside.y0; y < inside.y1 && inside.x0 < inside.x1; ++y)
+        std::memcpy(rowAt(y) + inside.x0,
                     entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw +
-                        (part.x0 - area.x0),
-                    static_cast<size_t>(part.x1 - part.x0) * 4);
+                        (inside.x0 - area.x0),
+                    static_cast<size_t>(inside.x1 - inside.x0) * 4);
+    if (!inside.empty()) ++stats_.keptCopies;
+    // The edge around the kept area, within the clip.
+    const IRect part{std::max(b.x0, clipNow_.x0), std::max(b.y0, clipNow_.y0),
+                     std::min(b.x1, clipNow_.x1), std::min(b.y1, clipNow_.y1)};
+    if (part.empty()) return true;
+    const IRect& in = inside.empty() ? IRect{part.x0, part.y0, part.x0, part.y0} : inside;
+    for (const IRect& rest :
+         {IRect{part.x0, part.y0, part.x1, in.y0}, IRect{part.x0, in.y1, part.x1, part.y1},
+          IRect{part.x0, in.y0, in.x0, in.y1}, IRect{in.x1, in.y0, part.x1, in.y1}})
+        if (!rest.empty()) drawUsual(rest);
     return true;
 }
 
@@ -2042,7 +2064,7 @@ void SdlRenderer::evictTexts() {
             ++it;
         }
     }
-    std::erase_if(tinted_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
+    std::erase_if(kept_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (stale(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -79,12 +79,13 @@ class SdlRenderer final : public Renderer {
         int geometryCalls = 0;      ///< SDL calls that drew the shapes
         int layerRenders = 0;       ///< layers whose picture was drawn anew
         int layerUpdates = 0;       ///< scaled layers drawn again where their content changed
+        int keptCopies = 0;         ///< opaque pictures copied from what they drew before
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
     };
     const FrameStats& lastFrameStats() const { return stats_; }
-    /// Tinted pictures drawn by SDL on the frame and kept as the pixels they drew (see
-    /// drawTintedSprite); one unused for `kTextKeepFrames` frames is dropped.
-    size_t cachedTintedCount() const { return tinted_.size(); }
+    /// Opaque pictures kept as the pixels they drew where they lie (a full-window background),
+    /// copied while drawn there again; one unused for `kTextKeepFrames` frames is dropped.
+    size_t cachedKeptCount() const { return kept_.size(); }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
     /// `kTextKeepFrames` frames is dropped.
     size_t cachedShapeCount() const { return shapes_.size(); }
@@ -257,8 +258,9 @@ class SdlRenderer final : public Renderer {
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
-    // A tinted, opaque picture on the frame: SDL's tinting, drawn once and then copied.
-    bool drawTintedSprite(const Command& command);
+    // A picture with no transparent pixel at full strength: drawn once where it lies, then
+    // copied. False when it is drawn as usual.
+    bool drawKeptSprite(const Command& command);
     ShapePlace shapeTexture(Shape shape, const Rect& r, float param, bool needTexture);
     void flushRects();
     void flushGeometry();
@@ -327,18 +329,16 @@ class SdlRenderer final : public Renderer {
     std::vector<int> columns_;             // scratch rows of drawing one
     std::vector<uint32_t> mixedRow_, sampledRow_;
 
-    // What SDL drew for a tinted picture with no transparent pixel (a full-window background):
-    // the frame's pixels over its area, which do not depend on what lay under it.
-    // Name, raster size, rectangle, colour and the area it covers.
-    using TintedKey = std::tuple<std::string, int, int, float, float, float, float, uint32_t, int,
-                                 int, int, int>;
-    struct TintedEntry {
-        std::vector<uint32_t> pixels;
-        IRect area;
+    // What an opaque picture drew over its area (see drawKeptSprite): the picture's pixels and
+    // texture, whether into a picture of our own, its rectangle, colour and area.
+    using KeptKey = std::tuple<const Pixels*, SDL_Texture*, bool, float, float, float, float,
+                               uint32_t, int, int, int, int>;
+    struct KeptEntry {
+        std::vector<uint32_t> pixels;  // empty: it does not cover its area, drawn as usual
         uint64_t lastUsed = 0;
     };
-    std::map<TintedKey, TintedEntry> tinted_;
-    std::vector<uint32_t> tintedScratch_;
+    std::map<KeptKey, KeptEntry> kept_;
+    std::vector<uint32_t> keptScratch_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;
