@@ -386,9 +386,11 @@ void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h,
     pixels.h = h;
     pixels.opaque = {};
     pixels.data.assign(static_cast<size_t>(stride) * static_cast<size_t>(h + 2), 0);
+    uint32_t alphas = 0xFF000000u;
     for (int y = 0; y < h; ++y) {
         uint32_t* out = pixels.data.data() + static_cast<ptrdiff_t>(y + 1) * stride + 1;
         const uint32_t* in = argb + static_cast<ptrdiff_t>(y) * w;
+        for (int x = 0; x < w; ++x) alphas &= in[x];
         if (!premultiply) {
             std::memcpy(out, in, static_cast<size_t>(w) * 4);
             continue;
@@ -400,6 +402,7 @@ void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h,
                      mul(p & 255);
         }
     }
+    pixels.solid = w > 0 && h > 0 && alphas == 0xFF000000u;
 }
 
 void SdlRenderer::keepSurface(Pixels& pixels, SDL_Surface* surface) {
@@ -1908,6 +1911,7 @@ void SdlRenderer::drawCommand(const Command& command) {
             flush();
             const SDL_Color c = toSdl(command.color);
             // Tinted ones too into a picture of our own (the frame keeps SDL's tinting).
+            if (drawKeptSprite(command)) return;
             if (directTarget() && command.pixels &&
                 ((c.r == 255 && c.g == 255 && c.b == 255) || intoPicture_)) {
                 SDL_RenderFlush(renderer_);
@@ -1970,6 +1974,98 @@ void SdlRenderer::drawCommand(const Command& command) {
         case Command::Kind::PopClip:
             return;
     }
+}
+
+bool SdlRenderer::drawKeptSprite(const Command& command) {
+    // A picture with no transparent pixel, at full strength, writes each pixel inside its
+    // rectangle whatever lay under it: what it drew there once is copied from then on, pixel for
+    // pixel as it would be drawn again. Its smooth edge is drawn as usual.
+    const SDL_Color c = toSdl(command.color);
+    if (!directTarget() || !command.pixels || !command.pixels->solid || c.a != 255) return false;
+    const IRect& b = command.bounds;  // within the target: clipped when recorded
+    const IRect area{std::max(b.x0, static_cast<int>(std::ceil(command.r.x))),
+                     std::max(b.y0, static_cast<int>(std::ceil(command.r.y))),
+                     std::min(b.x1, static_cast<int>(std::floor(command.r.x + command.r.w))),
+                     std::min(b.y1, static_cast<int>(std::floor(command.r.y + command.r.h)))};
+    if (area.empty()) return false;
+    const uint32_t rgb = (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b;
+    // As drawCommand would: by our own blending, but tinted on the frame by SDL.
+    auto drawUsual = [&](const IRect& clip) {
+        const IRect wasClip = clipNow_;
+        clipNow_ = clip;
+        if (intoPicture_ || rgb == 0xFFFFFFu) {
+            drawPixelsDirect(*command.pixels, command.r, command.color.a, b, rgb);
+        } else {
+            const SDL_Rect rect{clip.x0, clip.y0, clip.x1 - clip.x0, clip.y1 - clip.y0};
+            SDL_RenderSetClipRect(renderer_, &rect);
+            SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
+            SDL_SetTextureAlphaMod(command.texture, c.a);
+            const SDL_FRect dst{command.r.x, command.r.y, command.r.w, command.r.h};
+            SDL_RenderCopyF(renderer_, command.texture, nullptr, &dst);
+            SDL_RenderFlush(renderer_);
+            const SDL_Rect was{wasClip.x0, wasClip.y0, wasClip.x1 - wasClip.x0,
+                               wasClip.y1 - wasClip.y0};
+            SDL_RenderSetClipRect(renderer_, &was);
+        }
+        clipNow_ = wasClip;
+    };
+    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x, command.r.y,
+                      command.r.w,    command.r.h,     rgb,          area.x0,     area.y0,
+                      area.x1,        area.y1};
+    const int aw = area.x1 - area.x0;
+    auto rowAt = [&](int y) { return target_ + static_cast<ptrdiff_t>(y) * targetPitch_; };
+    SDL_RenderFlush(renderer_);
+    auto it = kept_.find(key);
+    if (it == kept_.end()) {
+        // Drawn once over a clear area: kept when every pixel came out opaque, so none of them
+        // took anything from under it. What the area held is put back.
+        auto& saved = keptScratch_;
+        saved.resize(static_cast<size_t>(aw) * static_cast<size_t>(area.y1 - area.y0));
+        for (int y = area.y0; y < area.y1; ++y) {
+            std::memcpy(saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
+                        rowAt(y) + area.x0, static_cast<size_t>(aw) * 4);
+            std::fill(rowAt(y) + area.x0, rowAt(y) + area.x1, 0u);
+        }
+        drawUsual(area);
+        KeptEntry entry;
+        entry.pixels.resize(saved.size());
+        bool opaque = true;
+        for (int y = area.y0; y < area.y1; ++y) {
+            Uint32* row = rowAt(y) + area.x0;
+            uint32_t alphas = 0xFF000000u;
+            for (int x = 0; x < aw; ++x) alphas &= row[x];
+            opaque = opaque && alphas == 0xFF000000u;
+            std::memcpy(entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw, row,
+                        static_cast<size_t>(aw) * 4);
+            std::memcpy(row, saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
+                        static_cast<size_t>(aw) * 4);
+        }
+        // Not opaque throughout (a picture scaled up blends its border in): drawn as usual, and
+        // not tried again.
+        if (!opaque) entry.pixels.clear();
+        it = kept_.emplace(key, std::move(entry)).first;
+    }
+    KeptEntry& entry = it->second;
+    entry.lastUsed = frame_;
+    if (entry.pixels.empty()) return false;
+    const IRect inside{std::max(area.x0, clipNow_.x0), std::max(area.y0, clipNow_.y0),
+                       std::min(area.x1, clipNow_.x1), std::min(area.y1, clipNow_.y1)};
+    for (int y = inside.y0; y < inside.y1 && inside.x0 < inside.x1; ++y)
+        std::memcpy(rowAt(y) + inside.x0,
+                    entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw +
+                        (inside.x0 - area.x0),
+                    static_cast<size_t>(inside.x1 - inside.x0) * 4);
+    if (!inside.empty()) ++stats_.keptCopies;
+    // The edge around the kept area, within the clip.
+    const IRect part{std::max(b.x0, clipNow_.x0), std::max(b.y0, clipNow_.y0),
+                     std::min(b.x1, clipNow_.x1), std::min(b.y1, clipNow_.y1)};
+    if (part.empty()) return true;
+    const IRect& in = inside.empty() ? IRect{part.x0, part.y0, part.x0, part.y0} : inside;
+    for (const IRect& rest :
+         {IRect{part.x0, part.y0, part.x1, in.y0}, IRect{part.x0, in.y1, part.x1, part.y1},
+          IRect{part.x0, in.y0, in.x0, in.y1}, IRect{in.x1, in.y0, part.x1, in.y1}})
+        if (!rest.empty()) drawUsual(rest);
+    return true;
 }
 
 void SdlRenderer::blendRect(const IRect& r, uint32_t argb) {
@@ -2141,6 +2237,7 @@ void SdlRenderer::evictTexts() {
             ++it;
         }
     }
+    std::erase_if(kept_, [&](const auto& kv) { return stale(kv.second.lastUsed); });
     for (auto it = shapes_.begin(); it != shapes_.end();) {
         if (stale(it->second.lastUsed)) {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);

@@ -79,11 +79,15 @@ class SdlRenderer final : public Renderer {
         int geometryCalls = 0;      ///< SDL calls that drew the shapes
         int layerRenders = 0;       ///< layers whose picture was drawn anew
         int layerUpdates = 0;       ///< scaled layers drawn again where their content changed
+        int keptCopies = 0;         ///< opaque pictures copied from what they drew before
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
         /// That picture was the last frame's (a dim that came over what stayed), not drawn anew.
         bool backdropFromLast = false;
     };
     const FrameStats& lastFrameStats() const { return stats_; }
+    /// Opaque pictures kept as the pixels they drew where they lie (a full-window background),
+    /// copied while drawn there again; one unused for `kTextKeepFrames` frames is dropped.
+    size_t cachedKeptCount() const { return kept_.size(); }
     /// Shape pictures kept, one per shape, size and quarter-pixel position; one unused for
     /// `kTextKeepFrames` frames is dropped.
     size_t cachedShapeCount() const { return shapes_.size(); }
@@ -129,6 +133,7 @@ class SdlRenderer final : public Renderer {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
         IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
+        bool solid = false;  // every pixel opaque
         // Vector pictures, which never change: their samples at the sizes drawn; one unused
         // for `kTextKeepFrames` frames is dropped.
         mutable std::vector<Resampled> resampled;
@@ -274,6 +279,9 @@ class SdlRenderer final : public Renderer {
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
     void drawCommand(const Command& command);
+    // A picture with no transparent pixel at full strength: drawn once where it lies, then
+    // copied. False when it is drawn as usual.
+    bool drawKeptSprite(const Command& command);
     ShapePlace shapeTexture(Shape shape, const Rect& r, float param, bool needTexture);
     void flushRects();
     void flushGeometry();
@@ -345,6 +353,17 @@ class SdlRenderer final : public Renderer {
     std::vector<int> columns_;             // scratch rows of drawing one
     std::vector<uint16_t> weights_, mixedRow_;
     std::vector<uint32_t> sampledRow_;
+
+    // What an opaque picture drew over its area (see drawKeptSprite): the picture's pixels and
+    // texture, whether into a picture of our own, its rectangle, colour and area.
+    using KeptKey = std::tuple<const Pixels*, SDL_Texture*, bool, float, float, float, float,
+                               uint32_t, int, int, int, int>;
+    struct KeptEntry {
+        std::vector<uint32_t> pixels;  // empty: it does not cover its area, drawn as usual
+        uint64_t lastUsed = 0;
+    };
+    std::map<KeptKey, KeptEntry> kept_;
+    std::vector<uint32_t> keptScratch_;
 
     std::unordered_map<std::string, SDL_Texture*> sprites_;  // null: known to be missing
     std::map<LayoutKey, LayoutEntry> layouts_;

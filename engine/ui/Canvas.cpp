@@ -117,7 +117,13 @@ void Canvas::drawNode(Renderer& renderer, GameObject& node, Vec2 parentPivotWorl
         bool moved = motion.drawn && !(motion.last == pivotWorld);
         motion.last = pivotWorld;
         motion.drawn = true;
-        if (moved && !motion.moving) motion.origin = pivotWorld;
+        if (moved && !motion.moving) {
+            // The picture is drawn where the move began, on a whole pixel: every slide from
+            // wherever it starts draws the same picture, so the next one finds it drawn.
+            const Vec2 px = canvasToPixel(pivotWorld, renderer.width(), renderer.height());
+            motion.origin = pixelToCanvas({std::round(px.x), std::round(px.y)}, renderer.width(),
+                                          renderer.height());
+        }
         motion.moving = moved;
         const bool scaling = std::abs(rt.scale.x - 1.0f) > 1e-4f;
         // Only a subtree at full strength moves as a picture: one that also fades keeps fading
