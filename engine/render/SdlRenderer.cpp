@@ -1818,8 +1818,22 @@ SdlRenderer::ShapePlace SdlRenderer::shapeTexture(Shape shape, const Rect& r, fl
         entry.w = tw;
         entry.h = th;
         entry.coverage.resize(static_cast<size_t>(tw) * static_cast<size_t>(th));
+        // Across a rounded rectangle's straight sides (of a corner radius of half a pixel or
+        // more) every row is alike: the distance there depends on the column alone, and is
+        // deep inside where it does not. The first such row is computed, the others copied.
+        const float radius = std::min({p, rx, ry});
+        const bool banded = shape == Shape::RoundedRect && radius >= 0.5f;
+        int bandRow = -1;
         for (int y = 0; y < th; ++y) {
             uint8_t* row = entry.coverage.data() + static_cast<ptrdiff_t>(y) * tw;
+            const bool inBand =
+                banded && std::abs(static_cast<float>(y) + 0.5f - cy) - (ry - radius) <= 0.0f;
+            if (inBand && bandRow >= 0) {
+                std::memcpy(row, entry.coverage.data() + static_cast<ptrdiff_t>(bandRow) * tw,
+                            static_cast<size_t>(tw));
+                continue;
+            }
+            if (inBand) bandRow = y;
             for (int x = 0; x < tw; ++x) {
                 const float px = static_cast<float>(x) + 0.5f - cx;
                 const float py = static_cast<float>(y) + 0.5f - cy;
@@ -2009,9 +2023,9 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
         }
         clipNow_ = wasClip;
     };
-    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x, command.r.y,
-                      command.r.w,    command.r.h,     rgb,          area.x0,     area.y0,
-                      area.x1,        area.y1};
+    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x,
+                      command.r.y,    command.r.w,     command.r.h,  rgb,
+                      area.x0,        area.y0,         area.x1,      area.y1};
     const int aw = area.x1 - area.x0;
     auto rowAt = [&](int y) { return target_ + static_cast<ptrdiff_t>(y) * targetPitch_; };
     SDL_RenderFlush(renderer_);
@@ -2022,8 +2036,8 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
         auto& saved = keptScratch_;
         saved.resize(static_cast<size_t>(aw) * static_cast<size_t>(area.y1 - area.y0));
         for (int y = area.y0; y < area.y1; ++y) {
-            std::memcpy(saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
-                        rowAt(y) + area.x0, static_cast<size_t>(aw) * 4);
+            std::memcpy(saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw, rowAt(y) + area.x0,
+                        static_cast<size_t>(aw) * 4);
             std::fill(rowAt(y) + area.x0, rowAt(y) + area.x1, 0u);
         }
         drawUsual(area);
@@ -2051,10 +2065,10 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
     const IRect inside{std::max(area.x0, clipNow_.x0), std::max(area.y0, clipNow_.y0),
                        std::min(area.x1, clipNow_.x1), std::min(area.y1, clipNow_.y1)};
     for (int y = inside.y0; y < inside.y1 && inside.x0 < inside.x1; ++y)
-        std::memcpy(rowAt(y) + inside.x0,
-                    entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw +
-                        (inside.x0 - area.x0),
-                    static_cast<size_t>(inside.x1 - inside.x0) * 4);
+        std::memcpy(
+            rowAt(y) + inside.x0,
+            entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw + (inside.x0 - area.x0),
+            static_cast<size_t>(inside.x1 - inside.x0) * 4);
     if (!inside.empty()) ++stats_.keptCopies;
     // The edge around the kept area, within the clip.
     const IRect part{std::max(b.x0, clipNow_.x0), std::max(b.y0, clipNow_.y0),
