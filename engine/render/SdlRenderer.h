@@ -132,7 +132,7 @@ class SdlRenderer final : public Renderer {
     struct Pixels {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
-        IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
+        IRect opaque;        // a part all of whose pixels are opaque (scaled layers), else empty
         bool solid = false;  // every pixel opaque
         // Vector pictures, which never change: their samples at the sizes drawn; one unused
         // for `kTextKeepFrames` frames is dropped.
