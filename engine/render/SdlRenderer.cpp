@@ -1838,9 +1838,9 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
         }
         clipNow_ = wasClip;
     };
-    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x, command.r.y,
-                      command.r.w,    command.r.h,     rgb,          area.x0,     area.y0,
-                      area.x1,        area.y1};
+    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x,
+                      command.r.y,    command.r.w,     command.r.h,  rgb,
+                      area.x0,        area.y0,         area.x1,      area.y1};
     const int aw = area.x1 - area.x0;
     auto rowAt = [&](int y) { return target_ + static_cast<ptrdiff_t>(y) * targetPitch_; };
     SDL_RenderFlush(renderer_);
@@ -1851,8 +1851,8 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
         auto& saved = keptScratch_;
         saved.resize(static_cast<size_t>(aw) * static_cast<size_t>(area.y1 - area.y0));
         for (int y = area.y0; y < area.y1; ++y) {
-            std::memcpy(saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw,
-                        rowAt(y) + area.x0, static_cast<size_t>(aw) * 4);
+            std::memcpy(saved.data() + static_cast<ptrdiff_t>(y - area.y0) * aw, rowAt(y) + area.x0,
+                        static_cast<size_t>(aw) * 4);
             std::fill(rowAt(y) + area.x0, rowAt(y) + area.x1, 0u);
         }
         drawUsual(area);
@@ -1880,10 +1880,10 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
     const IRect inside{std::max(area.x0, clipNow_.x0), std::max(area.y0, clipNow_.y0),
                        std::min(area.x1, clipNow_.x1), std::min(area.y1, clipNow_.y1)};
     for (int y = inside.y0; y < inside.y1 && inside.x0 < inside.x1; ++y)
-        std::memcpy(rowAt(y) + inside.x0,
-                    entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw +
-                        (inside.x0 - area.x0),
-                    static_cast<size_t>(inside.x1 - inside.x0) * 4);
+        std::memcpy(
+            rowAt(y) + inside.x0,
+            entry.pixels.data() + static_cast<ptrdiff_t>(y - area.y0) * aw + (inside.x0 - area.x0),
+            static_cast<size_t>(inside.x1 - inside.x0) * 4);
     if (!inside.empty()) ++stats_.keptCopies;
     // The edge around the kept area, within the clip.
     const IRect part{std::max(b.x0, clipNow_.x0), std::max(b.y0, clipNow_.y0),

@@ -119,7 +119,7 @@ class SdlRenderer final : public Renderer {
     struct Pixels {
         std::vector<uint32_t> data;
         int w = 0, h = 0;
-        IRect opaque;  // a part all of whose pixels are opaque (scaled layers), else empty
+        IRect opaque;        // a part all of whose pixels are opaque (scaled layers), else empty
         bool solid = false;  // every pixel opaque
         bool empty() const { return data.empty(); }
     };
