@@ -56,7 +56,7 @@ void runSeconds(engine::Engine& engine, float seconds) {
 
 }  // namespace
 
-int runGallery(const CommandLine& args) {
+int runGallery(const CommandLine& args, std::optional<engine::Clock::TimePoint> startTime) {
     std::error_code ec;
     fs::create_directories(args.screenshotDir, ec);
     if (!fs::is_directory(args.screenshotDir)) {
@@ -76,6 +76,7 @@ int runGallery(const CommandLine& args) {
     options.windowHeight = args.windowHeight;
     options.assetsDir = args.assetsDir;
     options.seed = args.seed.value_or(7);
+    options.startTime = startTime;
     options.dataDir = scratch.path.string();
     std::string error;
     auto engine = engine::Engine::create(options, error);

@@ -4,6 +4,7 @@
 #include <csignal>
 #include <cstdio>
 #include <memory>
+#include <optional>
 
 #include "app/lumo/CommandLine.h"
 #include "app/lumo/Gallery.h"
@@ -70,7 +71,16 @@ void loadDeployment(const std::string& path) {
 int main(int argc, char** argv) {
     lumo::app::CommandLine args;
     if (auto code = lumo::app::parseCommandLine(argc, argv, args)) return *code;
-    if (args.gallery) return lumo::app::runGallery(args);
+    std::optional<engine::Clock::TimePoint> startTime;
+    if (!args.now.empty()) {
+        startTime = engine::Clock::parseIso8601(args.now);
+        if (!startTime) {
+            std::fprintf(stderr, "error: --now is not an ISO-8601 date or time: %s\n",
+                         args.now.c_str());
+            return 2;
+        }
+    }
+    if (args.gallery) return lumo::app::runGallery(args, startTime);
     lumo::app::unlockAllForDevelopers = args.unlockAll;
     if (!args.country.empty()) lumo::LoadingController::developmentCountry = args.country;
 
@@ -85,15 +95,7 @@ int main(int argc, char** argv) {
     options.vsync = args.vsync;
     options.assetsDir = args.assetsDir;
     options.seed = args.seed;
-    if (!args.now.empty()) {
-        auto start = engine::Clock::parseIso8601(args.now);
-        if (!start) {
-            std::fprintf(stderr, "error: --now is not an ISO-8601 date or time: %s\n",
-                         args.now.c_str());
-            return 2;
-        }
-        options.startTime = *start;
-    }
+    options.startTime = startTime;
     std::string error;
     std::string levelText;
     if (!args.level.empty()) {

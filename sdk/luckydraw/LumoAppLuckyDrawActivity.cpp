@@ -144,7 +144,7 @@ void LumoAppLuckyDrawActivity::NoticePass() {
 void LumoAppLuckyDrawActivity::SetTextNotice() {
     engine::Text* notice = textNotice.get();
     if (!notice) return;
-    engine::Random random = engine::Random::fromClock();
+    engine::Random& random = Utility::GameRandom();
     const std::string name = Utility::CreateUsername(random);
     const engine::Json& prize = LumoAppLuckyDrawActivityConstant::PRIZE_CONFIG[random.range(0, 4)];
     notice->text = Texts::Format("activity-prize-notice", name, Utility::PrizeName(prize));

@@ -1,6 +1,5 @@
 #include "sdk/luckydraw/LumoAppLuckyDrawActivityList.h"
 
-#include "engine/core/Random.h"
 #include "engine/ui/Image.h"
 #include "game/ui/Widgets.h"
 #include "sdk/base/ArchiveStore.h"
@@ -117,8 +116,7 @@ void LumoAppLuckyDrawActivityList::InstallPendingCredit() {
 int LumoAppLuckyDrawActivityList::CreateObtainRewardZEDAmount() {
     const int rate = LumoAppCurrency::CreateExchangeRate();
     if (LumoAppEnvironment::country == "cn") {
-        engine::Random random = engine::Random::fromClock();
-        return random.range(2, 11) * rate;
+        return Utility::GameRandom().range(2, 11) * rate;
     }
     if (LumoAppEnvironment::country == "in") return 5 * rate;
     return rate;

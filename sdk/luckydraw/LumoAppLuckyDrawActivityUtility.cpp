@@ -70,6 +70,12 @@ engine::LocalDateTime LumoAppLuckyDrawActivityUtility::LocalNow() {
     return engine::Clock::toLocal(std::chrono::system_clock::now());
 }
 
+engine::Random& LumoAppLuckyDrawActivityUtility::GameRandom() {
+    if (engine::Engine* engine = engine::Engine::current()) return engine->random();
+    static engine::Random fallback = engine::Random::fromClock();
+    return fallback;
+}
+
 int LumoAppLuckyDrawActivityUtility::DayOfYear(const engine::LocalDateTime& local) {
     static constexpr int kBefore[12] = {0, 31, 59, 90, 120, 151, 181, 212, 243, 273, 304, 334};
     const int y = local.year;

@@ -35,6 +35,8 @@ class LumoAppLuckyDrawActivityUtility {
     static std::string DateKey(const engine::LocalDateTime& local, bool debug);
     /// The engine clock's local now (the process's local time when no engine runs).
     static engine::LocalDateTime LocalNow();
+    /// The engine's generator (seeded by --seed), so a seeded run draws the same names.
+    static engine::Random& GameRandom();
     /// Day of the year, 1 for 1 January.
     static int DayOfYear(const engine::LocalDateTime& local);
     /// Index in PRIZE_CONFIG of the first prize of the announced results on day of the month

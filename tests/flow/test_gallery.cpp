@@ -6,6 +6,8 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 
 #include "game/ui/WindowGallery.h"
@@ -48,6 +50,34 @@ TEST(Gallery, WritesOnePictureOfEachWindowForEachCountry) {
             SDL_FreeSurface(picture);
         }
     }
+}
+
+std::string Bytes(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Pictures are compared before and after a change: a seeded run on a fixed clock must draw the
+// same ones (the lucky draw's ticker names, amounts and countdowns once followed the wall clock).
+TEST(Gallery, ASeededRunOnAFixedClockDrawsTheSamePicturesTwice) {
+    TempDir dir;
+    for (const char* run : {"a", "b"}) {
+        const std::string command =
+            std::string(LUMO_BINARY_DIR
+                        "/app/lumo --gallery --seed 7 --now 2026-05-07T10:00:00 "
+                        "--screenshot-dir ") +
+            (dir.path() / run).string() + " > " + (dir.path() / "log").string() + " 2>&1";
+        ASSERT_EQ(std::system(command.c_str()), 0);
+    }
+    int compared = 0;
+    for (const auto& entry : fs::directory_iterator(dir.path() / "a")) {
+        SCOPED_TRACE(entry.path().filename().string());
+        const std::string first = Bytes(entry.path());
+        ASSERT_FALSE(first.empty());
+        EXPECT_EQ(first, Bytes(dir.path() / "b" / entry.path().filename()));
+        ++compared;
+    }
+    EXPECT_GT(compared, 50);
 }
 
 TEST(Gallery, NeedsAFolder) {

@@ -163,6 +163,11 @@ TEST(SolverPortfolioTest, HalvesAgreeOnRandomSmallPuzzles) {
         const auto frontier = SolveWith(puzzle, SolverMethod::Frontier);
         const auto sat = SolveWith(puzzle, SolverMethod::Sat);
         ASSERT_EQ(frontier.solutions, sat.solutions) << "round " << round;
+        // The encoding the generator measures difficulty with, without the spare-colour lemma.
+        SolveOptions plain;
+        plain.method = SolverMethod::Sat;
+        plain.spareColorLemma = false;
+        ASSERT_EQ(LevelSolver::Solve(puzzle, plain).solutions, sat.solutions) << "round " << round;
         if (sat.solution) {
             ASSERT_TRUE(Completes(puzzle, *sat.solution)) << "round " << round;
         }

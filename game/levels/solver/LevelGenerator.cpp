@@ -21,6 +21,11 @@ namespace {
 
 using Path = std::vector<int>;  // cell indices, dot to dot
 
+// The frontier budget of the proof whose effort measures a level's difficulty. It and the SAT
+// encoding of that proof stay as the shipped packs were ordered with, so that the solver may get
+// faster without reordering them.
+constexpr std::size_t kDifficultyFrontierBudget = 5'000;
+
 // One candidate level under construction: the board's cell kinds and the planted paths.
 class Builder {
   public:
@@ -46,6 +51,8 @@ class Builder {
         // Without the forced-move search: the difficulty that orders a pack is measured in the
         // frontier programme's and the SAT solver's effort.
         proof.searchBudget = 0;
+        proof.frontierBudget = kDifficultyFrontierBudget;
+        proof.spareColorLemma = false;
         const auto solved = LevelSolver::Solve(LevelPuzzle::FromLevel(out.level), proof);
         if (solved.limitHit || solved.solutions != 1) return std::nullopt;
         out.solverWork = LevelGenerator::Work(solved);

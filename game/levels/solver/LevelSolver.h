@@ -62,14 +62,20 @@ struct SolveOptions {
     /// Also look for a solution that differs from this one.
     const Solution* differentFrom = nullptr;
     SolverMethod method = SolverMethod::Portfolio;
-    /// Frontiers the portfolio spends before it asks the SAT solver.
-    std::size_t frontierBudget = 5'000;
+    /// Frontiers the portfolio spends before it asks the SAT solver. The boards the frontier
+    /// programme suits finish well within it; on open boards with few long lines each frontier
+    /// past it is time the SAT solver no longer has to win back.
+    std::size_t frontierBudget = 1'000;
     /// Stop the SAT solver after this many conflicts (0: no limit).
     std::size_t maxConflicts = 0;
     /// Nodes the portfolio lets the forced-move search spend before the frontier programme
     /// (0: it does not ask it; measured on the hard boards, a budget seldom paid for itself).
     /// With `method` Search: its node limit (0: none).
     std::size_t searchBudget = 0;
+    /// The SAT encoding rules out the colour numbers past the last line, which only loops could
+    /// take (fewer conflicts). Off only where a measure of effort must stay as it was measured
+    /// before (the generator's difficulty, by which the shipped packs are ordered).
+    bool spareColorLemma = true;
 };
 
 class LevelSolver {

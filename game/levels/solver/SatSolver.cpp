@@ -15,7 +15,8 @@ namespace {
 
 class Encoding {
   public:
-    explicit Encoding(const LevelPuzzle& puzzle) : grid_(puzzle), dots_(grid_.DotsOf(puzzle)) {
+    Encoding(const LevelPuzzle& puzzle, bool spareColorLemma)
+        : grid_(puzzle), dots_(grid_.DotsOf(puzzle)), spareColorLemma_(spareColorLemma) {
         while ((std::size_t{1} << B_) < puzzle.dots.size()) ++B_;
         colorBase_ = grid_.Edges() + 1;
         // Without pre- and inprocessing: on these small formulas the search is all that counts,
@@ -127,6 +128,11 @@ class Encoding {
                 continue;
             }
             grid_.AddDegree(solver_, cell, 2);
+            // Every cell of a solution lies on a line, so its colour is a line's number: the
+            // numbers past the last line can only colour loops, and ruling them out here spares
+            // the solver finding and cutting those loops (about a fifth fewer conflicts on the
+            // hard boards).
+            if (spareColorLemma_) ForbidUnusedColors(cell);
         }
         // An edge joins cells of one colour.
         for (int e = 0; e < grid_.Edges(); ++e)
@@ -140,8 +146,22 @@ class Encoding {
                     -EdgeVar(square[3])});
     }
 
+    // The colour bits of `cell` read no more than the last line's number m: for each bit that
+    // is 0 in m, that bit may be 1 only when some higher bit that is 1 in m is 0.
+    void ForbidUnusedColors(int cell) {
+        const int last = static_cast<int>(dots_.cells.size()) - 1;
+        for (int k = 0; k < B_; ++k) {
+            if ((last >> k) & 1) continue;
+            solver_.add(-ColorVar(cell, k));
+            for (int j = k + 1; j < B_; ++j)
+                if ((last >> j) & 1) solver_.add(-ColorVar(cell, j));
+            solver_.add(0);
+        }
+    }
+
     SatGrid grid_;
     SatGrid::Dots dots_;
+    bool spareColorLemma_;
     int B_ = 1;  // bits of a colour number
     int colorBase_ = 1;
     CaDiCaL::Solver solver_;
@@ -154,7 +174,7 @@ SolveResult SatSolver::Solve(const LevelPuzzle& puzzle, const SolveOptions& opti
                              std::size_t conflictLimit) {
     SolveResult result;
     result.method = SolverMethod::Sat;
-    Encoding encoding(puzzle);
+    Encoding encoding(puzzle, options.spareColorLemma);
     bool unknown = false;
     auto finish = [&] {
         result.conflicts = encoding.Conflicts();
