@@ -730,43 +730,46 @@ bool SdlRenderer::diffDrawn(size_t head, size_t nowEnd, size_t beforeEnd,
     return false;
 }
 
+void SdlRenderer::addArea(std::vector<IRect>& areas, IRect r) const {
+    r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
+    if (r.empty()) return;
+    // Merge with every area it is near, until it stands alone.
+    for (bool merged = true; merged;) {
+        merged = false;
+        for (size_t i = 0; i < areas.size(); ++i) {
+            const IRect& d = areas[i];
+            if (r.x0 - kMergeDistance < d.x1 && d.x0 - kMergeDistance < r.x1 &&
+                r.y0 - kMergeDistance < d.y1 && d.y0 - kMergeDistance < r.y1) {
+                r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1),
+                     std::max(r.y1, d.y1)};
+                areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(i));
+                merged = true;
+                break;
+            }
+        }
+    }
+    areas.push_back(r);
+    if (areas.size() > kMaxDirtyRects) {
+        IRect u = areas.front();
+        for (const IRect& d : areas)
+            u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
+                 std::max(u.y1, d.y1)};
+        areas.assign(1, u);
+    }
+}
+
 // Returns how many drawing commands from the start are drawn as in the last frame.
 size_t SdlRenderer::collectDirty(std::vector<IRect>& dirty) {
     indexDrawn(current_);
     const IRect all{0, 0, w_, h_};
-    if (fullRedraw_ || !haveFinished_ || !(current_.clear == shown_.clear) ||
-        current_.w != shown_.w || current_.h != shown_.h) {
+    lastKept_ = !fullRedraw_ && haveFinished_ && current_.clear == shown_.clear &&
+                current_.w == shown_.w && current_.h == shown_.h;
+    if (!lastKept_) {
         dirty.push_back(all);
         backdropValid_ = false;
         return 0;
     }
-    auto add = [&](IRect r) {
-        r = {std::max(r.x0, 0), std::max(r.y0, 0), std::min(r.x1, w_), std::min(r.y1, h_)};
-        if (r.empty()) return;
-        // Merge with every area it is near, until it stands alone.
-        for (bool merged = true; merged;) {
-            merged = false;
-            for (size_t i = 0; i < dirty.size(); ++i) {
-                const IRect& d = dirty[i];
-                if (r.x0 - kMergeDistance < d.x1 && d.x0 - kMergeDistance < r.x1 &&
-                    r.y0 - kMergeDistance < d.y1 && d.y0 - kMergeDistance < r.y1) {
-                    r = {std::min(r.x0, d.x0), std::min(r.y0, d.y0), std::max(r.x1, d.x1),
-                         std::max(r.y1, d.y1)};
-                    dirty.erase(dirty.begin() + static_cast<std::ptrdiff_t>(i));
-                    merged = true;
-                    break;
-                }
-            }
-        }
-        dirty.push_back(r);
-        if (dirty.size() > kMaxDirtyRects) {
-            IRect u = dirty.front();
-            for (const IRect& d : dirty)
-                u = {std::min(u.x0, d.x0), std::min(u.y0, d.y0), std::max(u.x1, d.x1),
-                     std::max(u.y1, d.y1)};
-            dirty.assign(1, u);
-        }
-    };
+    auto add = [&](const IRect& r) { addArea(dirty, r); };
     // Commands are matched by what they draw and the clip they are drawn under, in order, so a
     // command that came or went marks its own area only, not all that follows it.
     const auto& now = current_.drawn;
@@ -843,6 +846,10 @@ void SdlRenderer::redraw(const IRect& area) {
     const SDL_Color clear = toSdl(current_.clear);
     SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
     SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    if (restoreBackdrop_) {
+        restoreBackdrop();
+        SDL_RenderSetClipRect(renderer_, &all);
+    }
     if (useBackdrop_) {
         // The kept picture, dimmed, in one pass; then what lies above the dim.
         const Command& dim = current_.commands[static_cast<size_t>(dimCommand_)];
@@ -865,13 +872,7 @@ void SdlRenderer::redraw(const IRect& area) {
     const auto dim = static_cast<size_t>(dimCommand_);
     replayVisible(area, 0, dim);
     SDL_RenderFlush(renderer_);
-    backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
-    for (int y = 0; y < h_; ++y)
-        std::memcpy(
-            backdrop_.data() + static_cast<ptrdiff_t>(y) * w_,
-            static_cast<Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
-            static_cast<size_t>(w_) * 4);
-    backdropValid_ = true;
+    keepBackdrop();
     replay(current_.commands, area, dim);
 }
 
@@ -970,7 +971,7 @@ void SdlRenderer::findOpaque(Pixels& pixels, const std::vector<IRect>* parts) {
 }
 
 void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
-    useBackdrop_ = takeBackdrop_ = false;
+    useBackdrop_ = takeBackdrop_ = restoreBackdrop_ = false;
     dimCommand_ = -1;
     if (!surface_) return;
     const IRect all{0, 0, w_, h_};
@@ -1006,6 +1007,48 @@ void SdlRenderer::findBackdrop(size_t stableDrawn, bool wholeWindow) {
     backdropDrawn_ = at;
     // Kept once what lies under the dim stayed for a frame, and only when drawing it whole anyway.
     takeBackdrop_ = wholeWindow && stableDrawn >= at;
+    if (!takeBackdrop_ || !lastKept_) return;
+    // What lies under the dim is drawn as in the last frame, so the last picture shows it, but
+    // where the last frame drew above the dim's place (a dim that came: a window opening).
+    aboveLast_.clear();
+    for (size_t i = at; i < shown_.drawn.size(); ++i) {
+        const IRect& b = shown_.commands[shown_.drawn[i]].bounds;
+        const IRect& c = shown_.drawnClips[i];
+        addArea(aboveLast_, {std::max(b.x0, c.x0), std::max(b.y0, c.y0), std::min(b.x1, c.x1),
+                             std::min(b.y1, c.y1)});
+    }
+    int64_t area = 0;
+    for (const IRect& r : aboveLast_) area += r.area();
+    restoreBackdrop_ = area * 10 <= all.area() * 6;
+}
+
+void SdlRenderer::restoreBackdrop() {
+    // Only where the last frame drew above the dim's place is the picture drawn again, from what
+    // lies under the dim; then it is kept, and this frame is drawn over it as over a kept one.
+    const SDL_Color clear = toSdl(current_.clear);
+    SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
+    SDL_SetRenderDrawColor(renderer_, clear.r, clear.g, clear.b, clear.a);
+    for (const IRect& r : aboveLast_) {
+        const SDL_Rect rect{r.x0, r.y0, r.x1 - r.x0, r.y1 - r.y0};
+        SDL_RenderSetClipRect(renderer_, &rect);
+        SDL_RenderFillRect(renderer_, &rect);
+        replayVisible(r, 0, static_cast<size_t>(dimCommand_));
+    }
+    SDL_RenderFlush(renderer_);
+    keepBackdrop();
+    takeBackdrop_ = restoreBackdrop_ = false;
+    useBackdrop_ = true;
+    stats_.backdropFromLast = true;
+}
+
+void SdlRenderer::keepBackdrop() {
+    backdrop_.resize(static_cast<size_t>(w_) * static_cast<size_t>(h_));
+    for (int y = 0; y < h_; ++y)
+        std::memcpy(
+            backdrop_.data() + static_cast<ptrdiff_t>(y) * w_,
+            static_cast<Uint8*>(surface_->pixels) + static_cast<ptrdiff_t>(y) * surface_->pitch,
+            static_cast<size_t>(w_) * 4);
+    backdropValid_ = true;
 }
 
 void SdlRenderer::replay(const std::vector<Command>& commands, const IRect& area, size_t from,
@@ -1414,8 +1457,9 @@ inline Uint32 mixed(Uint32 a, Uint32 b, Uint32 f) {
            (((((a >> 8) & 0xFF00FFu) * g) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u);
 }
 
-// out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels.
-void mixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
+// out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels, each channel kept in a
+// 16-bit lane (four lanes a pixel), ready for sampleRow's horizontal mix.
+void mixRows(uint16_t* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
     int i = 0;
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
@@ -1427,13 +1471,28 @@ void mixRows(Uint32* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
     for (; i + 4 <= n; i += 4) {
         const __m128i x = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a + i));
         const __m128i y = _mm_loadu_si128(reinterpret_cast<const __m128i*>(b + i));
-        const __m128i lo = half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero));
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + i), _mm_packus_epi16(lo, hi));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i),
+                         half(_mm_unpacklo_epi8(x, zero), _mm_unpacklo_epi8(y, zero)));
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + 4 * i + 8),
+                         half(_mm_unpackhi_epi8(x, zero), _mm_unpackhi_epi8(y, zero)));
     }
 #endif
-    for (; i < n; ++i) out[i] = mixed(a[i], b[i], f);
+    for (; i < n; ++i)
+        for (int ch = 0; ch < 4; ++ch)
+            out[4 * i + ch] = static_cast<uint16_t>(
+                (((a[i] >> (8 * ch)) & 255) * (256 - f) + ((b[i] >> (8 * ch)) & 255) * f) >> 8);
 }
+
+#if defined(__SSE2__)
+// One half of blendPremultiplied's four pixels, in 16-bit lanes: s * alpha / 256 over d.
+inline __m128i blendHalf(__m128i s, __m128i d, __m128i valpha) {
+    s = _mm_srli_epi16(_mm_mullo_epi16(s, valpha), 8);
+    __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
+    sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
+    d = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(_mm_set1_epi16(256), sa)), 8);
+    return _mm_adds_epu16(s, d);
+}
+#endif
 
 // dst = src * alpha / 256 + dst * (1 - that's alpha), for `n` premultiplied pixels of `src`.
 void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
@@ -1441,19 +1500,13 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
 #if defined(__SSE2__)
     const __m128i zero = _mm_setzero_si128();
     const __m128i valpha = _mm_set1_epi16(static_cast<short>(alpha));
-    const __m128i v256 = _mm_set1_epi16(256);
-    auto half = [&](__m128i s, __m128i d) {
-        s = _mm_srli_epi16(_mm_mullo_epi16(s, valpha), 8);
-        __m128i sa = _mm_shufflehi_epi16(_mm_shufflelo_epi16(s, 0xFF), 0xFF);
-        sa = _mm_add_epi16(sa, _mm_srli_epi16(sa, 7));
-        d = _mm_srli_epi16(_mm_mullo_epi16(d, _mm_sub_epi16(v256, sa)), 8);
-        return _mm_adds_epu16(s, d);
-    };
     for (; i + 4 <= n; i += 4) {
         const __m128i s = _mm_loadu_si128(reinterpret_cast<const __m128i*>(src + i));
         const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + i));
-        const __m128i lo = half(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero));
-        const __m128i hi = half(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero));
+        const __m128i lo =
+            blendHalf(_mm_unpacklo_epi8(s, zero), _mm_unpacklo_epi8(d, zero), valpha);
+        const __m128i hi =
+            blendHalf(_mm_unpackhi_epi8(s, zero), _mm_unpackhi_epi8(d, zero), valpha);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(lo, hi));
     }
 #endif
@@ -1471,30 +1524,77 @@ void blendPremultiplied(Uint32* dst, const Uint32* src, int n, Uint32 alpha) {
     }
 }
 
-// out[x] = the pair of `row` at columns[x] / 256 mixed by its fraction, for `n` columns: the
-// horizontal half of a bilinear sample, exactly as mixed() gives it, four columns at a time.
-void sampleRow(Uint32* out, const Uint32* row, const int* columns, int n) {
+// The weights of each column's pair, four lanes of 256 - f then four of f (f = columns[x] & 255):
+// made once for a picture drawn, they serve every row.
+void columnWeights(uint16_t* weights, const int* columns, int n) {
+    for (int x = 0; x < n; ++x) {
+        const auto f = static_cast<uint16_t>(columns[x] & 255);
+        uint16_t* w = weights + static_cast<ptrdiff_t>(x) * 8;
+        std::fill(w, w + 4, static_cast<uint16_t>(256 - f));
+        std::fill(w + 4, w + 8, f);
+    }
+}
+
+// The pixel of `mixed` (mixRows' lanes) at columns[x] / 256: its pair mixed by the fraction.
+inline Uint32 sampleOne(const uint16_t* mixed, int u, const uint16_t* w) {
+    const uint16_t* p = mixed + static_cast<ptrdiff_t>(u >> 8) * 4;
+    Uint32 out = 0;
+    for (int ch = 0; ch < 4; ++ch)
+        out |= ((Uint32{p[ch]} * w[ch] + Uint32{p[ch + 4]} * w[ch + 4]) >> 8) << (8 * ch);
+    return out;
+}
+
+#if defined(__SSE2__)
+// Four samples as sampleOne gives them, in 16-bit lanes: pixels x, x + 1 and x + 2, x + 3.
+inline void sampleFour(const uint16_t* mixed, const int* columns, const uint16_t* weights, int x,
+                       __m128i& lo, __m128i& hi) {
+    auto one = [&](int i) {
+        const __m128i pair = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(mixed + static_cast<ptrdiff_t>(columns[i] >> 8) * 4));
+        const __m128i w = _mm_loadu_si128(
+            reinterpret_cast<const __m128i*>(weights + static_cast<ptrdiff_t>(i) * 8));
+        const __m128i m = _mm_mullo_epi16(pair, w);
+        return _mm_srli_epi16(_mm_add_epi16(m, _mm_srli_si128(m, 8)), 8);  // low half
+    };
+    lo = _mm_unpacklo_epi64(one(x), one(x + 1));
+    hi = _mm_unpacklo_epi64(one(x + 2), one(x + 3));
+}
+#endif
+
+// out[x] = the sample at columns[x], for `n` columns: the horizontal half of a bilinear sample.
+void sampleRow(Uint32* out, const uint16_t* mixed, const int* columns, const uint16_t* weights,
+               int n) {
     int x = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    auto one = [&](int u) {
-        const Uint32 f = static_cast<Uint32>(u & 255);
-        const __m128i pair =
-            _mm_loadl_epi64(reinterpret_cast<const __m128i*>(row + (u >> 8)));  // a, b
-        const __m128i weights = _mm_unpacklo_epi64(_mm_set1_epi16(static_cast<short>(256 - f)),
-                                                   _mm_set1_epi16(static_cast<short>(f)));
-        const __m128i p = _mm_mullo_epi16(_mm_unpacklo_epi8(pair, zero), weights);
-        return _mm_srli_epi16(_mm_add_epi16(p, _mm_srli_si128(p, 8)), 8);  // low half
-    };
     for (; x + 4 <= n; x += 4) {
-        const __m128i lo = _mm_unpacklo_epi64(one(columns[x]), one(columns[x + 1]));
-        const __m128i hi = _mm_unpacklo_epi64(one(columns[x + 2]), one(columns[x + 3]));
+        __m128i lo, hi;
+        sampleFour(mixed, columns, weights, x, lo, hi);
         _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x), _mm_packus_epi16(lo, hi));
     }
 #endif
+    for (; x < n; ++x)
+        out[x] = sampleOne(mixed, columns[x], weights + static_cast<ptrdiff_t>(x) * 8);
+}
+
+// sampleRow then blendPremultiplied into `dst`, the samples blended as they come, unpacked.
+void sampleBlendRow(Uint32* dst, const uint16_t* mixed, const int* columns, const uint16_t* weights,
+                    int n, Uint32 alpha) {
+    int x = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i valpha = _mm_set1_epi16(static_cast<short>(alpha));
+    for (; x + 4 <= n; x += 4) {
+        __m128i lo, hi;
+        sampleFour(mixed, columns, weights, x, lo, hi);
+        const __m128i d = _mm_loadu_si128(reinterpret_cast<const __m128i*>(dst + x));
+        lo = blendHalf(lo, _mm_unpacklo_epi8(d, zero), valpha);
+        hi = blendHalf(hi, _mm_unpackhi_epi8(d, zero), valpha);
+        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + x), _mm_packus_epi16(lo, hi));
+    }
+#endif
     for (; x < n; ++x) {
-        const int u = columns[x];
-        out[x] = mixed(row[u >> 8], row[(u >> 8) + 1], static_cast<Uint32>(u & 255));
+        const Uint32 sample = sampleOne(mixed, columns[x], weights + static_cast<ptrdiff_t>(x) * 8);
+        blendPremultiplied(dst + x, &sample, 1, alpha);
     }
 }
 
@@ -1517,7 +1617,7 @@ void tintRow(Uint32* out, const Uint32* in, int n, Uint32 rgb) {
 }  // namespace
 
 void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float alphaF,
-                                   const IRect& bounds, uint32_t tint) {
+                                   const IRect& bounds, uint32_t tint, bool keepResampled) {
     tint &= 0xFFFFFFu;
     // Bilinear samples of the premultiplied picture, blended over the frame: each row of the
     // picture pair mixed once, then sampled along the row, then blended. A picture drawn at its
@@ -1545,33 +1645,104 @@ void SdlRenderer::drawPixelsDirect(const Pixels& picture, const Rect& dst, float
         }
         return;
     }
-    const Command command{.r = dst};
-    const float sx = static_cast<float>(w) / command.r.w;
-    const float sy = static_cast<float>(h) / command.r.h;
+    const float sx = static_cast<float>(w) / dst.w;
+    const float sy = static_cast<float>(h) / dst.h;
     // Source place of each column and row, in the bordered picture, in 1/256 px.
-    auto place = [](float dst, float origin, float step, int size) {
-        float u = (dst + 0.5f - origin) * step + 0.5f;  // -0.5 to the texel centre, +1 border
+    auto place = [](float at, float origin, float step, int size) {
+        float u = (at + 0.5f - origin) * step + 0.5f;  // -0.5 to the texel centre, +1 border
         u = std::clamp(u, 0.0f, static_cast<float>(size + 1) - 1.0f / 256.0f);
         return static_cast<int>(u * 256.0f);
     };
-    const int n = area.x1 - area.x0;
-    columns_.resize(static_cast<size_t>(n));
-    for (int x = 0; x < n; ++x)
-        columns_[static_cast<size_t>(x)] =
-            place(static_cast<float>(area.x0 + x), command.r.x, sx, w);
-    const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
-    mixedRow_.resize(static_cast<size_t>(stride));
-    sampledRow_.resize(static_cast<size_t>(n));
-    for (int y = area.y0; y < area.y1; ++y) {
-        const int v = place(static_cast<float>(y), command.r.y, sy, h);
-        const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
-        mixRows(mixedRow_.data() + first, r0 + first, r0 + stride + first, last - first + 1,
-                static_cast<Uint32>(v & 255));
-        sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), n);
-        if (tint != 0xFFFFFFu) tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
-        Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
-        blendPremultiplied(row + area.x0, sampledRow_.data(), n, alpha);
+    // The samples over `part` (output pixels), each row of the picture pair mixed once into
+    // 16-bit lanes, then sampled along the row: blended over the frame, or kept in `out` (rows
+    // `pitch` apart).
+    auto sample = [&](const IRect& part, Uint32* out, int pitch) {
+        const int n = part.x1 - part.x0;
+        columns_.resize(static_cast<size_t>(n));
+        for (int x = 0; x < n; ++x)
+            columns_[static_cast<size_t>(x)] = place(static_cast<float>(part.x0 + x), dst.x, sx, w);
+        const int first = columns_.front() >> 8, last = (columns_.back() >> 8) + 1;
+        weights_.resize(static_cast<size_t>(n) * 8);
+        columnWeights(weights_.data(), columns_.data(), n);
+        mixedRow_.resize(static_cast<size_t>(stride) * 4);
+        if (tint != 0xFFFFFFu && !out) sampledRow_.resize(static_cast<size_t>(n));
+        for (int y = part.y0; y < part.y1; ++y) {
+            const int v = place(static_cast<float>(y), dst.y, sy, h);
+            const Uint32* r0 = src + static_cast<ptrdiff_t>(v >> 8) * stride;
+            mixRows(mixedRow_.data() + static_cast<ptrdiff_t>(first) * 4, r0 + first,
+                    r0 + stride + first, last - first + 1, static_cast<Uint32>(v & 255));
+            if (out) {
+                Uint32* kept = out + static_cast<ptrdiff_t>(y - part.y0) * pitch;
+                sampleRow(kept, mixedRow_.data(), columns_.data(), weights_.data(), n);
+                if (tint != 0xFFFFFFu) tintRow(kept, kept, n, tint);
+                continue;
+            }
+            Uint32* row = target_ + static_cast<ptrdiff_t>(y) * targetPitch_;
+            if (tint == 0xFFFFFFu) {
+                sampleBlendRow(row + part.x0, mixedRow_.data(), columns_.data(), weights_.data(), n,
+                               alpha);
+                continue;
+            }
+            sampleRow(sampledRow_.data(), mixedRow_.data(), columns_.data(), weights_.data(), n);
+            tintRow(sampledRow_.data(), sampledRow_.data(), n, tint);
+            blendPremultiplied(row + part.x0, sampledRow_.data(), n, alpha);
+        }
+    };
+    if (keepResampled && std::abs(dst.x) < 8192.0f && std::abs(dst.y) < 8192.0f) {
+        // Samples depend on the size and on where the picture lies within a pixel only, so they
+        // are kept per size, fraction and tint: drawn again at rest, or where the panel it lies
+        // on was drawn into its picture, the picture is blended, not resampled.
+        const float ox = std::floor(dst.x), oy = std::floor(dst.y);
+        const float fx = dst.x - ox, fy = dst.y - oy;
+        Resampled* copy = nullptr;
+        for (Resampled& r : picture.resampled)
+            if (r.w == dst.w && r.h == dst.h && r.fx == fx && r.fy == fy && r.tint == tint)
+                copy = &r;
+        if (!copy) {
+            // Kept from the second time on: a size drawn once (a step of a scale-in drawn
+            // directly) costs no copy.
+            if (picture.resampled.size() >= kMaxResampled)
+                picture.resampled.erase(
+                    std::min_element(picture.resampled.begin(), picture.resampled.end(),
+                                     [](const Resampled& a, const Resampled& b) {
+                                         return a.lastUsed < b.lastUsed;
+                                     }));
+            Resampled& seen = picture.resampled.emplace_back();
+            seen.w = dst.w;
+            seen.h = dst.h;
+            seen.fx = fx;
+            seen.fy = fy;
+            seen.tint = tint;
+            seen.lastUsed = frame_;
+            sample(area, nullptr, 0);
+            return;
+        }
+        if (copy->data.empty()) {
+            // Two pixels beyond every place the picture's samples may reach.
+            copy->box = {-2, -2, static_cast<int>(std::ceil(fx + dst.w)) + 2,
+                         static_cast<int>(std::ceil(fy + dst.h)) + 2};
+            const IRect& b = copy->box;
+            const int cols = b.x1 - b.x0, rows = b.y1 - b.y0;
+            copy->data.resize(static_cast<size_t>(cols) * static_cast<size_t>(rows));
+            const int ix = static_cast<int>(ox), iy = static_cast<int>(oy);
+            sample({ix + b.x0, iy + b.y0, ix + b.x1, iy + b.y1}, copy->data.data(), cols);
+        }
+        copy->lastUsed = frame_;
+        const int ix = static_cast<int>(ox), iy = static_cast<int>(oy);
+        const IRect& b = copy->box;
+        if (area.x0 >= ix + b.x0 && area.x1 <= ix + b.x1 && area.y0 >= iy + b.y0 &&
+            area.y1 <= iy + b.y1) {
+            const int cols = b.x1 - b.x0;
+            for (int y = area.y0; y < area.y1; ++y)
+                blendPremultiplied(target_ + static_cast<ptrdiff_t>(y) * targetPitch_ + area.x0,
+                                   copy->data.data() +
+                                       static_cast<ptrdiff_t>(y - iy - b.y0) * cols +
+                                       (area.x0 - ix - b.x0),
+                                   area.x1 - area.x0, alpha);
+            return;
+        }
     }
+    sample(area, nullptr, 0);
 }
 
 void SdlRenderer::renderLayer(Layer& layer, int w, int h) {
@@ -1745,7 +1916,7 @@ void SdlRenderer::drawCommand(const Command& command) {
                 ((c.r == 255 && c.g == 255 && c.b == 255) || intoPicture_)) {
                 SDL_RenderFlush(renderer_);
                 drawPixelsDirect(*command.pixels, command.r, command.color.a, command.bounds,
-                                 (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b);
+                                 (uint32_t{c.r} << 16) | (uint32_t{c.g} << 8) | c.b, true);
                 return;
             }
             SDL_SetTextureColorMod(command.texture, c.r, c.g, c.b);
@@ -2045,6 +2216,8 @@ void SdlRenderer::evictTexts() {
             if (it->second.texture) SDL_DestroyTexture(it->second.texture);
             it = vectors_.erase(it);
         } else {
+            std::erase_if(it->second.pixels.resampled,
+                          [&](const Resampled& r) { return stale(r.lastUsed); });
             ++it;
         }
     }

@@ -81,6 +81,8 @@ class SdlRenderer final : public Renderer {
         int layerUpdates = 0;       ///< scaled layers drawn again where their content changed
         int keptCopies = 0;         ///< opaque pictures copied from what they drew before
         bool fromBackdrop = false;  ///< drawn over the kept picture under a window-wide dim
+        /// That picture was the last frame's (a dim that came over what stayed), not drawn anew.
+        bool backdropFromLast = false;
     };
     const FrameStats& lastFrameStats() const { return stats_; }
     /// Opaque pictures kept as the pixels they drew where they lie (a full-window background),
@@ -114,6 +116,17 @@ class SdlRenderer final : public Renderer {
         bool operator==(const IRect&) const = default;
     };
     struct TextEntry;
+    // A picture's samples at one size, fraction of a pixel and tint, blended as they are where
+    // the picture is drawn so again: `box` is their place relative to the whole pixel the
+    // picture starts in.
+    struct Resampled {
+        float w = 0, h = 0, fx = 0, fy = 0;
+        uint32_t tint = 0;
+        IRect box;
+        std::vector<uint32_t> data;
+        uint64_t lastUsed = 0;
+    };
+    static constexpr size_t kMaxResampled = 4;  // per picture
     // A picture's pixels kept for drawing straight into an offscreen picture: ARGB with the
     // colour multiplied by alpha, with a clear border of one pixel (w x h inside it).
     struct Pixels {
@@ -121,6 +134,9 @@ class SdlRenderer final : public Renderer {
         int w = 0, h = 0;
         IRect opaque;        // a part all of whose pixels are opaque (scaled layers), else empty
         bool solid = false;  // every pixel opaque
+        // Vector pictures, which never change: their samples at the sizes drawn; one unused
+        // for `kTextKeepFrames` frames is dropped.
+        mutable std::vector<Resampled> resampled;
         bool empty() const { return data.empty(); }
     };
     // One recorded drawing call.
@@ -237,8 +253,10 @@ class SdlRenderer final : public Renderer {
     static bool drawsDirect(const std::vector<Command>& commands);
     // Clears `area` of `picture` and draws `commands` there by our own blending.
     void replayInto(Pixels& picture, const std::vector<Command>& commands, const IRect& area);
+    // Blends `pixels` over `dst`, resampled where sizes differ; `keepResampled` (pictures that
+    // never change) keeps the samples for the next time it is drawn so.
     void drawPixelsDirect(const Pixels& pixels, const Rect& dst, float alpha, const IRect& bounds,
-                          uint32_t tint = 0xFFFFFFu);
+                          uint32_t tint = 0xFFFFFFu, bool keepResampled = false);
     static void keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply);
     static void keepSurface(Pixels& pixels, SDL_Surface* surface);
     std::vector<Command>& recording();
@@ -254,6 +272,9 @@ class SdlRenderer final : public Renderer {
     void replayVisible(const IRect& area, size_t from, size_t to = SIZE_MAX);
     static void findOpaque(Pixels& pixels, const std::vector<IRect>* parts);
     void findBackdrop(size_t stableDrawn, bool wholeWindow);
+    void restoreBackdrop();
+    void keepBackdrop();
+    void addArea(std::vector<IRect>& areas, IRect r) const;
     bool directTarget() const { return direct_ && target_; }
     void blendRect(const IRect& r, uint32_t argb);
     void blendCoverage(const ShapePlace& place, uint32_t argb);
@@ -292,15 +313,18 @@ class SdlRenderer final : public Renderer {
     // starts from that picture. Offscreen pictures only, whose pixels are ours to touch.
     std::vector<uint32_t> backdrop_;
     bool backdropValid_ = false;
-    size_t backdropDrawn_ = 0;    // the fill's place among the drawing commands
-    int dimCommand_ = -1;         // the fill in this frame's commands, or -1
-    bool useBackdrop_ = false;    // this frame starts from the kept picture
-    bool takeBackdrop_ = false;   // this frame keeps the picture under the fill
-    bool direct_ = false;         // drawing into target_ by our own blending
-    uint32_t* target_ = nullptr;  // the offscreen surface's pixels, or a picture's
-    int targetPitch_ = 0;         // in pixels
-    bool intoPicture_ = false;    // target_ is a picture's, not the surface's
-    IRect clipNow_;               // the clip replay applies
+    size_t backdropDrawn_ = 0;      // the fill's place among the drawing commands
+    int dimCommand_ = -1;           // the fill in this frame's commands, or -1
+    bool useBackdrop_ = false;      // this frame starts from the kept picture
+    bool takeBackdrop_ = false;     // this frame keeps the picture under the fill
+    bool restoreBackdrop_ = false;  // ... taken from the last picture, aboveLast_ drawn again
+    std::vector<IRect> aboveLast_;  // where the last frame drew above the fill's place
+    bool lastKept_ = false;         // the picture is the last frame's, of this size and clear
+    bool direct_ = false;           // drawing into target_ by our own blending
+    uint32_t* target_ = nullptr;    // the offscreen surface's pixels, or a picture's
+    int targetPitch_ = 0;           // in pixels
+    bool intoPicture_ = false;      // target_ is a picture's, not the surface's
+    IRect clipNow_;                 // the clip replay applies
 
     // Batches of the redraw: filled rectangles of one colour, or untextured triangles.
     struct Batch;
@@ -327,7 +351,8 @@ class SdlRenderer final : public Renderer {
     std::vector<Command> scaledCommands_;  // recorded into it
     std::vector<IRect> outerClips_;        // the clips outside it
     std::vector<int> columns_;             // scratch rows of drawing one
-    std::vector<uint32_t> mixedRow_, sampledRow_;
+    std::vector<uint16_t> weights_, mixedRow_;
+    std::vector<uint32_t> sampledRow_;
 
     // What an opaque picture drew over its area (see drawKeptSprite): the picture's pixels and
     // texture, whether into a picture of our own, its rectangle, colour and area.

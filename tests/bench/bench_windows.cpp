@@ -16,6 +16,7 @@
 #include "game/flow/GameManager.h"
 #include "game/screens/LevelCompleteController.h"
 #include "game/screens/PuzzleScene.h"
+#include "game/ui/RewardWindow.h"
 #include "game/ui/WindowGallery.h"
 #include "sdk/base/LumoAppEnvironment.h"
 #include "sdk/base/LumoAppInteraction.h"
@@ -66,6 +67,11 @@ struct Game {
         if (!level) return;
         flow->StartLevel(*pack, *level);
         Settle(90);
+        // The daily check-in opens by itself at a level's start: closed as a player closes it,
+        // so every window opens over the board alone, as it does after a win.
+        for (const std::string& name : RewardWindow::OpenWindowNames())
+            if (RewardWindow* window = RewardWindow::Find(name)) window->OnBackKey();
+        Settle(30);
     }
     void Settle(int frames) {
         for (int i = 0; i < frames; ++i) engine->step();

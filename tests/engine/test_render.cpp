@@ -388,15 +388,16 @@ TEST_F(OffscreenTest, ACommandThatComesOrGoesRedrawsItsOwnAreaOnly) {
     }
 }
 
-// A scene under a window-wide dim of `dim` alpha with a panel above it; `under` moves a mark
-// beneath the dim.
-void drawDimmed(Renderer& r, float dim, float panel, float under) {
+// A scene under a window-wide dim of `dim` alpha (none at 0) with a panel above it; `under`
+// moves a mark beneath the dim, `toast` draws a mark above everything.
+void drawDimmed(Renderer& r, float dim, float panel, float under, bool toast) {
     r.beginFrame(Color::hex(0x203040));
     r.drawShape(Shape::RoundedRect, {10, 10, 140, 60}, Color{0.2f, 0.8f, 0.4f, 1}, 12);
     r.drawShape(Shape::Circle, {200.0f + under, 90, 40, 40}, kRed);
     r.drawText("under", {0, 100, 320, 40}, {});
     r.drawShape(Shape::Rect, {0, 0, 320, 160}, Color{0, 0, 0, dim});
     r.drawShape(Shape::RoundedRect, {60, 30 + panel, 200, 100}, Color{0.9f, 0.9f, 1.0f, 0.95f}, 16);
+    if (toast) r.drawShape(Shape::Circle, {280, 120, 30, 30}, Color{0.9f, 0.7f, 0.1f, 0.8f});
     r.endFrame();
 }
 
@@ -406,17 +407,26 @@ TEST_F(OffscreenTest, FramesUnderADimThatChangesLookAsDrawnWhole) {
     ASSERT_TRUE(fresh) << error;
     struct Step {
         float dim, panel, under;
-        bool fromBackdrop;  // drawn over the picture kept under the dim
+        bool toast;
+        bool fromBackdrop;      // drawn over the picture kept under the dim
+        bool backdropFromLast;  // that picture was the last frame's, drawn again only where
+                                // the last frame drew above the dim's place
     };
-    // The dim fades in while the panel moves; then what lies under the dim changes, and the
-    // dim goes on fading.
-    const Step steps[] = {{0.1f, 0, 0, false}, {0.2f, 2, 0, false},    {0.3f, 4, 0, true},
-                          {0.4f, 6, 0, true},  {0.5f, 8, 5, false},    {0.55f, 9, 5, false},
-                          {0.6f, 10, 5, true}, {0.6f, 10.5f, 5, true}, {0.65f, 10.5f, 5, true}};
+    // A dim comes over a scene that stays and fades in while the panel moves; what lies under
+    // it changes, and the dim goes on fading; it goes, and comes again.
+    const Step steps[] = {
+        {0, 0, 0, true, false, false},         {0.1f, 0, 0, false, true, true},
+        {0.2f, 2, 0, false, true, false},      {0.3f, 4, 0, true, true, false},
+        {0.4f, 6, 5, false, false, false},     {0.5f, 8, 5, false, false, false},
+        {0.6f, 10, 5, true, true, false},      {0.6f, 10.5f, 5, true, true, false},
+        {0.65f, 10.5f, 5, false, true, false}, {0, 10.5f, 5, true, false, false},
+        {0.3f, 10.5f, 5, false, true, true},
+    };
     for (const Step& step : steps) {
-        drawDimmed(*renderer, step.dim, step.panel, step.under);
+        drawDimmed(*renderer, step.dim, step.panel, step.under, step.toast);
         EXPECT_EQ(renderer->lastFrameStats().fromBackdrop, step.fromBackdrop) << step.dim;
-        drawDimmed(*fresh, step.dim, step.panel, step.under);
+        EXPECT_EQ(renderer->lastFrameStats().backdropFromLast, step.backdropFromLast) << step.dim;
+        drawDimmed(*fresh, step.dim, step.panel, step.under, step.toast);
         fresh->invalidate();
         auto a = snapshot(*renderer), b = snapshot(*fresh);
         ASSERT_TRUE(a && b);
@@ -627,6 +637,48 @@ TEST_F(OffscreenTest, VectorPicturesAreRasterisedAtTheDrawnSizeAndCached) {
         renderer->endFrame();
     }
     EXPECT_EQ(renderer->cachedVectorCount(), 0u);
+}
+
+// A vector picture drawn at a size it is not rasterised at is resampled; its samples are kept
+// per size and fraction of a pixel, so drawn again elsewhere, or clipped, it must look exactly
+// as a renderer that never drew it before draws it there.
+TEST_F(OffscreenTest, ResampledPicturesKeptLookAsResampledAnew) {
+    const std::string art = tempPath("art");
+    fs::create_directories(art);
+    std::ofstream(art + "/badge.svg")
+        << R"(<svg xmlns="http://www.w3.org/2000/svg" width="40" height="40" viewBox="0 0 40 40">)"
+        << R"(<rect x="2" y="2" width="36" height="36" rx="8" fill="#2060e0"/>)"
+        << R"(<circle cx="20" cy="20" r="11" fill="#ffd020" fill-opacity="0.7"/></svg>)";
+    renderer->setArtDir(art);
+    std::string error, where;
+    struct Step {
+        Rect at;
+        bool clipped;
+    };
+    const Step steps[] = {
+        {{10.25f, 20.5f, 37.3f, 37.3f}, false},    // made
+        {{110.25f, 60.5f, 37.3f, 37.3f}, false},   // the same fractions elsewhere: kept
+        {{110.25f, 60.5f, 37.3f, 37.3f}, true},    // and clipped
+        {{50.75f, 20.5f, 37.3f, 37.3f}, false},    // another fraction
+        {{10.25f, 20.5f, 41.7f, 30.2f}, false},    // another size
+        {{210.25f, 100.5f, 37.3f, 37.3f}, false},  // the first again
+    };
+    for (const Step& step : steps) {
+        auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+        ASSERT_TRUE(fresh) << error;
+        fresh->setArtDir(art);
+        for (SdlRenderer* r : {renderer, fresh.get()}) {
+            r->beginFrame(Color::hex(0x101820));
+            if (step.clipped) r->pushClip({0, 0, 125, 80});
+            EXPECT_TRUE(r->drawSprite("badge", step.at, Color::white()));
+            if (step.clipped) r->popClip();
+            r->endFrame();
+        }
+        auto a = snapshot(*renderer), b = snapshot(*fresh);
+        ASSERT_TRUE(a && b);
+        EXPECT_TRUE(samePixels(*a, *b, where))
+            << step.at.x << "," << step.at.y << " differs at " << where;
+    }
 }
 
 TEST_F(OffscreenTest, UnusedTextTexturesAreDropped) {
