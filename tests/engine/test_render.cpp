@@ -967,6 +967,80 @@ TEST(ScaledLayerTest, ASlidingPageIsOnePictureMovedWithItsTickerDrawnInItAlone) 
     }
 }
 
+// An opaque gradient and the same with one transparent corner: drawn the same way but for the
+// corner, the second is never kept (it does not cover its rectangle).
+struct OpaquePictures {
+    std::string art = tempPath("opaque-art");
+    OpaquePictures() {
+        fs::create_directories(art);
+        const std::string gradient =
+            R"svg(<defs><linearGradient id="g" x1="0" y1="0" x2="1" y2="1">)svg"
+            R"svg(<stop offset="0" stop-color="#3a1266"/><stop offset="0.5" stop-color="#ff9be0"/>)svg"
+            R"svg(<stop offset="1" stop-color="#150a2e"/></linearGradient></defs>)svg";
+        const std::string head =
+            R"svg(<svg xmlns="http://www.w3.org/2000/svg" width="64" height="48" viewBox="0 0 64 48">)svg";
+        std::ofstream(art + "/solid.svg")
+            << head << gradient
+            << R"svg(<rect x="-1" y="-1" width="66" height="50" fill="url(#g)"/></svg>)svg";
+        std::ofstream(art + "/holed.svg")
+            << head << gradient << R"svg(<path d="M4 -1H65V49H-1V4H4Z" fill="url(#g)"/></svg>)svg";
+    }
+};
+
+TEST(KeptPictureTest, AnOpaquePictureIsCopiedAsItWouldBeDrawnOverAnythingUnderIt) {
+    OpaquePictures pictures;
+    struct Case {
+        const char* name;
+        Rect r;
+        Color tint;
+        bool kept;  // SDL may leave the last column of a fractional rectangle: drawn as usual
+    };
+    const Case cases[] = {
+        {"whole pixels, untinted", {20, 10, 160, 120}, Color::white(), true},
+        {"whole pixels, tinted", {20, 10, 160, 120}, Color::hex(0x8040C0), true},
+        {"fractions, tinted", {20.4f, 10.7f, 159.6f, 119.7f}, Color::hex(0x40A0FF), false},
+        {"beyond the output, tinted", {0, -40, 320, 240}, Color::hex(0xC08040), true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string error;
+        auto kept = SdlRenderer::createOffscreen(320, 160, "", error);
+        auto fresh = SdlRenderer::createOffscreen(320, 160, "", error);
+        ASSERT_TRUE(kept && fresh) << error;
+        kept->setArtDir(pictures.art);
+        fresh->setArtDir(pictures.art);
+        // Under the picture a shape that changes colour, above it a dot that moves: the frames
+        // after the first draw the picture again within the dot's old and new places only.
+        auto frame = [&](SdlRenderer& r, const char* sprite, int i) {
+            r.beginFrame(Color::hex(0x102030));
+            r.drawShape(Shape::RoundedRect, {10, 5, 240, 140},
+                        i % 2 ? Color{0.9f, 0.2f, 0.1f, 1} : Color{0.1f, 0.8f, 0.3f, 1}, 12.0f);
+            EXPECT_TRUE(r.drawSprite(sprite, c.r, c.tint));
+            r.drawShape(Shape::Circle, {40.0f + 13.0f * static_cast<float>(i), 30, 24, 24},
+                        Color{1, 1, 1, 0.8f});
+            r.endFrame();
+        };
+        for (int i = 0; i < 4; ++i) {
+            SCOPED_TRACE(i);
+            frame(*kept, "solid", i);
+            frame(*fresh, "holed", i);
+            // The usual drawing, of the picture with the corner, is the reference.
+            auto a = snapshot(*kept), b = snapshot(*fresh);
+            ASSERT_TRUE(a && b);
+            int differ = 0;
+            for (int y = 0; y < a->h(); ++y)
+                for (int x = 0; x < a->w(); ++x) {
+                    if (x < c.r.x + 12 && y < c.r.y + 12) continue;  // near the corner
+                    const SDL_Color p = a->at(x, y), q = b->at(x, y);
+                    differ += p.r != q.r || p.g != q.g || p.b != q.b;
+                }
+            EXPECT_EQ(differ, 0);
+        }
+        EXPECT_EQ(kept->lastFrameStats().keptCopies > 0, c.kept);
+        EXPECT_EQ(fresh->cachedKeptCount(), 0u);
+    }
+}
+
 // With SDL's offscreen video driver a real window (and its event queue) exists without a
 // display; only the software renderer works there.
 class OffscreenWindowTest : public testing::Test {
