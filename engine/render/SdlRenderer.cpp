@@ -19,6 +19,7 @@
 #include <SDL2/SDL_image.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <cstring>
 #include <filesystem>
@@ -381,7 +382,9 @@ SdlRenderer::VectorEntry* SdlRenderer::vectorTexture(const std::string& name, co
 }
 
 void SdlRenderer::keepPixels(Pixels& pixels, const uint32_t* argb, int w, int h, bool premultiply) {
+    static std::atomic<uint64_t> fillings{0};
     const int stride = w + 2;
+    pixels.id = ++fillings;
     pixels.w = w;
     pixels.h = h;
     pixels.opaque = {};
@@ -2023,9 +2026,18 @@ bool SdlRenderer::drawKeptSprite(const Command& command) {
         }
         clipNow_ = wasClip;
     };
-    const KeptKey key{command.pixels, command.texture, intoPicture_, command.r.x,
-                      command.r.y,    command.r.w,     command.r.h,  rgb,
-                      area.x0,        area.y0,         area.x1,      area.y1};
+    const KeptKey key{command.pixels->id,
+                      command.texture,
+                      intoPicture_,
+                      command.r.x,
+                      command.r.y,
+                      command.r.w,
+                      command.r.h,
+                      rgb,
+                      area.x0,
+                      area.y0,
+                      area.x1,
+                      area.y1};
     const int aw = area.x1 - area.x0;
     auto rowAt = [&](int y) { return target_ + static_cast<ptrdiff_t>(y) * targetPitch_; };
     SDL_RenderFlush(renderer_);

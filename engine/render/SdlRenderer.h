@@ -134,6 +134,9 @@ class SdlRenderer final : public Renderer {
         int w = 0, h = 0;
         IRect opaque;        // a part all of whose pixels are opaque (scaled layers), else empty
         bool solid = false;  // every pixel opaque
+        // Which filling of pixels this is: kept copies of a picture name it by this, since a
+        // freed picture's address may come back with other pixels.
+        uint64_t id = 0;
         // Vector pictures, which never change: their samples at the sizes drawn; one unused
         // for `kTextKeepFrames` frames is dropped.
         mutable std::vector<Resampled> resampled;
@@ -354,10 +357,10 @@ class SdlRenderer final : public Renderer {
     std::vector<uint16_t> weights_, mixedRow_;
     std::vector<uint32_t> sampledRow_;
 
-    // What an opaque picture drew over its area (see drawKeptSprite): the picture's pixels and
-    // texture, whether into a picture of our own, its rectangle, colour and area.
-    using KeptKey = std::tuple<const Pixels*, SDL_Texture*, bool, float, float, float, float,
-                               uint32_t, int, int, int, int>;
+    // What an opaque picture drew over its area (see drawKeptSprite): the filling of the picture's
+    // pixels and texture, whether into a picture of our own, its rectangle, colour and area.
+    using KeptKey = std::tuple<uint64_t, SDL_Texture*, bool, float, float, float, float, uint32_t,
+                               int, int, int, int>;
     struct KeptEntry {
         std::vector<uint32_t> pixels;  // empty: it does not cover its area, drawn as usual
         uint64_t lastUsed = 0;
