@@ -1453,13 +1453,6 @@ inline Uint32 scaled(Uint32 p, Uint32 f) {
            ((((p >> 8) & 0xFF00FFu) * f) & 0xFF00FF00u);
 }
 
-// a * (256 - f) / 256 + b * f / 256 per channel.
-inline Uint32 mixed(Uint32 a, Uint32 b, Uint32 f) {
-    const Uint32 g = 256 - f;
-    return (((((a & 0xFF00FFu) * g) + ((b & 0xFF00FFu) * f)) >> 8) & 0xFF00FFu) |
-           (((((a >> 8) & 0xFF00FFu) * g) + (((b >> 8) & 0xFF00FFu) * f)) & 0xFF00FF00u);
-}
-
 // out = a * (256 - f) / 256 + b * f / 256 per channel, for `n` pixels, each channel kept in a
 // 16-bit lane (four lanes a pixel), ready for sampleRow's horizontal mix.
 void mixRows(uint16_t* out, const Uint32* a, const Uint32* b, int n, Uint32 f) {
